@@ -1,0 +1,12 @@
+// The automatic rotation run: every object turns by fixed angles for up to
+// 500 frames.
+#pragma once
+
+#include <cstdint>
+
+struct MeshObject;
+
+constexpr int16_t kAutomaticFrameLimit = 500;
+
+void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ);
+void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ);

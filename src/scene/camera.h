@@ -1,0 +1,25 @@
+// An eye point and a target point with three unit axes derived from them, the
+// camera transform and the perspective projection.
+#pragma once
+
+#include "scene/vector3.h"
+
+struct ScenePoint;
+
+struct Camera {
+  ScenePoint* target;
+  ScenePoint* position;
+  Vector3 forward;
+  Vector3 up;
+  Vector3 right;
+};
+
+extern Camera* currentCamera;
+
+// The constructor: position first, then target; computes the axes.
+Camera* newCamera(float px, float py, float pz, float tx, float ty, float tz);
+void computeAxes(Camera& camera);
+// world -> view through currentCamera, then project.
+void toCamera(ScenePoint& point);
+// view -> screenX, screenY (scale 256) when view.z > 0.
+void project(ScenePoint& point);

@@ -1,0 +1,24 @@
+// Moving and turning a point about the pivot copied into its own origin field.
+#pragma once
+
+#include <cstdint>
+
+struct ScenePoint;
+
+// Sine and cosine of the turns about X, Y and Z, looked up once per object.
+struct RotationBlock {
+  float sinX, cosX, sinY, cosY, sinZ, cosZ;
+};
+
+void updateWorld(ScenePoint& point);
+void attach(ScenePoint& point, const ScenePoint& pivot);
+void rebase(ScenePoint& point, const ScenePoint& pivot);
+void translate(ScenePoint& point, float dx, float dy, float dz);
+void rotateX(ScenePoint& point, int16_t angle);
+void rotateY(ScenePoint& point, int16_t angle);
+void rotateZ(ScenePoint& point, int16_t angle);
+void rotateXBy(ScenePoint& point, const RotationBlock& block);
+void rotateYBy(ScenePoint& point, const RotationBlock& block);
+void rotateZBy(ScenePoint& point, const RotationBlock& block);
+// About Z, then X, then Y.
+void rotateXYZBy(ScenePoint& point, const RotationBlock& block);
