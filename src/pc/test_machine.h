@@ -1,0 +1,57 @@
+// A fresh emulated PC with a recording host, for tests. While one exists, the
+// viewer's pc:: calls go to it: text output is recorded, keys come from the
+// queue below, frames are kept in memory, and pc::terminate throws
+// ProgramExit instead of ending the process, so that a test can check the
+// messages and the status of a run that ends the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct ProgramExit {
+  int status;
+};
+
+class TestMachine {
+ public:
+  TestMachine();
+  ~TestMachine();
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
+  // Standard output and standard error as printed so far.
+  std::string output() const;
+  std::string errors() const;
+  // The machine events as the --trace file would list them ("mode 0x13", "show", ...).
+  std::vector<std::string> trace() const;
+
+  // Characters typed one after another (make and break codes, Shift for
+  // capitals), for getch and kbhit; "\x1b" is Esc.
+  void typeKeys(const std::string& text);
+  // Raw scan-code bytes; frame 0 means at the next delivery point, N > 0 just
+  // before frame N (counted in frames shown since the graphics mode was set).
+  void queueScanCodes(const std::vector<uint8_t>& bytes, int frame = 0);
+  // Runs a key delivery point now (as a console poll would).
+  void deliverKeys();
+
+  // What the hardware holds.
+  const uint8_t* dac() const;  // 768 bytes, 6-bit levels
+  uint8_t* vgaMemory();        // the 64 KB at 0xA000 in mode 0x13
+  uint8_t* vbeMemory();        // the adapter's 4 MB
+  uint32_t displayStartOffset() const;  // byte offset of the shown page
+  uint8_t biosMode() const;             // 3, 0x13, or 0xFF while a VBE mode is set
+  uint16_t vbeMode() const;             // 0 unless a VBE mode is set
+  int framesShown() const;
+
+  // What the display shows now, one 0xRRGGBB value per pixel, row after row.
+  std::vector<uint32_t> displayedPixels(int& width, int& height) const;
+
+  // The adapter's reported VBE version (0 for none) and accepted modes.
+  void setVbeVersion(uint16_t version);
+  void setVbeModes(const std::vector<uint16_t>& modes);
+};
+
+}  // namespace pc
