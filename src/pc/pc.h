@@ -87,6 +87,10 @@ void outp(uint16_t port, uint8_t value);
 // The 64 KB of video memory at segment 0xA000 (the VGA window; in the VBE
 // modes the bank selected by vbeSetBank).
 uint8_t* videoSegment();
+// A block move of bytes into the video segment at offset (rep movsw to
+// 0xA000). In mode 0x13 a whole-screen move of 64,000 bytes from offset 0 is a
+// frame put on the display.
+void videoBlockCopy(uint16_t offset, const void* source, size_t bytes);
 // DPMI: a buffer of the given size below 1 MB for real-mode calls; nullptr
 // when none can be had.
 void* allocRealSegment(size_t bytes);
