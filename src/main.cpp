@@ -1,2 +1,4 @@
-// Placeholder until the hosts land.
-int main() { return 0; }
+// trovak: the host options, the machine, then the viewer.
+#include "host/run.h"
+
+int main(int argc, char** argv) { return host::runTrovak(argc, argv); }

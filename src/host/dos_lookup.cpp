@@ -1,0 +1,110 @@
+#include "host/dos_lookup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace host {
+namespace {
+
+bool isRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// The names in folder that match name: the exact one first, then the rest in
+// byte order.
+std::vector<std::string> candidates(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+  if (directory == nullptr) return found;
+  while (dirent* entry = readdir(directory)) {
+    std::string entryName = entry->d_name;
+    if (entryName != name && sameIgnoringCase(entryName, name)) found.push_back(entryName);
+  }
+  closedir(directory);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Depth-first over the components from index onward, below folder.
+std::optional<std::string> resolve(const std::string& folder,
+                                   const std::vector<std::string>& components, size_t index) {
+  const std::string& name = components[index];
+  bool last = index + 1 == components.size();
+  std::vector<std::string> names;
+  names.push_back(name);
+  if (name != "." && name != "..") {
+    std::vector<std::string> others = candidates(folder, name);
+    names.insert(names.end(), others.begin(), others.end());
+  }
+  for (const std::string& candidate : names) {
+    std::string path = join(folder, candidate);
+    if (last) {
+      if (isRegularFile(path)) return path;
+    } else if (isFolder(path)) {
+      if (auto found = resolve(path, components, index + 1)) return found;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> findDosPath(const std::string& dosName) {
+  std::string name = dosName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (name.empty()) return std::nullopt;
+  if (isRegularFile(name)) return name;
+  std::vector<std::string> components;
+  std::string folder = name.front() == '/' ? "/" : "";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (end > start) components.push_back(name.substr(start, end - start));
+    start = end + 1;
+  }
+  if (components.empty() || name.back() == '/') return std::nullopt;
+  return resolve(folder, components, 0);
+}
+
+std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) {
+  std::optional<std::string> path = findDosPath(dosName);
+  if (!path) return std::nullopt;
+  FILE* file = std::fopen(path->c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  size_t count;
+  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+}  // namespace host

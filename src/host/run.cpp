@@ -1,0 +1,7 @@
+#include "host/run.h"
+
+namespace host {
+
+int runTrovak(int, char**) { return 0; }
+
+}  // namespace host

@@ -1,0 +1,77 @@
+#include "pc/machine.h"
+
+#include <cstdlib>
+
+namespace pc {
+
+Machine* TheMachine = nullptr;
+
+void installHost(Host* host, const VbeConfig& vbe) {
+  delete TheMachine;
+  TheMachine = new Machine();
+  TheMachine->host = host;
+  TheMachine->vbe = vbe;
+  TheMachine->vectors[9] = &biosKeyboardHandler;
+  TheMachine->startMicros = host->monotonicMicros();
+}
+
+void removeHost() {
+  delete TheMachine;
+  TheMachine = nullptr;
+}
+
+Machine& machine() {
+  if (TheMachine == nullptr) std::abort();  // a pc:: call before any host was installed
+  return *TheMachine;
+}
+
+void traceEvent(const std::string& line) { machine().host->trace(line); }
+
+DisplayView currentDisplay() {
+  Machine& m = machine();
+  DisplayView view;
+  view.dac = m.dac;
+  if (m.biosMode == 0x13) {
+    view.width = 320;
+    view.height = 200;
+    view.bitsPerPixel = 8;
+    view.pixels = m.vgaMemory.data();
+    view.bytesPerLine = 320;
+  } else if (m.biosMode == kModeVbe) {
+    const VbeModeLayout& layout = m.vbeLayout;
+    view.width = layout.width;
+    view.height = layout.height;
+    view.bitsPerPixel = layout.bitsPerPixel;
+    view.bytesPerLine = static_cast<size_t>(layout.width) * (layout.bitsPerPixel / 8);
+    size_t pageBytes = view.bytesPerLine * layout.height;
+    size_t start = m.displayStart;
+    if (start + pageBytes > m.vbeMemory.size()) start = m.vbeMemory.size() - pageBytes;
+    view.pixels = m.vbeMemory.data() + start;
+  }
+  return view;
+}
+
+std::vector<uint32_t> displayRgb(int& width, int& height) {
+  DisplayView view = currentDisplay();
+  width = view.width;
+  height = view.height;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = view.pixels + y * view.bytesPerLine;
+    for (int x = 0; x < width; ++x) {
+      uint32_t value;
+      if (view.bitsPerPixel == 8) {
+        const uint8_t* entry = view.dac + row[x] * 3;
+        value = (uint32_t{dacTo8(entry[0])} << 16) | (uint32_t{dacTo8(entry[1])} << 8) |
+                dacTo8(entry[2]);
+      } else {
+        const uint8_t* p = row + x * 4;
+        value = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+      }
+      pixels[static_cast<size_t>(y) * width + x] = value;
+    }
+  }
+  return pixels;
+}
+
+}  // namespace pc
