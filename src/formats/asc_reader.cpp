@@ -1,0 +1,50 @@
+// The top-level scan of a scene file: Tri-mesh sections, direct lights and
+// cameras; every other word is passed over.
+#include "formats/asc_reader.h"
+
+#include <string>
+
+#include "formats/text_scan.h"
+#include "pc/pc.h"
+#include "scene/scene.h"
+
+void readScene(Scene& scene, pc::DosFile& sceneFile, pc::DosFile* materialList,
+               int16_t& shadingMode) {
+  bool textured = false;
+  std::string word;
+  while (readWord(sceneFile, word)) {
+    if (word == "Tri-mesh,") {
+      MeshObject* object = addMeshObject(scene);
+      readTriMesh(*object, sceneFile, materialList, shadingMode);
+      if (shadingMode == 9) textured = true;
+    } else if (word == "Direct") {
+      requireWordStarting(sceneFile, "Position:", "Position", word);
+      readLight(scene, sceneFile);
+    } else if (word == "Camera") {
+      requireWordStarting(sceneFile, "Position:", "Position", word);
+      readCamera(scene, sceneFile);
+    }
+  }
+  if (textured) shadingMode = 9;
+  supplyDefaults(scene);
+}
+
+// The file gives X, Y, Z; the world keeps them as (X, Z, Y).
+void readLight(Scene& scene, pc::DosFile& sceneFile) {
+  const float x = readLabelledValue(sceneFile);
+  const float y = readLabelledValue(sceneFile);
+  const float z = readLabelledValue(sceneFile);
+  addLight(scene, x, z, y);
+}
+
+void readCamera(Scene& scene, pc::DosFile& sceneFile) {
+  const float px = readLabelledValue(sceneFile);
+  const float py = readLabelledValue(sceneFile);
+  const float pz = readLabelledValue(sceneFile);
+  std::string word;
+  requireWordStarting(sceneFile, "Target:", "Target", word);
+  const float tx = readLabelledValue(sceneFile);
+  const float ty = readLabelledValue(sceneFile);
+  const float tz = readLabelledValue(sceneFile);
+  addCamera(scene, px, pz, py, tx, tz, ty);
+}
