@@ -1,0 +1,121 @@
+// Pieces shared by the triangle rasterisers: rejection, sorting the corners by
+// row, the edge walk into the EdgeTables, and writing pixels on the kit's draw
+// page.
+//
+// The fixed-point arithmetic is 16.16 along edges. It is carried in 64-bit
+// integers so that corners far off the screen cannot overflow; wherever the
+// 32-bit arithmetic would not overflow the results are the same.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "display/svga_kit.h"
+#include "display/video.h"
+#include "render/face.h"
+#include "scene/scene_point.h"
+
+namespace raster {
+
+constexpr int64_t kOne = 65536;  // 1.0 in 16.16
+
+// A fixed-point step: truncating division, skipped (the undivided value kept)
+// when the divisor is 0.
+inline int64_t stepOf(int64_t difference, int64_t divisor) {
+  return divisor != 0 ? difference / divisor : difference;
+}
+
+// Edge values stay within about one unit of the 16-bit values they run
+// between; the bound only guards the products formed from table entries.
+constexpr int64_t kTableBound = int64_t{1} << 20;
+inline int32_t tableEntry(int64_t value) {
+  return static_cast<int32_t>(std::clamp(value, -kTableBound, kTableBound));
+}
+
+// Nothing to draw when the triangle lies wholly beyond one side of the screen.
+inline bool rejected(const Face& face) {
+  const ScenePoint& a = *face.vertexA;
+  const ScenePoint& b = *face.vertexB;
+  const ScenePoint& c = *face.vertexC;
+  if (std::min({a.screenX, b.screenX, c.screenX}) > ScreenMaxX) return true;
+  if (std::min({a.screenY, b.screenY, c.screenY}) > ScreenMaxY) return true;
+  if (std::max({a.screenX, b.screenX, c.screenX}) < 0) return true;
+  if (std::max({a.screenY, b.screenY, c.screenY}) < 0) return true;
+  return false;
+}
+
+// The corners top to bottom; corners on one row keep their order in the face.
+struct Corners {
+  const ScenePoint* a;
+  const ScenePoint* b;
+  const ScenePoint* c;
+};
+
+inline Corners sortByRow(const Face& face) {
+  Corners k{face.vertexA, face.vertexB, face.vertexC};
+  if (k.a->screenY > k.b->screenY) std::swap(k.a, k.b);
+  if (k.a->screenY > k.c->screenY) std::swap(k.a, k.c);
+  if (k.b->screenY > k.c->screenY) std::swap(k.b, k.c);
+  return k;
+}
+
+// Rows from..to (inclusive) that lie on the screen; empty when first > last.
+struct Rows {
+  int32_t first;
+  int32_t last;
+};
+inline Rows screenRows(int32_t from, int32_t to) {
+  return {std::max<int32_t>(from, 0), std::min<int32_t>(to, ScreenMaxY)};
+}
+
+// Walks a value (a column or a shade) down the two sides of a triangle whose
+// corners lie on rows ya <= yb <= yc: the short side (A to B above row yb, B to
+// C from row yb down) into shortSide, the long edge A to C into longSide, one
+// entry for each screen row from ya to yc.
+void walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
+               int32_t* shortSide, int32_t* longSide);
+
+// True when the long edge A to C lies left of B on B's row.
+bool longEdgeOnLeft(const Corners& k);
+
+// The kit's draw page: written directly when it is mapped as memory large
+// enough for the screen, otherwise through svgaPlotPixel and svgaDrawLine.
+// Either way the pixels come out as the kit would write them.
+struct KitPage {
+  uint8_t* base = nullptr;  // nullptr: draw through the kit's calls
+  uint32_t bytesPerLine = 0;
+  uint8_t bytesPerPixel = 0;
+
+  KitPage() {
+    if (SvgaDraw.drawBase != nullptr && SvgaDraw.bytesPerPixel >= 1 &&
+        SvgaDraw.bytesPerPixel <= 4 && SvgaDraw.width > ScreenMaxX &&
+        SvgaDraw.height > ScreenMaxY) {
+      base = SvgaDraw.drawBase;
+      bytesPerLine = SvgaDraw.bytesPerLine;
+      bytesPerPixel = SvgaDraw.bytesPerPixel;
+    }
+  }
+
+  uint8_t* row(int32_t y) const { return base + static_cast<uint32_t>(y) * bytesPerLine; }
+
+  // The pixel value's bytes, lowest first, as the kit stores them.
+  static void store(uint8_t* at, uint8_t bytes, uint32_t colour) {
+    at[0] = static_cast<uint8_t>(colour);
+    if (bytes > 1) at[1] = static_cast<uint8_t>(colour >> 8);
+    if (bytes > 2) at[2] = static_cast<uint8_t>(colour >> 16);
+    if (bytes > 3) at[3] = static_cast<uint8_t>(colour >> 24);
+  }
+
+  void plot(int32_t x, int32_t y, uint32_t colour) const {
+    if (base == nullptr) {
+      svgaPlotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+      return;
+    }
+    store(row(y) + static_cast<uint32_t>(x) * bytesPerPixel, bytesPerPixel, colour);
+  }
+
+  // Columns left to right inclusive of row y, as svgaDrawLine draws them.
+  void span(int32_t left, int32_t right, int32_t y, uint32_t colour) const;
+};
+
+}  // namespace raster

@@ -1,0 +1,232 @@
+// Affine texture-mapped triangles. Texel coordinates run down the left and right
+// sides in 16.16 fixed point and across each row; the bottom row is left out and
+// each span includes both its end columns.
+#include "render/textured.h"
+
+#include <algorithm>
+
+#include "display/palette.h"
+#include "formats/tga.h"
+#include "render/rasterisers_common.h"
+
+using raster::Corners;
+using raster::KitPage;
+using raster::stepOf;
+
+namespace {
+
+// The texel grid of an image: nothing is drawn from an image without pixels,
+// and every read is kept inside them.
+struct Texels {
+  const uint8_t* pixels;
+  int64_t width;
+  int64_t height;
+
+  // Column u >> 16 of row v >> 16, clamped to the image: a coordinate of
+  // exactly 1.0 reads the last column or row.
+  uint8_t at(int64_t u, int64_t v) const {
+    const int64_t column = std::clamp<int64_t>(u >> 16, 0, width - 1);
+    const int64_t row = std::clamp<int64_t>(v >> 16, 0, height - 1);
+    return pixels[row * width + column];
+  }
+};
+
+bool texelsOf(const TextureImage& texture, Texels& texels) {
+  const int16_t width = static_cast<int16_t>(texture.header.width);
+  const int16_t height = static_cast<int16_t>(texture.header.height);
+  if (width <= 0 || height <= 0) return false;
+  if (texture.pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    return false;
+  }
+  texels = {texture.pixels.data(), width, height};
+  return true;
+}
+
+// The LiteTable row of a light level (rows 0 to 32 exist).
+const uint8_t* liteRow(int32_t level) {
+  return LiteTable + std::clamp<int32_t>(level, 0, 32) * 256;
+}
+
+// One row of the triangle: the columns come from the edge tables, the texel
+// coordinates from the left and right sides on this row.
+struct Span {
+  int32_t left;
+  int32_t width;  // pixels are columns left to left + width
+  int64_t u, v;
+  int64_t stepU, stepV;
+};
+
+// Clamps the row's span to the screen (writing the clamped ends back into the
+// tables) and carries the texel coordinates to its first column. False when the
+// row has no pixel on the screen.
+bool clipSpan(int32_t* leftColumn, int32_t* rightColumn, int32_t row, int64_t uL, int64_t vL,
+              int64_t uR, int64_t vR, Span& span) {
+  int32_t left = leftColumn[row];
+  int32_t right = rightColumn[row];
+  const int64_t width = int64_t{right} - left;
+  span.stepU = width != 0 ? (uR - uL) / width : 0;
+  span.stepV = width != 0 ? (vR - vL) / width : 0;
+  span.u = uL;
+  span.v = vL;
+  if (right > ScreenMaxX) right = ScreenMaxX;
+  const int32_t start = std::max(left, 0);
+  if (right - start >= 0 && left < 0) {
+    // The texel the span reaches at column 0.
+    span.u += int64_t{-left} * span.stepU;
+    span.v += int64_t{-left} * span.stepV;
+  }
+  left = start;
+  rightColumn[row] = right;
+  leftColumn[row] = left;
+  span.left = left;
+  span.width = right - left;
+  return span.width >= 0;
+}
+
+// Walks the triangle row by row and hands each visible row's span to draw.
+template <typename DrawSpan>
+void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
+  Corners k = raster::sortByRow(face);
+  // A flat top runs left to right.
+  if (k.a->screenY == k.b->screenY && k.a->screenX > k.b->screenX) std::swap(k.a, k.b);
+  const int32_t ya = k.a->screenY;
+  const int32_t yb = k.b->screenY;
+  const int32_t yc = k.c->screenY;
+  raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc, EdgeTables[0],
+                    EdgeTables[1]);
+  const bool longLeft = raster::longEdgeOnLeft(k);
+  int32_t* leftColumn = EdgeTables[longLeft ? 1 : 0];
+  int32_t* rightColumn = EdgeTables[longLeft ? 0 : 1];
+
+  // Texel coordinates of the corners in 16.16.
+  const int64_t ua = int64_t{k.a->texU} * texels.width;
+  const int64_t va = int64_t{k.a->texV} * texels.height;
+  const int64_t ub = int64_t{k.b->texU} * texels.width;
+  const int64_t vb = int64_t{k.b->texV} * texels.height;
+  const int64_t uc = int64_t{k.c->texU} * texels.width;
+  const int64_t vc = int64_t{k.c->texV} * texels.height;
+  const int64_t duAB = stepOf(ub - ua, yb - ya);
+  const int64_t dvAB = stepOf(vb - va, yb - ya);
+  const int64_t duAC = stepOf(uc - ua, yc - ya);
+  const int64_t dvAC = stepOf(vc - va, yc - ya);
+  const int64_t duBC = stepOf(uc - ub, yc - yb);
+  const int64_t dvBC = stepOf(vc - vb, yc - yb);
+
+  // A side of the triangle: its corner (u0, v0) on row y0 and its steps.
+  struct Side {
+    int64_t u0, v0, du, dv;
+    int32_t y0;
+  };
+  // The rows of one part, each side gaining one step per row; rows above the
+  // screen are stepped over in one multiplication.
+  auto run = [&](raster::Rows rows, const Side& leftSide, const Side& rightSide) {
+    if (rows.first > rows.last) return;
+    int64_t uL = leftSide.u0 + (rows.first - leftSide.y0) * leftSide.du;
+    int64_t vL = leftSide.v0 + (rows.first - leftSide.y0) * leftSide.dv;
+    int64_t uR = rightSide.u0 + (rows.first - rightSide.y0) * rightSide.du;
+    int64_t vR = rightSide.v0 + (rows.first - rightSide.y0) * rightSide.dv;
+    for (int32_t row = rows.first; row <= rows.last; ++row) {
+      Span span;
+      if (clipSpan(leftColumn, rightColumn, row, uL, vL, uR, vR, span)) draw(row, span);
+      uL += leftSide.du;
+      vL += leftSide.dv;
+      uR += rightSide.du;
+      vR += rightSide.dv;
+    }
+  };
+
+  const Side longEdge{ua, va, duAC, dvAC, ya};
+  // Upper part, rows ya to yb - 1: the long edge A to C on one side, A to B on
+  // the other.
+  const raster::Rows upper = raster::screenRows(ya, yb - 1);
+  const Side upperShort{ua, va, duAB, dvAB, ya};
+  run(upper, longLeft ? longEdge : upperShort, longLeft ? upperShort : longEdge);
+  // Lower part, rows yb to yc - 1: the short side starts again exactly at B,
+  // the long edge goes on.
+  const raster::Rows lower = raster::screenRows(yb, yc - 1);
+  const Side lowerShort{ub, vb, duBC, dvBC, yb};
+  run(lower, longLeft ? longEdge : lowerShort, longLeft ? lowerShort : longEdge);
+}
+
+// Whether a triangle can be drawn at all, and its texels.
+bool prepare(const Face& face, const TextureImage& texture, Texels& texels) {
+  if (raster::rejected(face)) return false;
+  if (EdgeTables[0] == nullptr || EdgeTables[1] == nullptr) return false;
+  return texelsOf(texture, texels);
+}
+
+}  // namespace
+
+void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int32_t level) {
+  Texels texels;
+  if (FrameBuffer == nullptr || !prepare(face, texture, texels)) return;
+  const uint8_t* lite = liteRow(level);
+  walkTriangle(face, texels, [&](int32_t row, Span span) {
+    uint8_t* at = FrameBuffer + RowOffsets[row] + span.left;
+    for (int32_t i = 0; i <= span.width; ++i) {
+      at[i] = lite[texels.at(span.u, span.v)];
+      span.u += span.stepU;
+      span.v += span.stepV;
+    }
+  });
+}
+
+void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int32_t level) {
+  Texels texels;
+  if (!prepare(face, texture, texels)) return;
+  const KitPage page;
+  if (VideoMode == kModeSvga640) {
+    // A palette index from the LiteTable, widened with zeros.
+    const uint8_t* lite = liteRow(level);
+    walkTriangle(face, texels, [&](int32_t row, Span span) {
+      if (page.base != nullptr && page.bytesPerPixel == 1) {
+        uint8_t* at = page.row(row) + span.left;
+        for (int32_t i = 0; i <= span.width; ++i) {
+          at[i] = lite[texels.at(span.u, span.v)];
+          span.u += span.stepU;
+          span.v += span.stepV;
+        }
+        return;
+      }
+      for (int32_t i = 0; i <= span.width; ++i) {
+        page.plot(span.left + i, row, lite[texels.at(span.u, span.v)]);
+        span.u += span.stepU;
+        span.v += span.stepV;
+      }
+    });
+    return;
+  }
+  // Direct colour: the texel's palette entry scaled from 6 to 8 bits and darkened
+  // to the level, then packed for the mode.
+  const float scale = static_cast<float>(std::clamp<int32_t>(level, 0, 32) / 32.0 * 4.0);
+  int lastTexel = -1;
+  uint32_t lastColour = 0;
+  auto colourOf = [&](uint8_t texel) {
+    if (texel != lastTexel) {
+      const uint8_t* entry = texture.palette[texel];
+      const auto channel = [scale](uint8_t value) {
+        return static_cast<uint8_t>(static_cast<int32_t>(value * scale));
+      };
+      lastColour = svgaPackColour(channel(entry[0]), channel(entry[1]), channel(entry[2]));
+      lastTexel = texel;
+    }
+    return lastColour;
+  };
+  walkTriangle(face, texels, [&](int32_t row, Span span) {
+    if (page.base != nullptr) {
+      const uint8_t bytes = page.bytesPerPixel;
+      uint8_t* at = page.row(row) + static_cast<uint32_t>(span.left) * bytes;
+      for (int32_t i = 0; i <= span.width; ++i, at += bytes) {
+        KitPage::store(at, bytes, colourOf(texels.at(span.u, span.v)));
+        span.u += span.stepU;
+        span.v += span.stepV;
+      }
+      return;
+    }
+    for (int32_t i = 0; i <= span.width; ++i) {
+      page.plot(span.left + i, row, colourOf(texels.at(span.u, span.v)));
+      span.u += span.stepU;
+      span.v += span.stepV;
+    }
+  });
+}
