@@ -1,0 +1,20 @@
+// Puts the whole program back to its start state, subsystem by subsystem.
+#include "app/program_state.h"
+
+#include "display/palette.h"
+#include "display/svga_kit.h"
+#include "display/video.h"
+#include "formats/materials.h"
+#include "input/commands.h"
+#include "input/keyboard_handler.h"
+#include "scene/model_store.h"
+
+void resetProgramState() {
+  releaseSceneModel();
+  releaseMaterialTable();
+  resetDisplayState();
+  resetPaletteState();
+  resetSvgaKit();
+  resetKeyboardState();
+  resetCommands(Commands);
+}
