@@ -1,0 +1,85 @@
+// Building a mesh object: vertices, faces, vertex normals, midpoint and
+// shading mode.
+#include "scene/mesh_object.h"
+
+#include "render/face.h"
+#include "scene/local_frame.h"
+#include "scene/model_store.h"
+#include "scene/scene_point.h"
+
+MeshObject* newMeshObject(float x, float y, float z) {
+  MeshObject* object = storeMeshObject();
+  object->rotation = {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
+  object->shadingMode = 5;
+  object->originPoint = newScenePoint(x, y, z);
+  object->midpoint = newScenePoint();
+  object->cursor = 0;
+  object->baseMode = 5;
+  return object;
+}
+
+void addVertex(MeshObject& object, float x, float y, float z) {
+  ScenePoint* vertex = newScenePoint(x, y, z);
+  attach(*vertex, *object.originPoint);
+  object.vertices.push_back(vertex);
+}
+
+ScenePoint* addNormalPoint(MeshObject& object, float x, float y, float z) {
+  ScenePoint* point = newScenePoint(x, y, z);
+  attach(*point, *object.originPoint);
+  object.normalPoints.push_back(point);
+  return point;
+}
+
+void addFace(MeshObject& object, Face* face) {
+  object.faces.push_back(face);
+  object.normalPoints.push_back(face->normalPoint);
+  attach(*face->normalPoint, *object.originPoint);
+}
+
+void addFaceByIndices(MeshObject& object, int16_t a, int16_t b, int16_t c) {
+  const int16_t count = vertexCount(object);
+  if (a < 0 || a >= count || b < 0 || b >= count || c < 0 || c >= count) return;
+  addFace(object, createFace(object.vertices[a], object.vertices[b], object.vertices[c]));
+}
+
+void prepareVertexNormals(MeshObject& object) {
+  const int16_t faces = faceCount(object);
+  for (object.cursor = 0; object.cursor < faces; ++object.cursor) {
+    addToVertexNormals(*object.faces[object.cursor]);
+  }
+  const int16_t vertices = vertexCount(object);
+  for (object.cursor = 0; object.cursor < vertices; ++object.cursor) {
+    finishNormal(*object.vertices[object.cursor]);
+  }
+  for (object.cursor = 0; object.cursor < vertices; ++object.cursor) {
+    ScenePoint& vertex = *object.vertices[object.cursor];
+    if (vertex.normalCount == 0) continue;
+    vertex.normalPoint = addNormalPoint(object, vertex.normal.x, vertex.normal.y, vertex.normal.z);
+  }
+}
+
+void computeMidpoint(MeshObject& object) {
+  const int16_t count = vertexCount(object);
+  // An object without vertices keeps its midpoint at the world's origin.
+  if (count <= 0) {
+    place(*object.midpoint, 0.0f, 0.0f, 0.0f);
+    return;
+  }
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  for (object.cursor = 0; object.cursor < count; ++object.cursor) {
+    const ScenePoint& vertex = *object.vertices[object.cursor];
+    x = x + vertex.world.x;
+    y = y + vertex.world.y;
+    z = z + vertex.world.z;
+  }
+  place(*object.midpoint, x / count, y / count, z / count);
+}
+
+void setShadingMode(MeshObject& object, int16_t mode) {
+  object.shadingMode = mode;
+  const int16_t faces = faceCount(object);
+  for (object.cursor = 0; object.cursor < faces; ++object.cursor) {
+    object.faces[object.cursor]->shadingMode = mode;
+  }
+}
