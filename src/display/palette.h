@@ -12,6 +12,7 @@ void loadPhongPalette();
 void makeTexturePalette();
 void uploadPalette();
 void writeDacPalette(const uint8_t* entries);
-void initShadingPalette(int16_t startMode);
+// Mode 9 without a loaded material falls back to 5 (Gouraud) in startMode.
+void initShadingPalette(int16_t& startMode);
 
 void resetPaletteState();

@@ -18,9 +18,11 @@ void svgaSelectShownPage(int16_t page);
 
 // The draw page as memory, for spans written without a call per pixel.
 struct SvgaSurface {
-  uint8_t* drawBase;  // first byte of the draw page; nullptr before a mode is set
+  // First byte of the draw page; nullptr before a mode is set and when the
+  // adapter gives no linear frame buffer (the kit then draws bank by bank).
+  uint8_t* drawBase;
   uint32_t bytesPerLine;
-  uint8_t bytesPerPixel;  // 1 or 4
+  uint8_t bytesPerPixel;  // 1 or 4 on the emulated adapter (2 or 3 on others)
   int16_t width;
   int16_t height;
 };
