@@ -63,7 +63,10 @@ void TestMachine::queueScanCodes(const std::vector<uint8_t>& bytes, int frame) {
   for (uint8_t byte : bytes) queueKeyByte(byte, frame);
 }
 
-void TestMachine::deliverKeys() { pc::deliverKeys(); }
+void TestMachine::deliverKeys() {
+  beginDeliveryPoint();
+  pc::deliverKeys();
+}
 
 const uint8_t* TestMachine::dac() const { return machine().dac; }
 uint8_t* TestMachine::vgaMemory() { return machine().vgaMemory.data(); }

@@ -10,6 +10,7 @@ namespace pc {
 namespace {
 
 bool eligible(const Machine& m, const PendingKey& key) {
+  if (m.deliveryPoint < key.notBeforePoint) return false;
   if (key.frame <= 0) return true;
   return m.graphicsMode && m.framesSinceModeSet >= key.frame - 1;
 }
@@ -50,14 +51,17 @@ bool deliverOne(Machine& m) {
 
 }  // namespace
 
-void queueKeyByte(uint8_t byte, int frame) {
+void queueKeyByte(uint8_t byte, int frame, bool nextPoint) {
   Machine& m = machine();
   if (frame < 0) frame = 0;
+  uint64_t notBefore = nextPoint ? m.deliveryPoint + 1 : 0;
   // Keep the queue ordered by frame, in arrival order within a frame.
   auto position = m.keyQueue.end();
   while (position != m.keyQueue.begin() && (position - 1)->frame > frame) --position;
-  m.keyQueue.insert(position, PendingKey{byte, frame});
+  m.keyQueue.insert(position, PendingKey{byte, frame, notBefore});
 }
+
+void beginDeliveryPoint() { ++machine().deliveryPoint; }
 
 bool keysQueued() { return !machine().keyQueue.empty(); }
 
@@ -115,8 +119,10 @@ void biosKeyboardHandler() {
       } else if (c == 0 || m.alt) {
         if (scan != 0 && scan != 0x45 && scan != 0x46) storeKey(m, 0, extendedScan(scan));
       } else {
-        if (m.capsLock && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if (m.capsLock && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (m.capsLock && c >= 'a' && c <= 'z')
+          c = static_cast<char>(c - 'a' + 'A');
+        else if (m.capsLock && c >= 'A' && c <= 'Z')
+          c = static_cast<char>(c - 'A' + 'a');
         if (m.ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
           c = static_cast<char>((c & 0x1F));
         }
@@ -137,6 +143,7 @@ int getch() {
     m.pendingScan = -1;
     return scan;
   }
+  beginDeliveryPoint();
   while (bufferEmpty(m)) {
     deliverKeys(true);
     if (!bufferEmpty(m)) break;
@@ -157,6 +164,7 @@ bool kbhit() {
   Machine& m = machine();
   if (m.pendingScan >= 0) return true;
   if (!bufferEmpty(m)) return true;
+  beginDeliveryPoint();
   deliverKeys(true);
   if (bufferEmpty(m)) {
     m.host->fetchInput(InputNeed::Poll);
@@ -172,6 +180,7 @@ void dosSetVector(uint8_t vector, InterruptHandler handler) {
   m.vectors[vector] = handler;
   if (vector == 9) {
     traceEvent("vector 9 set");
+    beginDeliveryPoint();
     deliverKeys();
   }
 }

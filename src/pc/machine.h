@@ -28,10 +28,10 @@ enum class InputNeed {
 struct DisplayView {
   int width = 0;
   int height = 0;
-  int bitsPerPixel = 0;      // 8 (palette index) or 32 (0x00RRGGBB); 0 in text mode
+  int bitsPerPixel = 0;             // 8 (palette index) or 32 (0x00RRGGBB); 0 in text mode
   const uint8_t* pixels = nullptr;  // first byte of the top row
   size_t bytesPerLine = 0;
-  const uint8_t* dac = nullptr;     // 768 6-bit levels, for 8-bit modes
+  const uint8_t* dac = nullptr;  // 768 6-bit levels, for 8-bit modes
 };
 
 class Host {
@@ -82,6 +82,7 @@ constexpr uint8_t kModeVbe = 0xFF;  // biosMode while a VBE mode is set
 struct PendingKey {
   uint8_t byte;
   int frame;
+  uint64_t notBeforePoint;  // the first delivery point that may deliver it
 };
 
 struct VbeModeLayout {
@@ -110,6 +111,7 @@ struct Machine {
   uint8_t picMask = 0;
   bool irq1InService = false;
   bool delivering = false;
+  uint64_t deliveryPoint = 0;  // counts the delivery points run so far
 
   // Interrupt vectors.
   InterruptHandler vectors[256] = {};
@@ -153,11 +155,16 @@ void removeHost();
 Machine& machine();
 
 // Queues one key byte from the host. frame 0: deliverable now; N > 0: once a
-// graphics mode is in force and N - 1 frames have been shown in it.
-void queueKeyByte(uint8_t byte, int frame = 0);
+// graphics mode is in force and N - 1 frames have been shown in it. With
+// nextPoint, not before the next delivery point (a key released after the
+// press was seen).
+void queueKeyByte(uint8_t byte, int frame = 0, bool nextPoint = false);
 // Any key byte, deliverable or not, still queued.
 bool keysQueued();
 
+// A key delivery point starts: a console read or poll, a delay, a frame
+// shown, a change of vector 9.
+void beginDeliveryPoint();
 // Delivers key bytes through the current vector 9: all that are deliverable,
 // or, with untilCharacter, one at a time until the BIOS buffer holds a key.
 void deliverKeys(bool untilCharacter = false);

@@ -18,6 +18,7 @@ void nosound() {
 void delay(uint16_t milliseconds) {
   traceEvent("delay " + std::to_string(milliseconds));
   machine().host->delay(milliseconds);
+  beginDeliveryPoint();
   deliverKeys();
 }
 

@@ -131,7 +131,8 @@ uint16_t vbeSetDisplayStart(uint16_t firstPixel, uint16_t firstLine, bool /*wait
   if (m.biosMode != kModeVbe) return kVbeFailed;
   const VbeModeLayout& layout = m.vbeLayout;
   uint32_t bytesPerLine = uint32_t{layout.width} * (layout.bitsPerPixel / 8);
-  uint64_t start = uint64_t{firstLine} * bytesPerLine + uint64_t{firstPixel} * (layout.bitsPerPixel / 8);
+  uint64_t start =
+      uint64_t{firstLine} * bytesPerLine + uint64_t{firstPixel} * (layout.bitsPerPixel / 8);
   if (start + uint64_t{bytesPerLine} * layout.height > kVbeMemoryBytes) return kVbeFailed;
   m.displayStart = static_cast<uint32_t>(start);
   presentFrame();

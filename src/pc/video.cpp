@@ -181,6 +181,7 @@ void presentFrame() {
     traceEvent(line);
   }
   m.host->framePresented(currentDisplay());
+  beginDeliveryPoint();
   if (m.vectors[9] != &biosKeyboardHandler && m.keyQueue.empty()) {
     // The program polls its own key table: a run with no key left to come
     // would go on for ever.

@@ -1,0 +1,222 @@
+#include "host/headless_host.h"
+
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/dos_lookup.h"
+#include "host/png_file.h"
+#include "host/terminal.h"
+#include "host/typing.h"
+
+namespace host {
+
+void sleepMicros(uint64_t micros) {
+  struct timespec request = {static_cast<time_t>(micros / 1000000),
+                             static_cast<long>(micros % 1000000) * 1000};
+  while (nanosleep(&request, &request) != 0 && errno == EINTR) {
+  }
+}
+
+bool makeFolder(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  return mkdir(path.c_str(), 0777) == 0;
+}
+
+bool writeDisplayPng(const std::string& path, const pc::DisplayView& view) {
+  if (view.bitsPerPixel == 8) {
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i) palette[i] = pc::dacTo8(view.dac[i]);
+    return writePalettePng(path, view.width, view.height, view.pixels, view.bytesPerLine, palette);
+  }
+  std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * view.height);
+  for (int y = 0; y < view.height; ++y) {
+    const uint8_t* row = view.pixels + y * view.bytesPerLine;
+    for (int x = 0; x < view.width; ++x) {
+      const uint8_t* p = row + x * 4;
+      pixels[static_cast<size_t>(y) * view.width + x] =
+          (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+  }
+  return writeRgbPng(path, view.width, view.height, pixels.data());
+}
+
+HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
+  fps_ = options.fps < 0 ? 0 : options.fps;
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (trace_ != nullptr) std::fclose(trace_);
+}
+
+bool HeadlessHost::open(std::string& error) {
+  if (!options_.keysFile.empty()) {
+    std::ifstream file(options_.keysFile, std::ios::binary);
+    if (!file) {
+      error = "cannot read the key script " + options_.keysFile;
+      return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string problem;
+    if (!parseKeyScript(text.str(), script_, problem)) {
+      error = "key script " + options_.keysFile + " " + problem;
+      return false;
+    }
+    source_ = KeySource::Script;
+  } else {
+    source_ = stdinIsTerminal() ? KeySource::Terminal : KeySource::Pipe;
+  }
+  if (!options_.traceFile.empty()) {
+    trace_ = std::fopen(options_.traceFile.c_str(), "w");
+    if (trace_ == nullptr) {
+      error = "cannot write the trace file " + options_.traceFile;
+      return false;
+    }
+  }
+  if (!options_.captureDir.empty() && !makeFolder(options_.captureDir)) {
+    error = "cannot make the capture folder " + options_.captureDir;
+    return false;
+  }
+  return true;
+}
+
+void HeadlessHost::start() {
+  for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
+}
+
+void HeadlessHost::writeOutput(const char* text, size_t length) {
+  writeAll(STDOUT_FILENO, text, length);
+}
+
+void HeadlessHost::writeError(const char* text, size_t length) {
+  writeAll(STDERR_FILENO, text, length);
+}
+
+std::optional<std::vector<uint8_t>> HeadlessHost::readDosFile(const std::string& dosName) {
+  return host::readDosFile(dosName);
+}
+
+uint64_t HeadlessHost::monotonicMicros() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000;
+}
+
+void HeadlessHost::trace(const std::string& line) {
+  if (trace_ != nullptr) std::fprintf(trace_, "%s\n", line.c_str());
+}
+
+void HeadlessHost::textModeSet() { clearTerminal(); }
+
+void HeadlessHost::pace() {
+  uint64_t now = monotonicMicros();
+  if (fps_ > 0 && lastFrameMicros_ != 0) {
+    uint64_t due = lastFrameMicros_ + 1000000u / static_cast<uint64_t>(fps_);
+    if (now < due) {
+      sleepMicros(due - now);
+      now = monotonicMicros();
+    }
+  }
+  lastFrameMicros_ = now;
+}
+
+void HeadlessHost::framePresented(const pc::DisplayView& view) {
+  if (!options_.captureDir.empty()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
+    if (!writeDisplayPng(options_.captureDir + name, view)) {
+      std::string message = "trovak: cannot write " + options_.captureDir + name + "\n";
+      writeError(message.data(), message.size());
+    }
+  }
+  pace();
+  recordFrame(stats_, lastFrameMicros_);
+}
+
+void HeadlessHost::typeInputByte(int byte) {
+  for (uint8_t code : scanCodesForCharacter(static_cast<char>(byte))) {
+    // The release comes at the next delivery point, so that a program
+    // polling its own key table sees the key held once.
+    pc::queueKeyByte(code, 0, (code & 0x80) != 0);
+  }
+}
+
+bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
+  if (inputEnded_) return false;
+  if (source_ == KeySource::Terminal) enterRawMode();
+  bool wait =
+      need == pc::InputNeed::Wait || (need == pc::InputNeed::Frame && source_ == KeySource::Pipe);
+  for (;;) {
+    int byte = readInputByte(wait ? -1 : 0);
+    if (byte == -2) {
+      inputEnded_ = true;
+      return false;
+    }
+    if (byte == -1) return true;
+    if (byte == 0x1b && source_ == KeySource::Terminal) {
+      // A terminal's cursor keys come as Esc [ A to D: the grey arrows.
+      int second = readInputByte(20);
+      if (second == '[') {
+        int third = readInputByte(20);
+        static const char kArrows[] = "ABCD";
+        static const uint8_t kCodes[] = {0x48, 0x50, 0x4D, 0x4B};
+        for (int i = 0; i < 4; ++i) {
+          if (third == kArrows[i]) {
+            pc::queueKeyByte(0xE0);
+            pc::queueKeyByte(kCodes[i]);
+            pc::queueKeyByte(0xE0, 0, true);
+            pc::queueKeyByte(kCodes[i] | 0x80, 0, true);
+            return true;
+          }
+        }
+        continue;  // another sequence: dropped
+      }
+      typeInputByte(0x1b);
+      if (second >= 0) typeInputByte(second);
+      return true;
+    }
+    if (!scanCodesForCharacter(static_cast<char>(byte)).empty()) {
+      typeInputByte(byte);
+      return true;
+    }
+    if (!wait) return true;
+  }
+}
+
+bool HeadlessHost::fetchInput(pc::InputNeed need) {
+  if (source_ == KeySource::Script) return false;
+  return fetchStandardInput(need);
+}
+
+void HeadlessHost::noMoreInput() {
+  const char* reason = source_ == KeySource::Script ? "key script ended" : "standard input ended";
+  std::string message =
+      std::string("trovak: no more keys (") + reason + ") while waiting for a key\n";
+  writeError(message.data(), message.size());
+  terminate(2);
+  std::abort();  // terminate does not return
+}
+
+void HeadlessHost::terminate(int status) {
+  shutDown();
+  if (trace_ != nullptr) {
+    std::fclose(trace_);
+    trace_ = nullptr;
+  }
+  if (options_.stats) {
+    std::string line = formatFrameStats(stats_);
+    writeError(line.data(), line.size());
+  }
+  restoreTerminal();
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+}  // namespace host

@@ -1,0 +1,69 @@
+// The headless host: text on the terminal, the display in memory (written to
+// PNG when asked), keys from a key script, standard input or the terminal.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/frame_stats.h"
+#include "host/key_script.h"
+#include "host/options.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class HeadlessHost : public pc::Host {
+ public:
+  explicit HeadlessHost(const HostOptions& options);
+  ~HeadlessHost() override;
+
+  // Opens the trace file, the capture folder and the key script; false with
+  // a message for stderr when one cannot be used.
+  virtual bool open(std::string& error);
+  // Queues the key script; called once the machine exists.
+  void start();
+
+  void writeOutput(const char* text, size_t length) override;
+  void writeError(const char* text, size_t length) override;
+  std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override;
+  uint64_t monotonicMicros() override;
+  void trace(const std::string& line) override;
+  void textModeSet() override;
+  void framePresented(const pc::DisplayView& view) override;
+  bool fetchInput(pc::InputNeed need) override;
+  [[noreturn]] void noMoreInput() override;
+  [[noreturn]] void terminate(int status) override;
+
+ protected:
+  enum class KeySource { Script, Pipe, Terminal };
+
+  // Reads what standard input or the terminal offers for the need; false
+  // once it has ended.
+  bool fetchStandardInput(pc::InputNeed need);
+  // Queues a byte of standard input as a key typed.
+  void typeInputByte(int byte);
+  // Sleeps so that shown frames follow each other at the pacing rate.
+  void pace();
+  // Ends the host's own things (window, sound) before the exit.
+  virtual void shutDown() {}
+
+  HostOptions options_;
+  int fps_ = 0;
+  FILE* trace_ = nullptr;
+  std::vector<KeyEvent> script_;
+  KeySource source_ = KeySource::Pipe;
+  bool inputEnded_ = false;
+  int framesCaptured_ = 0;
+  uint64_t lastFrameMicros_ = 0;
+  FrameStats stats_;
+};
+
+// Sleeps for the given microseconds.
+void sleepMicros(uint64_t micros);
+// Writes the shown picture as a PNG: 8-bit modes paletted, others RGB.
+bool writeDisplayPng(const std::string& path, const pc::DisplayView& view);
+// Makes a folder if it does not exist yet.
+bool makeFolder(const std::string& path);
+
+}  // namespace host

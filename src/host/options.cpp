@@ -1,0 +1,133 @@
+#include "host/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+namespace {
+
+bool parseNumber(const std::string& text, long minimum, long maximum, long& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 0);
+  return *end == '\0' && value >= minimum && value <= maximum;
+}
+
+bool parseVbeVersion(const std::string& text, uint16_t& version) {
+  if (text == "none") {
+    version = 0;
+    return true;
+  }
+  size_t dot = text.find('.');
+  if (dot == std::string::npos) return false;
+  long major, minor;
+  if (!parseNumber(text.substr(0, dot), 1, 9, major)) return false;
+  if (!parseNumber(text.substr(dot + 1), 0, 9, minor)) return false;
+  version = static_cast<uint16_t>((major << 8) | minor);
+  return true;
+}
+
+bool parseModeList(const std::string& text, std::vector<uint16_t>& modes) {
+  modes.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    long mode;
+    if (!parseNumber(text.substr(start, end - start), 0, 0x7FFF, mode)) return false;
+    modes.push_back(static_cast<uint16_t>(mode));
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+  int index = 1;
+  // Each option that takes a value: its value, or nullptr with the error set.
+  auto value = [&](const std::string& option) -> const char* {
+    if (index + 1 >= argc) {
+      error = "option " + option + " needs a value";
+      return nullptr;
+    }
+    return argv[++index];
+  };
+  for (; index < argc; ++index) {
+    std::string argument = argv[index];
+    if (argument.rfind("--", 0) != 0) break;
+    if (argument == "--") {
+      ++index;
+      break;
+    }
+    const char* text = nullptr;
+    if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--stats") {
+      options.stats = true;
+    } else if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--keys" || argument == "--capture" || argument == "--trace" ||
+               argument == "--window-capture" || argument == "--fps" || argument == "--vbe" ||
+               argument == "--vbe-modes") {
+      if ((text = value(argument)) == nullptr) return false;
+      if (argument == "--keys") {
+        options.keysFile = text;
+      } else if (argument == "--capture") {
+        options.captureDir = text;
+      } else if (argument == "--window-capture") {
+        options.windowCaptureDir = text;
+      } else if (argument == "--trace") {
+        options.traceFile = text;
+      } else if (argument == "--fps") {
+        long fps;
+        if (!parseNumber(text, 0, 1000, fps)) {
+          error = "option --fps needs a number from 0 to 1000, not '" + std::string(text) + "'";
+          return false;
+        }
+        options.fps = static_cast<int>(fps);
+      } else if (argument == "--vbe") {
+        if (!parseVbeVersion(text, options.vbe.version)) {
+          error = "option --vbe needs a version such as 2.0 or 1.1, or none; not '" +
+                  std::string(text) + "'";
+          return false;
+        }
+      } else {
+        if (!parseModeList(text, options.vbe.modes)) {
+          error = "option --vbe-modes needs a list such as 0x101,0x112; not '" + std::string(text) +
+                  "'";
+          return false;
+        }
+      }
+    } else {
+      error = "unknown option " + argument + " (see trovak --help)";
+      return false;
+    }
+  }
+  for (; index < argc; ++index) options.positional.push_back(argv[index]);
+  return true;
+}
+
+std::string hostHelpText() {
+  return "usage: trovak [host options] <scene.asc> [shading] [angleX [angleY [angleZ]]]\n"
+         "\n"
+         "Host options (before the scene file; -- ends them):\n"
+         "  --headless          no window (the default when no display can be opened)\n"
+         "  --keys FILE         take the keyboard from a key script\n"
+         "  --capture DIR       write every frame shown as DIR/frame-00001.png, ...\n"
+         "  --window-capture DIR  write what the window shows for every frame (tests)\n"
+         "  --trace FILE        write one line per machine event to FILE\n"
+         "  --fps N             pace shown frames to N a second; 0 unpaced\n"
+         "                      (default 70 in a window, 0 headless)\n"
+         "  --stats             print frame statistics on standard error after the run\n"
+         "  --vbe VERSION       VBE version of the emulated adapter: 2.0, 1.1, ..., none\n"
+         "  --vbe-modes LIST    the VBE modes it accepts, e.g. 0x101,0x112\n"
+         "  --help              this text\n"
+         "  --version           the version\n"
+         "\n"
+         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n";
+}
+
+}  // namespace host

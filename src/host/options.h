@@ -1,0 +1,32 @@
+// The host options that come before the viewer's own command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace host {
+
+struct HostOptions {
+  bool headless = false;
+  std::string keysFile;
+  std::string captureDir;
+  std::string windowCaptureDir;
+  std::string traceFile;
+  int fps = -1;  // -1: the host's default (headless 0, window 70)
+  bool stats = false;
+  pc::VbeConfig vbe;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> positional;  // the viewer's arguments, program name excluded
+};
+
+// Reads the options from argv[1] on. False with a message for stderr when an
+// option is unknown or its value is missing or malformed.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+// The --help text.
+std::string hostHelpText();
+
+}  // namespace host

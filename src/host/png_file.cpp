@@ -1,0 +1,145 @@
+#include "host/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+namespace host {
+namespace {
+
+// Owns the file and the libpng write structures for one image.
+struct PngWriter {
+  FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+
+  explicit PngWriter(const std::string& path) {
+    file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png != nullptr) info = png_create_info_struct(png);
+  }
+  ~PngWriter() {
+    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    if (file != nullptr) std::fclose(file);
+  }
+  bool ready() const { return info != nullptr; }
+};
+
+bool writeRows(PngWriter& writer, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(writer.png))) return false;
+  png_init_io(writer.png, writer.file);
+  png_write_info(writer.png, writer.info);
+  png_write_image(writer.png, rows.data());
+  png_write_end(writer.png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool writePalettePng(const std::string& path, int width, int height, const uint8_t* indices,
+                     size_t bytesPerLine, const uint8_t* palette) {
+  PngWriter writer(path);
+  if (!writer.ready()) return false;
+  if (setjmp(png_jmpbuf(writer.png))) return false;
+  png_set_IHDR(writer.png, writer.info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i].red = palette[i * 3];
+    colours[i].green = palette[i * 3 + 1];
+    colours[i].blue = palette[i * 3 + 2];
+  }
+  png_set_PLTE(writer.png, writer.info, colours, 256);
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) {
+    rows[y] = const_cast<png_bytep>(indices + y * bytesPerLine);
+  }
+  return writeRows(writer, rows);
+}
+
+bool writeRgbPng(const std::string& path, int width, int height, const uint32_t* pixels) {
+  PngWriter writer(path);
+  if (!writer.ready()) return false;
+  if (setjmp(png_jmpbuf(writer.png))) return false;
+  png_set_IHDR(writer.png, writer.info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    bytes[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+    bytes[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    bytes[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+  }
+  std::vector<png_bytep> rows(height);
+  for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * width * 3;
+  return writeRows(writer, rows);
+}
+
+bool readPng(const std::string& path, PngImage& image) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  std::vector<uint8_t> bytes;
+  std::vector<png_bytep> rows;
+  if (info != nullptr && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    int type = png_get_color_type(png, info);
+    int depth = png_get_bit_depth(png, info);
+    image.paletted = type == PNG_COLOR_TYPE_PALETTE && depth == 8;
+    if (image.paletted) {
+      png_colorp colours = nullptr;
+      int count = 0;
+      png_get_PLTE(png, info, &colours, &count);
+      image.palette.assign(256 * 3, 0);
+      for (int i = 0; i < count && i < 256; ++i) {
+        image.palette[i * 3] = colours[i].red;
+        image.palette[i * 3 + 1] = colours[i].green;
+        image.palette[i * 3 + 2] = colours[i].blue;
+      }
+    } else {
+      png_set_expand(png);
+      png_set_strip_16(png);
+      png_set_strip_alpha(png);
+      png_set_gray_to_rgb(png);
+    }
+    png_read_update_info(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    bytes.resize(rowBytes * image.height);
+    rows.resize(image.height);
+    for (int y = 0; y < image.height; ++y) rows[y] = bytes.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    size_t count = static_cast<size_t>(image.width) * image.height;
+    image.pixels.resize(count);
+    if (image.paletted) {
+      image.indices.resize(count);
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          uint8_t index = rows[y][x];
+          image.indices[static_cast<size_t>(y) * image.width + x] = index;
+          const uint8_t* rgb = &image.palette[index * 3];
+          image.pixels[static_cast<size_t>(y) * image.width + x] =
+              (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+        }
+      }
+    } else {
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const uint8_t* rgb = rows[y] + x * 3;
+          image.pixels[static_cast<size_t>(y) * image.width + x] =
+              (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+        }
+      }
+    }
+    ok = true;
+  }
+  png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace host
