@@ -18,29 +18,29 @@ TEST(BiosKeyboard, MakeCodesBecomeCharacters) {
   const KeyCase cases[] = {
       {{0x1E, 0x9E}, {'a'}},
       {{0x2A, 0x1E, 0x9E, 0xAA}, {'A'}},
-      {{0x36, 0x02, 0x82, 0xB6}, {'!'}},                 // right Shift with 1
-      {{0x2A, 0x0D, 0x8D, 0xAA, 0x0D}, {'+', '='}},      // Shift released before the second
+      {{0x36, 0x02, 0x82, 0xB6}, {'!'}},             // right Shift with 1
+      {{0x2A, 0x0D, 0x8D, 0xAA, 0x0D}, {'+', '='}},  // Shift released before the second
       {{0x01}, {27}},
       {{0x1C}, {13}},
       {{0x0F}, {9}},
       {{0x39}, {32}},
       {{0x0B, 0x0A}, {'0', '9'}},
-      {{0x4E, 0x4A}, {'+', '-'}},                        // keypad plus and minus
-      {{0x48}, {0, 0x48}},                               // keypad Up: extended
-      {{0xE0, 0x48, 0xE0, 0xC8}, {0, 0x48}},             // grey Up: extended
+      {{0x4E, 0x4A}, {'+', '-'}},             // keypad plus and minus
+      {{0x48}, {0, 0x48}},                    // keypad Up: extended
+      {{0xE0, 0x48, 0xE0, 0xC8}, {0, 0x48}},  // grey Up: extended
       {{0xE0, 0x2A, 0xE0, 0x4B, 0xE0, 0xCB, 0xE0, 0xAA, 0x1E}, {0, 0x4B, 'a'}},  // false shift
-      {{0x3B}, {0, 0x3B}},                               // F1
-      {{0x58}, {0, 0x86}},                               // F12
-      {{0x1D, 0x2E, 0xAE, 0x9D}, {3}},                   // Ctrl+C
-      {{0x38, 0x1F, 0x9F, 0xB8}, {0, 0x1F}},             // Alt+S
-      {{0xE0, 0x1D, 0x2E, 0xE0, 0x9D, 0x2E}, {3, 'c'}},  // right Ctrl
+      {{0x3B}, {0, 0x3B}},                                                       // F1
+      {{0x58}, {0, 0x86}},                                                       // F12
+      {{0x1D, 0x2E, 0xAE, 0x9D}, {3}},                                           // Ctrl+C
+      {{0x38, 0x1F, 0x9F, 0xB8}, {0, 0x1F}},                                     // Alt+S
+      {{0xE0, 0x1D, 0x2E, 0xE0, 0x9D, 0x2E}, {3, 'c'}},                          // right Ctrl
   };
   for (const KeyCase& c : cases) {
     pc::TestMachine machine;
     machine.queueScanCodes(c.bytes);
     for (size_t i = 0; i < c.getchResults.size(); ++i) {
-      EXPECT_EQ(pc::getch(), c.getchResults[i]) << "case starting 0x" << std::hex
-                                                << int(c.bytes[0]) << ", read " << i;
+      EXPECT_EQ(pc::getch(), c.getchResults[i])
+          << "case starting 0x" << std::hex << int(c.bytes[0]) << ", read " << i;
     }
     EXPECT_FALSE(pc::kbhit());
   }
@@ -55,7 +55,7 @@ TEST(BiosKeyboard, TypeKeysTypesEveryPrintableCharacter) {
 
 TEST(BiosKeyboard, TypeAheadBufferHoldsFifteenKeys) {
   pc::TestMachine machine;
-  machine.typeKeys("abcdefghijklmnopq");  // 17 keys
+  machine.typeKeys("abcdefghijklmnopq");     // 17 keys
   pc::dosSetVector(9, pc::dosGetVector(9));  // a delivery point that delivers everything
   std::string read;
   while (pc::kbhit()) read += static_cast<char>(pc::getch());

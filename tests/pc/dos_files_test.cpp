@@ -57,16 +57,16 @@ TEST_F(DosFiles, Lookup) {
     const char* expected;  // contents, or nullptr when DOS would not find it
   };
   const Case cases[] = {
-      {"/Sub/Scene.asc", "scene"},        // exactly as written
-      {"/SUB/SCENE.ASC", "scene"},        // any case
-      {"\\sub\\scene.asc", "scene"},      // backslashes separate folders
-      {"/sub\\Scene.ASC", "scene"},       // both separators
-      {"/TEX.DAT", "upper"},              // two matches: the first in byte order
-      {"/tex.DAT", "lower"},              // the exact name before the others
-      {"/A/F.TXT", "found in a"},         // A holds no such file; a does
+      {"/Sub/Scene.asc", "scene"},    // exactly as written
+      {"/SUB/SCENE.ASC", "scene"},    // any case
+      {"\\sub\\scene.asc", "scene"},  // backslashes separate folders
+      {"/sub\\Scene.ASC", "scene"},   // both separators
+      {"/TEX.DAT", "upper"},          // two matches: the first in byte order
+      {"/tex.DAT", "lower"},          // the exact name before the others
+      {"/A/F.TXT", "found in a"},     // A holds no such file; a does
       {"/Sub/Missing.asc", nullptr},
       {"/Nowhere/Scene.asc", nullptr},
-      {"/folder.ASC", nullptr},           // a folder is not a file
+      {"/folder.ASC", nullptr},  // a folder is not a file
       {"/Sub/", nullptr},
   };
   for (const Case& c : cases) {
@@ -96,7 +96,14 @@ TEST_F(DosFiles, TextModeTranslation) {
       {"crlf", "a\r\nb\r\n", "a\nb\n", "a\r\nb\r\n"},
       {"lone cr kept", "a\rb\n\r", "a\rb\n\r", "a\rb\n\r"},
       {"cr cr lf", "a\r\r\n", "a\r\n", "a\r\r\n"},
-      {"ctrl z ends text", std::string("ab\x1A" "cd", 5), "ab", std::string("ab\x1A" "cd", 5)},
+      {"ctrl z ends text",
+       std::string("ab\x1A"
+                   "cd",
+                   5),
+       "ab",
+       std::string("ab\x1A"
+                   "cd",
+                   5)},
       {"nul kept", std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) {

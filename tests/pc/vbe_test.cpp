@@ -16,9 +16,8 @@ TEST(Vbe, ControllerInfoByVersion) {
     uint16_t expectedResult;
     bool vesa;
   };
-  const Case cases[] = {{0x0200, pc::kVbeSuccess, true},
-                        {0x0101, pc::kVbeSuccess, true},
-                        {0, 0x4F00, false}};
+  const Case cases[] = {
+      {0x0200, pc::kVbeSuccess, true}, {0x0101, pc::kVbeSuccess, true}, {0, 0x4F00, false}};
   for (const Case& c : cases) {
     pc::TestMachine machine;
     machine.setVbeVersion(c.version);
@@ -39,7 +38,7 @@ TEST(Vbe, ModeInfo) {
     uint8_t bits, model, pages;
   };
   const Case cases[] = {
-      {0x101, 640, 480, 640, 8, 4, 11},   // 320 KB pages: 12 in 4 MB
+      {0x101, 640, 480, 640, 8, 4, 11},    // 320 KB pages: 12 in 4 MB
       {0x10F, 320, 200, 1280, 32, 6, 15},  // 256 KB pages: 16
       {0x112, 640, 480, 2560, 32, 6, 2},   // 1216 KB pages: 3
   };
@@ -126,8 +125,8 @@ TEST(Vbe, DisplayStartFlipsPagesAndShowsFrames) {
   ASSERT_EQ(pc::vbeSetDisplayStart(0, 2 * page / 640, true), pc::kVbeSuccess);
   EXPECT_EQ(machine.displayStartOffset(), 2 * page);
   EXPECT_EQ(machine.framesShown(), 2);
-  EXPECT_EQ(machine.trace(), (std::vector<std::string>{"vbe-mode 0x101", "show", "page 1", "show",
-                                                       "page 2"}));
+  EXPECT_EQ(machine.trace(),
+            (std::vector<std::string>{"vbe-mode 0x101", "show", "page 1", "show", "page 2"}));
   EXPECT_NE(pc::vbeSetDisplayStart(0, 60000, false), pc::kVbeSuccess);  // past the memory
 }
 

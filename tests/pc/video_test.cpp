@@ -108,7 +108,7 @@ TEST(Video, AWholeScreenCopyIsAFrameShown) {
   std::vector<uint32_t> pixels = machine.displayedPixels(width, height);
   ASSERT_EQ(width, 320);
   ASSERT_EQ(height, 200);
-  EXPECT_EQ(pixels[0], 0xFF0000u);  // 6-bit 63 is 8-bit 255
+  EXPECT_EQ(pixels[0], 0xFF0000u);                // 6-bit 63 is 8-bit 255
   EXPECT_EQ(pixels[319 + 199 * 320], 0x008204u);  // 32 -> 130, 1 -> 4
   EXPECT_EQ(pixels[1], 0u);
 }
@@ -132,7 +132,7 @@ TEST(Video, SpeakerAndDelayAreTraced) {
 TEST(Video, TickCountFollowsTheClock) {
   pc::TestMachine machine;
   uint32_t start = pc::biosTickCount();
-  pc::delay(10000);  // the test machine's clock moves only with delays
+  pc::delay(10000);                              // the test machine's clock moves only with delays
   EXPECT_EQ(pc::biosTickCount() - start, 182u);  // 10 s at 1193182 / 65536 a second
 }
 

@@ -1,0 +1,157 @@
+// The headless host: a run that waits for a key that cannot come ends with
+// status 2; captures and the trace are written as the frames are shown.
+#include "host/headless_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/png_file.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+
+namespace {
+
+std::string Folder;
+
+void programHandler() {
+  pc::inp(0x60);
+  pc::outp(0x20, 0x20);
+}
+
+class HeadlessHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/trovak-headless-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Folder = pattern;
+  }
+  void TearDown() override {
+    std::string command = "rm -rf '" + Folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+  // Starts a headless machine with the key script text (when not empty).
+  static host::HeadlessHost* start(const std::string& script, host::HostOptions options = {}) {
+    if (!script.empty()) {
+      options.keysFile = Folder + "/keys.txt";
+      std::ofstream(options.keysFile) << script;
+    }
+    auto* headless = new host::HeadlessHost(options);
+    std::string error;
+    if (!headless->open(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(99);
+    }
+    pc::installHost(headless, options.vbe);
+    headless->start();
+    return headless;
+  }
+  static void showFrame() {
+    static uint8_t picture[64000];
+    pc::videoBlockCopy(0, picture, sizeof picture);
+  }
+};
+
+TEST_F(HeadlessHostTest, GetchAfterTheScriptEndsExitsWithStatusTwo) {
+  EXPECT_EXIT(
+      {
+        start("type \"a\"\n");
+        if (pc::getch() != 'a') std::exit(98);
+        pc::getch();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2),
+      "^trovak: no more keys \\(key script ended\\) while waiting for a key\n$");
+}
+
+TEST_F(HeadlessHostTest, GetchBeforeTheGraphicsModeCannotReachFrameKeys) {
+  EXPECT_EXIT(
+      {
+        start("frame 1\npress Esc\n");
+        pc::getch();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2), "no more keys");
+}
+
+TEST_F(HeadlessHostTest, FramesPolledByTheProgramsHandlerEndWhenTheKeysRunOut) {
+  EXPECT_EXIT(
+      {
+        start("frame 2\ntap Up\n");
+        pc::biosSetVideoMode(0x13);
+        pc::dosSetVector(9, programHandler);
+        for (int i = 0; i < 3; ++i) showFrame();  // make at frame 1, break at frame 2
+        pc::print("still running\n");
+        for (int i = 0; i < 100; ++i) showFrame();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2), "no more keys");
+}
+
+TEST_F(HeadlessHostTest, TheAutomaticRunPollsWithoutEnding) {
+  EXPECT_EXIT(
+      {
+        start("type \"1\"\n");
+        pc::getch();
+        pc::biosSetVideoMode(0x13);
+        for (int i = 0; i < 500 && !pc::kbhit(); ++i) showFrame();
+        pc::terminate(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeadlessHostTest, CapturesAndTraceAreWritten) {
+  host::HostOptions options;
+  options.captureDir = Folder + "/frames";
+  options.traceFile = Folder + "/trace.txt";
+  EXPECT_EXIT(
+      {
+        start("", options);
+        pc::biosSetVideoMode(0x13);
+        pc::outp(0x3C8, 0);
+        for (int i = 0; i < 768; ++i) pc::outp(0x3C9, static_cast<uint8_t>(i % 64));
+        uint8_t picture[64000] = {};
+        picture[321] = 5;
+        pc::videoBlockCopy(0, picture, sizeof picture);
+        pc::vbeSetMode(0x410F);
+        uint32_t pixel = 0x00A0B0C0;
+        std::memcpy(pc::mapPhysicalMemory(0xE0000000u, 4), &pixel, 4);
+        pc::vbeSetDisplayStart(0, 0, false);
+        pc::sound(440);
+        pc::nosound();
+        pc::terminate(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream traceFile(options.traceFile);
+  std::stringstream trace;
+  trace << traceFile.rdbuf();
+  EXPECT_EQ(trace.str(),
+            "mode 0x13\ndac 256\nshow\nvbe-mode 0x10F\nshow\npage 0\nsound 440\nnosound\n");
+  host::PngImage first, second;
+  ASSERT_TRUE(host::readPng(options.captureDir + "/frame-00001.png", first));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/frame-00002.png", second));
+  EXPECT_TRUE(first.paletted);
+  EXPECT_EQ(first.width, 320);
+  EXPECT_EQ(first.indices[321], 5);
+  EXPECT_EQ(first.pixels[321], 0x3C4145u);  // DAC entry 5: levels 15, 16, 17
+  EXPECT_FALSE(second.paletted);
+  EXPECT_EQ(second.pixels[0], 0xA0B0C0u);
+}
+
+TEST_F(HeadlessHostTest, ABadKeyScriptIsRefusedWithItsLine) {
+  host::HostOptions options;
+  options.keysFile = Folder + "/bad.txt";
+  std::ofstream(options.keysFile) << "press A\nfly away\n";
+  host::HeadlessHost headless(options);
+  std::string error;
+  EXPECT_FALSE(headless.open(error));
+  EXPECT_EQ(error, "key script " + options.keysFile + " line 2: unknown command 'fly'");
+}
+
+}  // namespace

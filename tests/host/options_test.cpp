@@ -1,0 +1,89 @@
+// The host options before the viewer's command line.
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> arguments, host::HostOptions& options, std::string& error) {
+  arguments.insert(arguments.begin(), "trovak");
+  return host::parseHostOptions(static_cast<int>(arguments.size()), arguments.data(), options,
+                                error);
+}
+
+TEST(HostOptions, OptionsThenPositionalArguments) {
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--capture", "out", "--trace", "t.txt",
+                     "--fps", "35", "--stats", "--vbe", "1.1", "--vbe-modes", "0x101,0x112",
+                     "scene.asc", "5", "--not-an-option"},
+                    options, error))
+      << error;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.keysFile, "k.txt");
+  EXPECT_EQ(options.captureDir, "out");
+  EXPECT_EQ(options.traceFile, "t.txt");
+  EXPECT_EQ(options.fps, 35);
+  EXPECT_TRUE(options.stats);
+  EXPECT_EQ(options.vbe.version, 0x0101);
+  EXPECT_EQ(options.vbe.modes, (std::vector<uint16_t>{0x101, 0x112}));
+  EXPECT_EQ(options.positional, (std::vector<std::string>{"scene.asc", "5", "--not-an-option"}));
+}
+
+TEST(HostOptions, DoubleDashEndsTheOptions) {
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--", "--scene.asc"}, options, error));
+  EXPECT_EQ(options.positional, (std::vector<std::string>{"--scene.asc"}));
+}
+
+TEST(HostOptions, Defaults) {
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(parse({}, options, error));
+  EXPECT_FALSE(options.headless);
+  EXPECT_EQ(options.fps, -1);
+  EXPECT_EQ(options.vbe.version, 0x0200);
+  EXPECT_EQ(options.vbe.modes, (std::vector<uint16_t>{0x101, 0x10F, 0x112}));
+  EXPECT_TRUE(options.positional.empty());
+}
+
+TEST(HostOptions, VbeVersions) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"none", 0}, {"1.1", 0x0101}, {"1.2", 0x0102}, {"2.0", 0x0200}};
+  for (const auto& [text, version] : cases) {
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--vbe", text}, options, error)) << text;
+    EXPECT_EQ(options.vbe.version, version) << text;
+  }
+}
+
+TEST(HostOptions, Refusals) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--bogus"},
+      {"--keys"},
+      {"--fps", "fast"},
+      {"--fps", "-1"},
+      {"--vbe", "2"},
+      {"--vbe", "two.oh"},
+      {"--vbe-modes", "0x101,"},
+      {"--vbe-modes", ""},
+      {"--headless", "--window"},
+  };
+  for (const auto& arguments : cases) {
+    host::HostOptions options;
+    std::string error;
+    EXPECT_FALSE(parse(arguments, options, error)) << arguments[0];
+    EXPECT_FALSE(error.empty());
+  }
+  host::HostOptions options;
+  std::string error;
+  parse({"--bogus"}, options, error);
+  EXPECT_EQ(error, "unknown option --bogus (see trovak --help)");
+}
+
+}  // namespace
