@@ -255,15 +255,17 @@ inline std::string ascText(const Scene& scene) {
 
 // ---- The scenes ----------------------------------------------------------------
 
-// Four objects around the world origin, two lights and a camera.
+// Four objects around the world origin, two lights and a camera. The objects
+// are listed far to near as the camera first sees them, because the automatic
+// run draws them in file order.
 inline Scene demoScene() {
   Scene scene;
   scene.lights = {{"Sun", {-600, 700, -900}}, {"Fill", {800, 200, -300}}};
-  scene.cameras = {{"Camera01", {0, 160, -620}, {0, 0, 0}}};
+  scene.cameras = {{"Camera01", {0, 140, -520}, {0, 0, 0}}};
+  scene.meshes.push_back(makeTorus("Ring", {0, 50, 200}, 100, 26, 24, 10));
   scene.meshes.push_back(makeSphere("Sphere", {-150, 10, 40}, 70, 12, 18));
-  scene.meshes.push_back(makeBox("Cube", {0, -10, -30}, {50, 50, 50}, 0.5, {}));
   scene.meshes.push_back(makePyramid("Pyramid", {150, 0, 40}, 60, 140));
-  scene.meshes.push_back(makeTorus("Ring", {0, 40, 220}, 110, 28, 24, 10));
+  scene.meshes.push_back(makeBox("Cube", {0, -20, -60}, {50, 50, 50}, 0.5, {}));
   return scene;
 }
 
