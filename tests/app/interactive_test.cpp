@@ -203,6 +203,36 @@ TEST_F(InteractiveLoop, HeldShiftCBeepsEveryFrame) {
   EXPECT_EQ(traced("sound"), (std::vector<std::string>{"sound 700", "sound 700", "sound 700"}));
 }
 
+// In one frame the selection comes before the motion, and the step changes
+// only after it.
+TEST_F(InteractiveLoop, SelectThenMoveThenChangeTheStep) {
+  addNearAndFar();
+  addLight(*scene, 0, 0, 0);
+  const Vector3 vertex = nearObject->vertices[0]->world;
+  hold(L, 1, 2);
+  hold(Up, 1, 2);
+  hold(KpPlus, 1, 2);
+  quitAt(2);
+  run();
+  EXPECT_TRUE(movedByUp({0, 0, 0}, scene->lights[0]->world));
+  EXPECT_TRUE(unmoved(vertex, nearObject->vertices[0]->world));
+}
+
+// C re-bases the eye onto its target, Left then orbits it by the step, and
+// Up moves it along the axes recomputed from where it now stands.
+TEST_F(InteractiveLoop, CameraOrbitsItsTargetAndMovesAlongItsNewAxes) {
+  addCamera(*scene, 0, 0, -924, 0, 0, 100);
+  hold(C, 2, 3);
+  hold(Left, 3, 4);
+  hold(Up, 4, 5);
+  quitAt(5);
+  run();
+  const Vector3 eye = currentCamera->position->world;
+  EXPECT_NEAR(eye.x, -1028 * std::sin(4 * M_PI / 180), 1e-2);
+  EXPECT_NEAR(eye.y, 0, 1e-3);
+  EXPECT_NEAR(eye.z, 100 - 1028 * std::cos(4 * M_PI / 180), 1e-2);
+}
+
 // Three lights on screen at (160, 100), (176, 92) and (144, 108); L held for
 // n frames steps through them, one per frame, and the last frame shows the
 // selected one as a single pixel of colour value 255.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ struct MotionCase {
   Vector3 start;
   Vector3 expected;
   const Camera* camera = &kDefaultAxes;
+  // Where an object's vertex ends when that differs from a point: a move
+  // takes the vertices' pivot along, the midpoint's stays.
+  std::optional<Vector3> vertexExpected = {};
 };
 void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -70,7 +74,9 @@ const MotionCase kMotionCases[] = {
      {&CommandState::turnLeft, &CommandState::moveForward},
      4,
      {10, 0, 0},
-     {9.6966f, 0, -4.6879f}},
+     {9.6966f, 0, -4.6879f},
+     &kDefaultAxes,
+     Vector3{9.9756f, 0, -4.6976f}},
     {"StepZeroChangesNothing",
      {&CommandState::moveForward, &CommandState::moveRight, &CommandState::moveUp,
       &CommandState::turnUp, &CommandState::turnLeft, &CommandState::rollClockwise},
@@ -121,7 +127,7 @@ TEST_P(Motion, OfAnObject) {
   object.midpoint = &midpoint;
   object.vertices = {&vertex};
   moveObject(object, c.step);
-  expectAt(vertex, c.expected, "vertex");
+  expectAt(vertex, c.vertexExpected.value_or(c.expected), "vertex");
   expectAt(midpoint, c.expected, "midpoint");
 }
 
