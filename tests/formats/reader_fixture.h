@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/asc_reader.h"
 #include "formats/materials.h"
 #include "pc/pc.h"
 #include "pc/test_machine.h"
 #include "scene/model_store.h"
+#include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
 
@@ -56,9 +58,40 @@ class ReaderTest : public ::testing::Test {
     return -1;
   }
 
+  struct SceneRead {
+    Scene* scene;
+    int16_t mode;    // the shading mode as the reader left it
+    int status;      // -1 when the reader returned
+    std::string output;
+  };
+  // Reads a scene as start-up does: with shading mode 9 the material table
+  // exists and materialList is handed over.
+  SceneRead readSceneFrom(pc::DosFile& file, int16_t mode, pc::DosFile* materialList = nullptr) {
+    SceneRead read{createScene(), mode, -1, ""};
+    if (mode == 9) createMaterialTable();
+    read.status = exitStatus(
+        [&] { readScene(*read.scene, file, mode == 9 ? materialList : nullptr, read.mode); });
+    read.output = newOutput();
+    return read;
+  }
+  SceneRead readSceneText(const std::string& text, int16_t mode,
+                          pc::DosFile* materialList = nullptr) {
+    pc::DosFile file = textFile(text);
+    return readSceneFrom(file, mode, materialList);
+  }
+
+  // The output printed since the last call.
+  std::string newOutput() {
+    const std::string all = machine_.output();
+    const std::string fresh = all.substr(seen_);
+    seen_ = all.size();
+    return fresh;
+  }
+
   pc::TestMachine machine_;
 
  private:
+  size_t seen_ = 0;
   char previousDirectory_[4096] = {};
 };
 
