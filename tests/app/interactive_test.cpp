@@ -8,8 +8,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,9 +167,12 @@ TEST_P(Selection, MovesTheSelectedItem) {
     Vector3 before;
   };
   std::vector<Item> items = {
-      {"nearVertex", nearObject->vertices[0], {}}, {"nearOrigin", nearObject->originPoint, {}},
-      {"farVertex", farObject->vertices[0], {}},   {"farOrigin", farObject->originPoint, {}},
-      {"light", scene->lights[0], {}},             {"position", currentCamera->position, {}},
+      {"nearVertex", nearObject->vertices[0], {}},
+      {"nearOrigin", nearObject->originPoint, {}},
+      {"farVertex", farObject->vertices[0], {}},
+      {"farOrigin", farObject->originPoint, {}},
+      {"light", scene->lights[0], {}},
+      {"position", currentCamera->position, {}},
       {"target", currentCamera->target, {}},
   };
   for (Item& item : items) item.before = item.point->world;
@@ -245,7 +248,7 @@ struct MarkerCase {
 void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
 
 const MarkerCase kMarkerCases[] = {
-    {"NoSelection", L, 0, -1}, {"LOnce", L, 1, 0},  {"LTwice", L, 2, 1},
+    {"NoSelection", L, 0, -1}, {"LOnce", L, 1, 0},           {"LTwice", L, 2, 1},
     {"LThrice", L, 3, 2},      {"LFourTimesWraps", L, 4, 0}, {"CameraHasNoMarker", C, 1, -1},
 };
 
@@ -261,9 +264,9 @@ TEST_P(Marker, ShowsTheSelectedLight) {
   run();
   EXPECT_EQ(framesRun(), n + 1);
   const int pixels[] = {100 * 320 + 160, 92 * 320 + 176, 108 * 320 + 144};
-  const std::vector<int> expected =
-      GetParam().markedLight < 0 ? std::vector<int>{}
-                                 : std::vector<int>{pixels[GetParam().markedLight]};
+  const std::vector<int> expected = GetParam().markedLight < 0
+                                        ? std::vector<int>{}
+                                        : std::vector<int>{pixels[GetParam().markedLight]};
   EXPECT_EQ(markerPixels(), expected);
 }
 
@@ -395,8 +398,8 @@ TEST_P(Midpoint, TabMakesTheMidpointThePivot) {
   quitAt(5);
   run();
   const Vector3 middle = farObject->midpoint->world;
-  const bool stayed = std::fabs(middle.x - (-220 + 20 / 3.0f)) < 1e-2f &&
-                      std::fabs(middle.z - 300) < 1e-2f;
+  const bool stayed =
+      std::fabs(middle.x - (-220 + 20 / 3.0f)) < 1e-2f && std::fabs(middle.z - 300) < 1e-2f;
   EXPECT_EQ(stayed, tab);
   EXPECT_FALSE(unmoved(farObject->vertices[0]->world, {-220, 0, 300}));
 }
