@@ -55,6 +55,8 @@ bool windowAvailable() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   bool named = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
   if (!named) return false;
+  // Ctrl+C in the terminal must still end the program, not become a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
@@ -244,6 +246,10 @@ bool WindowHost::pumpEvents() {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !held_.empty()) {
           releaseHeldKeys(false);
           queued = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && texture_ != nullptr) {
+          SDL_RenderClear(renderer_);
+          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+          SDL_RenderPresent(renderer_);
         } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           SDL_Event quit;
           quit.type = SDL_QUIT;
@@ -291,7 +297,7 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
     bool queued = pumpEvents();
     if (source_ != KeySource::Script && !inputEnded_) {
       size_t before = pc::machine().keyQueue.size();
-      fetchStandardInput(source_ == KeySource::Terminal ? pc::InputNeed::Poll : need);
+      fetchStandardInput(pc::InputNeed::Poll);  // never block the window's events
       queued = queued || pc::machine().keyQueue.size() != before;
     }
     if (queued || need != pc::InputNeed::Wait) return true;
