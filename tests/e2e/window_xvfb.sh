@@ -10,6 +10,7 @@ if ! command -v Xvfb > /dev/null; then
   echo "window_xvfb: Xvfb is not installed; skipped"
   exit 0
 fi
+[ -x "$FRAMEDIFF" ] || { echo "FAIL: $FRAMEDIFF is not built" >&2; exit 1; }
 WORK=$(mktemp -d)
 XVFB_PID=
 cleanup() {
@@ -49,6 +50,9 @@ Vertex 2:  X: 0.0     Y: 0.0     Z: 50.0
 Face list:
 Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1
 ASC
+# The X and GL libraries that SDL loads keep allocations until exit, which a
+# sanitizer build would report as leaks that are not ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$WORK"
 for choice in 1 2 3 4; do
   printf 'type "ab%s"\nframe 5\ntype "x"\n' "$choice" > keys
