@@ -182,10 +182,15 @@ void presentFrame() {
   }
   m.host->framePresented(currentDisplay());
   beginDeliveryPoint();
-  if (m.vectors[9] != &biosKeyboardHandler && m.keyQueue.empty()) {
+  if (m.vectors[9] != &biosKeyboardHandler) {
     // The program polls its own key table: a run with no key left to come
-    // would go on for ever.
-    if (!m.host->fetchInput(InputNeed::Frame) && m.keyQueue.empty()) m.host->noMoreInput();
+    // would go on for ever. Keys held back by an interrupt that was never
+    // acknowledged (or is masked) can never come either.
+    bool blocked = m.irq1InService || (m.picMask & 0x02) != 0;
+    if ((m.keyQueue.empty() || blocked) && !m.host->fetchInput(InputNeed::Frame) &&
+        (m.keyQueue.empty() || blocked)) {
+      m.host->noMoreInput();
+    }
   }
   deliverKeys();
 }

@@ -118,6 +118,15 @@ TEST_F(Delivery, AFrameWithTheProgramsHandlerAndNoKeyLeftEndsTheRun) {
   EXPECT_NE(machine.errors().find("no more keys"), std::string::npos);
 }
 
+TEST_F(Delivery, AHandlerThatNeverAcknowledgesCannotHangTheRun) {
+  SendEoi = false;
+  pc::biosSetVideoMode(0x13);
+  machine.queueScanCodes({0x48, 0xC8, 0x01}, 1);
+  pc::dosSetVector(9, recordingHandler);
+  EXPECT_THROW(showFrame(), pc::ProgramExit);
+  EXPECT_EQ(Received, (std::vector<uint8_t>{0x48}));
+}
+
 TEST_F(Delivery, FramesWithTheBiosHandlerNeverEndTheRun) {
   pc::biosSetVideoMode(0x13);
   for (int i = 0; i < 10; ++i) showFrame();
