@@ -118,10 +118,14 @@ void HeadlessHost::textModeSet() { clearTerminal(); }
 void HeadlessHost::pace() {
   uint64_t now = monotonicMicros();
   if (fps_ > 0 && lastFrameMicros_ != 0) {
-    uint64_t due = lastFrameMicros_ + 1000000u / static_cast<uint64_t>(fps_);
+    uint64_t interval = 1000000u / static_cast<uint64_t>(fps_);
+    uint64_t due = lastFrameMicros_ + interval;
     if (now < due) {
       sleepMicros(due - now);
-      now = monotonicMicros();
+      // Count from when the frame was due, so that sleeping late does not
+      // slow the rate down; a frame drawn late starts the count again.
+      lastFrameMicros_ = due;
+      return;
     }
   }
   lastFrameMicros_ = now;
@@ -137,7 +141,7 @@ void HeadlessHost::framePresented(const pc::DisplayView& view) {
     }
   }
   pace();
-  recordFrame(stats_, lastFrameMicros_);
+  recordFrame(stats_, monotonicMicros());
 }
 
 void HeadlessHost::typeInputByte(int byte) {
