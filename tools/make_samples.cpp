@@ -2,7 +2,9 @@
 // benchmarks.
 //   make_samples DIR                   scene.asc, textured.asc, small.asc,
 //                                      textures.dat, CHECKER.TGA, BRICKS.TGA
-//   make_samples --large OUT.asc [N]   a ring of at least N faces (20000)
+//   make_samples --large OUT.asc [N] [--mapped]
+//                                      a ring of at least N faces (20000),
+//                                      texture-mapped with --mapped
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,7 +15,9 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: make_samples DIR\n       make_samples --large OUT.asc [FACES]\n");
+  std::fprintf(stderr,
+               "usage: make_samples DIR\n"
+               "       make_samples --large OUT.asc [FACES] [--mapped]\n");
   return 2;
 }
 
@@ -27,13 +31,25 @@ bool write(const std::string& path, const auto& contents) {
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--large") {
-    const long faces = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 20000;
+    long faces = 20000;
+    bool mapped = false;
+    for (int i = 3; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg == "--mapped") {
+        mapped = true;
+        continue;
+      }
+      char* end = nullptr;
+      faces = std::strtol(argv[i], &end, 10);
+      if (end == argv[i] || *end != '\0') return usage();
+    }
     // The reader counts faces and vertices in 16-bit signed numbers.
-    if (faces < 200 || faces > 32600) {
-      std::fprintf(stderr, "make_samples: FACES must be 200 to 32600\n");
+    if (faces < 18 || faces > 32600) {
+      std::fprintf(stderr, "make_samples: FACES must be 18 to 32600\n");
       return 2;
     }
-    return write(argv[2], samples::ascText(samples::largeScene(static_cast<int>(faces)))) ? 0 : 1;
+    const samples::Scene scene = samples::largeScene(static_cast<int>(faces), mapped);
+    return write(argv[2], samples::ascText(scene)) ? 0 : 1;
   }
   if (argc != 2 || argv[1][0] == '-') return usage();
 

@@ -115,27 +115,39 @@ inline Mesh makeSphere(const std::string& name, Vec centre, double radius, int s
 }
 
 // A ring about the axis through centre along z (facing the default camera),
-// with major radius ringRadius and tube radius tubeRadius.
+// with major radius ringRadius and tube radius tubeRadius. A mapped ring has
+// its seams doubled, so that u runs from 0 to 1 once around the ring and v
+// once around the tube; its faces name CHECKER and BRICKS in alternate bands
+// of ring steps, CHECKER first.
 inline Mesh makeTorus(const std::string& name, Vec centre, double ringRadius, double tubeRadius,
-                      int ringSteps, int tubeSteps) {
-  Mesh mesh{name, false, {}, {}};
+                      int ringSteps, int tubeSteps, bool mapped = false) {
+  Mesh mesh{name, mapped, {}, {}};
   const double pi = std::acos(-1.0);
-  for (int i = 0; i < ringSteps; ++i) {
+  const int ringPoints = mapped ? ringSteps + 1 : ringSteps;
+  const int tubePoints = mapped ? tubeSteps + 1 : tubeSteps;
+  for (int i = 0; i < ringPoints; ++i) {
     const double around = 2.0 * pi * i / ringSteps;
-    for (int j = 0; j < tubeSteps; ++j) {
+    for (int j = 0; j < tubePoints; ++j) {
       const double tube = 2.0 * pi * j / tubeSteps;
       const double r = ringRadius + tubeRadius * std::cos(tube);
-      mesh.vertices.push_back(
-          {centre + Vec{r * std::cos(around), r * std::sin(around), tubeRadius * std::sin(tube)}});
+      Vertex vertex{
+          centre + Vec{r * std::cos(around), r * std::sin(around), tubeRadius * std::sin(tube)}};
+      if (mapped) {
+        vertex.u = static_cast<double>(i) / ringSteps;
+        vertex.v = static_cast<double>(j) / tubeSteps;
+      }
+      mesh.vertices.push_back(vertex);
     }
   }
-  auto at = [ringSteps, tubeSteps](int i, int j) {
-    return (i % ringSteps) * tubeSteps + (j % tubeSteps);
+  auto at = [ringPoints, tubePoints](int i, int j) {
+    return (i % ringPoints) * tubePoints + (j % tubePoints);
   };
+  const int band = ringSteps >= 8 ? ringSteps / 8 : 1;
   for (int i = 0; i < ringSteps; ++i) {
+    const std::string material = !mapped ? "" : ((i / band) % 2 ? "BRICKS" : "CHECKER");
     for (int j = 0; j < tubeSteps; ++j) {
-      mesh.faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), ""});
-      mesh.faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1), ""});
+      mesh.faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), material});
+      mesh.faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1), material});
     }
   }
   // Inside a tube is the nearest point of the ring's centre line.
@@ -294,13 +306,18 @@ inline Scene smallScene() {
   return scene;
 }
 
-// A fine ring of at least the given number of faces, about 150 pixels across
-// from the default camera, about half of its faces turned towards the eye.
-inline Scene largeScene(int faces) {
-  const int tubeSteps = 100;
-  const int ringSteps = (faces + 2 * tubeSteps - 1) / (2 * tubeSteps);
+// A fine ring of at least the given number of faces (at least 18), about 150
+// pixels across from the default camera, about half of its faces turned
+// towards the eye; mapped, it carries the two sample materials.
+inline Scene largeScene(int faces, bool mapped = false) {
+  // About 2.75 steps around the ring for each step around the tube, as the
+  // radii are, so that the grid cells are roughly square.
+  int tubeSteps = static_cast<int>(std::lround(std::sqrt(faces / 5.5)));
+  if (tubeSteps < 3) tubeSteps = 3;
+  int ringSteps = (faces + 2 * tubeSteps - 1) / (2 * tubeSteps);
+  if (ringSteps < 3) ringSteps = 3;
   Scene scene;
-  scene.meshes.push_back(makeTorus("Ring", {0, 0, 0}, 220, 80, ringSteps, tubeSteps));
+  scene.meshes.push_back(makeTorus("Ring", {0, 0, 0}, 220, 80, ringSteps, tubeSteps, mapped));
   return scene;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -101,20 +102,27 @@ TEST(FrameCompare, ListsDifferingPixelsInRowOrder) {
 }
 
 TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
-  for (int faces : {20000, 30000}) {
-    const samples::Scene scene = samples::largeScene(faces);
-    const samples::Mesh& mesh = scene.meshes.at(0);
-    EXPECT_GE(static_cast<int>(mesh.faces.size()), faces);
-    EXPECT_LE(mesh.faces.size(), 32767u);  // the reader's counts are 16-bit
-    EXPECT_LE(mesh.vertices.size(), 32767u);
-    int facing = 0;
-    for (const samples::Triangle& face : mesh.faces) {
-      const samples::Vec a = mesh.vertices[face.a].position;
-      if (samples::dotProduct(samples::drawnNormal(mesh, face), samples::Vec{0, 0, -1024} - a) > 0)
-        ++facing;
+  for (int faces : {200, 2000, 20000, 30000, 32600}) {
+    for (bool mapped : {false, true}) {
+      const samples::Scene scene = samples::largeScene(faces, mapped);
+      const samples::Mesh& mesh = scene.meshes.at(0);
+      EXPECT_GE(static_cast<int>(mesh.faces.size()), faces);
+      EXPECT_LE(mesh.faces.size(), 32767u);  // the reader's counts are 16-bit
+      EXPECT_LE(mesh.vertices.size(), 32767u);
+      EXPECT_EQ(mesh.mapped, mapped);
+      int facing = 0;
+      for (const samples::Triangle& face : mesh.faces) {
+        EXPECT_TRUE(face.a != face.b && face.b != face.c && face.c != face.a);
+        EXPECT_EQ(face.material.empty(), !mapped);
+        const samples::Vec a = mesh.vertices[face.a].position;
+        if (samples::dotProduct(samples::drawnNormal(mesh, face), samples::Vec{0, 0, -1024} - a) >
+            0) {
+          ++facing;
+        }
+      }
+      EXPECT_GT(facing, static_cast<int>(mesh.faces.size()) * 2 / 5) << faces;
+      EXPECT_LT(facing, static_cast<int>(mesh.faces.size()) * 3 / 5) << faces;
     }
-    EXPECT_GT(facing, static_cast<int>(mesh.faces.size()) * 2 / 5);
-    EXPECT_LT(facing, static_cast<int>(mesh.faces.size()) * 3 / 5);
   }
 }
 
@@ -139,40 +147,45 @@ class SampleScenes : public ::testing::Test {
 
 TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
   const struct {
-    const char* file;
+    const char* file;  // the committed sample, or nullptr for a generated scene
     samples::Scene scene;
     int16_t mode;  // shading mode asked for and, after reading, expected
   } cases[] = {
       {"scene.asc", samples::demoScene(), 5},
       {"textured.asc", samples::texturedScene(), 9},
       {"small.asc", samples::smallScene(), 9},
+      {nullptr, samples::largeScene(2000, true), 9},
+      {nullptr, samples::largeScene(2000, false), 3},
   };
   for (const auto& c : cases) {
     resetProgramState();
     pc::TestMachine machine;
     buildTrigTables();
     scratchPoint = newScenePoint(0, 0, 1);
+    const std::string text = samples::ascText(c.scene);
     // The committed file is the tool's output.
-    EXPECT_EQ(fileText(kSamples + c.file), samples::ascText(c.scene)) << c.file;
-
-    std::unique_ptr<pc::DosFile> sceneFile = pc::dosOpen(c.file, false);
+    if (c.file) {
+      EXPECT_EQ(fileText(kSamples + c.file), text) << c.file;
+    }
+    auto sceneFile = std::make_unique<pc::DosFile>(std::vector<uint8_t>(text.begin(), text.end()));
+    const char* label = c.file ? c.file : "generated";
     std::unique_ptr<pc::DosFile> materials;
     if (c.mode == 9) {
       createMaterialTable();
       materials = pc::dosOpen("textures.dat", false);
       ASSERT_TRUE(materials);
     }
-    ASSERT_TRUE(sceneFile);
     int16_t mode = c.mode;
     currentScene = createScene();
     readScene(*currentScene, *sceneFile, materials.get(), mode);
-    EXPECT_EQ(mode, c.mode) << c.file;
+    EXPECT_EQ(mode, c.mode) << label;
     EXPECT_EQ(machine.output().find("Error"), std::string::npos) << machine.output();
     ASSERT_EQ(objectCount(*currentScene), static_cast<int16_t>(c.scene.meshes.size()));
-    EXPECT_EQ(lightCount(*currentScene), static_cast<int16_t>(c.scene.lights.size()));
-    EXPECT_EQ(cameraCount(*currentScene), static_cast<int16_t>(c.scene.cameras.size()));
+    // A scene without lights or cameras gets one default of each.
+    EXPECT_EQ(lightCount(*currentScene), std::max<int16_t>(1, c.scene.lights.size()));
+    EXPECT_EQ(cameraCount(*currentScene), std::max<int16_t>(1, c.scene.cameras.size()));
     if (c.mode == 9) {
-      ASSERT_GE(materialCount(*MaterialTable), 1);
+      ASSERT_EQ(materialCount(*MaterialTable), 2);
       EXPECT_EQ(MaterialTable->entries[0]->name, "CHECKER");
     }
 
@@ -183,7 +196,7 @@ TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
       const samples::Mesh& mesh = c.scene.meshes[m];
       const MeshObject& object = *currentScene->objects[m];
       ASSERT_EQ(faceCount(object), static_cast<int16_t>(mesh.faces.size()));
-      EXPECT_EQ(object.baseMode, (c.mode == 9 && mesh.mapped) ? 9 : 5) << mesh.name;
+      EXPECT_EQ(object.baseMode, (c.mode == 9 && !mesh.mapped) ? 5 : c.mode) << mesh.name;
       for (size_t f = 0; f < mesh.faces.size(); ++f) {
         const Face& face = *object.faces[f];
         difference(eye, *face.vertexA);
@@ -191,7 +204,7 @@ TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
         const samples::Vec a = mesh.vertices[mesh.faces[f].a].position;
         const samples::Vec toEye = samples::Vec{eye.world.x, eye.world.y, eye.world.z} - a;
         const bool toolMeans = samples::dotProduct(samples::drawnNormal(mesh, mesh.faces[f]), toEye) > 0;
-        EXPECT_EQ(viewerDraws, toolMeans) << c.file << " " << mesh.name << " face " << f;
+        EXPECT_EQ(viewerDraws, toolMeans) << label << " " << mesh.name << " face " << f;
         if (c.mode == 9 && mesh.mapped) {
           EXPECT_NE(face.texture, nullptr);
         }
