@@ -5,7 +5,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
 
 write_tiny_scene "$WORK/tiny.asc"
-for args in "tiny.asc" "tiny.asc 9" "tiny.asc 9 0 0 0"; do
+cp "$SAMPLES/small.asc" "$WORK/"  # mapped, but its material list is not here
+for args in "tiny.asc" "tiny.asc 9" "tiny.asc 9 0 0 0" "small.asc"; do
   # shellcheck disable=SC2086
   run_in "$WORK" $args
   expect_status 1
