@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/face.h"
 #include "render/lighting.h"
@@ -25,14 +26,87 @@ float objectDepth(const MeshObject* object) {
   return object->midpoint != nullptr ? object->midpoint->view.z : NAN;
 }
 
-// Farthest first by the faces' depths of this frame; the order stays in the
-// faces array for the next frame.
-void sortFaces(MeshObject& object) {
-  const size_t count = object.faces.size();
+// The faces of a sorted array lie anywhere in memory. The passes over them
+// ask for the records a few faces ahead, so that their loads overlap instead
+// of waiting one after another.
+constexpr size_t kFaceAhead = 16;
+constexpr size_t kPointsAhead = 8;
+
+// The per-frame work arrays of the face sort, grown to the largest object.
+std::vector<uint32_t> sortKeys;
+std::vector<uintptr_t> sortWords;
+// A face's word in the sort is its address with the low bit telling whether
+// it passed the back-face and near tests (faces are at least 2-byte aligned).
+constexpr uintptr_t kShown = 1;
+
+// The back-face test, then the near test: a face is drawn only when its normal
+// points toward the eye (edge-on, 0, is not) and all three corners lie in
+// front of it. There is no clipping against the eye plane.
+bool passesTests(const Face& face) {
+  if (currentCamera == nullptr || currentCamera->position == nullptr) return false;
+  difference(*currentCamera->position, *face.vertexA);
+  const float facing = static_cast<float>(dot(*face.normalPoint, *scratchPoint));
+  if (!(facing > 0.0f)) return false;
+  return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f &&
+         face.vertexC->view.z > 0.0f;
+}
+
+// Hands a face that passed the tests to the drawing operation of its code.
+void dispatch(Face& face) {
+  switch (face.shadingMode) {
+    case 2:
+      drawWireframe(face);
+      break;
+    case 3:
+    case 4:
+      drawFlat(face);
+      break;
+    case 5:
+    case 6:
+    case 7:
+      drawGouraud(face);
+      break;
+    case 9:
+    case 10:
+      drawTextured(face);
+      break;
+    default:
+      // 8 and codes outside 1 to 10 draw nothing.
+      break;
+  }
+}
+
+// Sorts the faces farthest first by this frame's depths; the order stays in
+// the faces array (and the depths in faceKeys) for the next frame. Which faces
+// pass the tests does not depend on the order, so that is found in the same
+// pass over the faces, while their records are at hand; dots need no tests.
+void sortFaces(MeshObject& object, bool test) {
+  std::vector<Face*>& faces = object.faces;
+  const size_t count = faces.size();
   // Sized once for the object's faces, so that later frames allocate nothing.
   if (object.faceKeys.size() != count) object.faceKeys.resize(count);
-  for (size_t i = 0; i < count; ++i) object.faceKeys[i] = faceDepth(*object.faces[i]);
-  depth_order::sortFarFirst(object.faceKeys.data(), object.faces.data(), count);
+  if (sortKeys.size() < count) {
+    sortKeys.resize(count);
+    sortWords.resize(count);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
+    if (i + kPointsAhead < count) {
+      const Face* ahead = faces[i + kPointsAhead];
+      __builtin_prefetch(ahead->vertexA);
+      __builtin_prefetch(ahead->vertexB);
+      __builtin_prefetch(ahead->vertexC);
+      if (test) __builtin_prefetch(ahead->normalPoint);
+    }
+    Face* face = faces[i];
+    sortKeys[i] = depth_order::farFirstKey(faceDepth(*face));
+    sortWords[i] = reinterpret_cast<uintptr_t>(face) | (test && passesTests(*face) ? kShown : 0);
+  }
+  depth_order::sortByKey(sortKeys.data(), sortWords.data(), count);
+  for (size_t i = 0; i < count; ++i) {
+    faces[i] = reinterpret_cast<Face*>(sortWords[i] & ~kShown);
+    object.faceKeys[i] = depth_order::depthOfKey(sortKeys[i]);
+  }
 }
 
 }  // namespace
@@ -61,12 +135,28 @@ void transformPoints(MeshObject& object) {
 
 void drawObject(MeshObject& object) {
   // Sorted whatever the mode, dots included.
-  sortFaces(object);
-  if (object.shadingMode == kModeDots) {
+  const bool dots = object.shadingMode == kModeDots;
+  sortFaces(object, !dots);
+  if (dots) {
     drawDots(object, kDotColour);
     return;
   }
-  for (Face* face : object.faces) drawFace(*face);
+  // The faces first to last in the sorted order, those that passed the tests.
+  const std::vector<Face*>& faces = object.faces;
+  const size_t count = faces.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFaceAhead < count && (sortWords[i + kFaceAhead] & kShown) != 0) {
+      __builtin_prefetch(faces[i + kFaceAhead]);
+    }
+    if (i + kPointsAhead < count && (sortWords[i + kPointsAhead] & kShown) != 0) {
+      const Face* ahead = faces[i + kPointsAhead];
+      __builtin_prefetch(ahead->vertexA);
+      __builtin_prefetch(ahead->vertexB);
+      __builtin_prefetch(ahead->vertexC);
+      __builtin_prefetch(ahead->normalPoint);
+    }
+    if ((sortWords[i] & kShown) != 0) dispatch(*faces[i]);
+  }
 }
 
 void drawDots(MeshObject& object, uint8_t colour) {
@@ -80,36 +170,5 @@ float faceDepth(const Face& face) {
 }
 
 void drawFace(Face& face) {
-  if (currentCamera == nullptr || currentCamera->position == nullptr) return;
-  // Back-face test: the face is drawn only when its normal points toward the
-  // eye; edge-on (0) is not drawn.
-  difference(*currentCamera->position, *face.vertexA);
-  const float facing = static_cast<float>(dot(*face.normalPoint, *scratchPoint));
-  if (!(facing > 0.0f)) return;
-  // Near test: no clipping against the eye plane, a face reaching to or behind
-  // it is dropped whole.
-  if (!(face.vertexA->view.z > 0.0f)) return;
-  if (!(face.vertexB->view.z > 0.0f)) return;
-  if (!(face.vertexC->view.z > 0.0f)) return;
-  switch (face.shadingMode) {
-    case 2:
-      drawWireframe(face);
-      break;
-    case 3:
-    case 4:
-      drawFlat(face);
-      break;
-    case 5:
-    case 6:
-    case 7:
-      drawGouraud(face);
-      break;
-    case 9:
-    case 10:
-      drawTextured(face);
-      break;
-    default:
-      // 8 and codes outside 1 to 10 draw nothing.
-      break;
-  }
+  if (passesTests(face)) dispatch(face);
 }

@@ -2,7 +2,9 @@
 // dispatch by shading mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "formats/tga.h"
@@ -134,6 +136,46 @@ TEST_F(PipelineTest, FacesAreSortedFarthestFirstAndStaySorted) {
   EXPECT_EQ(o.faces, expected);
   EXPECT_EQ(o.faceKeys.size(), faces.size());
   EXPECT_EQ(faceDepth(*faces[3]), 6.0f);
+}
+
+TEST_F(PipelineTest, ManyFacesSortFarthestFirstWithTiesInTheirOrder) {
+  // Depths of every kind, ties among them, in objects of several sizes.
+  std::mt19937 random(3);
+  const float special[] = {NAN, -0.0f, 0.0f, INFINITY, -INFINITY, 1e-30f, -1e30f};
+  for (int count : {60, 700, 5000}) {
+    SCOPED_TRACE(count);
+    MeshObject& o = object(8);
+    for (int i = 0; i < count; ++i) {
+      Face& f = face(8);
+      const uint32_t pick = random() % 10;
+      f.vertexA->view.z = pick == 0 ? special[random() % 7]
+                          : pick < 4 ? static_cast<float>(random() % 20)
+                                     : static_cast<float>(random() % 200000) / 64.0f - 500.0f;
+      f.vertexB->view.z = f.vertexC->view.z = f.vertexA->view.z;
+      o.faces.push_back(&f);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+      std::vector<Face*> expected = o.faces;
+      std::stable_sort(expected.begin(), expected.end(), [](const Face* p, const Face* q) {
+        const float kp = faceDepth(*p);
+        const float kq = faceDepth(*q);
+        if (std::isnan(kp) || std::isnan(kq)) return !std::isnan(kp) && std::isnan(kq);
+        return kp > kq;
+      });
+      drawObject(o);
+      ASSERT_EQ(o.faces, expected);
+      for (int i = 0; i < count; ++i) {
+        const float depth = faceDepth(*o.faces[i]);
+        if (std::isnan(depth)) {
+          EXPECT_TRUE(std::isnan(o.faceKeys[i]));
+        } else {
+          EXPECT_EQ(o.faceKeys[i], depth);
+        }
+      }
+      // The next frame starts from this order with the depths moved a little.
+      for (Face* f : o.faces) f->vertexA->view.z += static_cast<float>(random() % 3);
+    }
+  }
 }
 
 TEST_F(PipelineTest, NearerFacePaintsOverTheFartherOne) {
