@@ -30,8 +30,8 @@ inline bool readPng(const std::string& path, Frame& frame) {
   frame.height = static_cast<int>(image.height);
   frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
   for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    frame.pixels[i] = (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) |
-                      bytes[3 * i + 2];
+    frame.pixels[i] =
+        (uint32_t{bytes[3 * i]} << 16) | (uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
   }
   return true;
 }

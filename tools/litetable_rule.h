@@ -22,7 +22,8 @@ inline uint8_t nearestIndex(const Palette6& palette, int colour, int level) {
   for (int i = 0; i < 256; ++i) {
     long distance = 0;
     for (int channel = 0; channel < 3; ++channel) {
-      const long d = 32L * palette[i][channel] - static_cast<long>(level) * palette[colour][channel];
+      const long d =
+          32L * palette[i][channel] - static_cast<long>(level) * palette[colour][channel];
       distance += d * d;
     }
     if (best < 0 || distance < best) {

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<uint8_t> table = litetable::buildTable(palette);
   std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  out.write(reinterpret_cast<const char*>(table.data()),
+            static_cast<std::streamsize>(table.size()));
   if (!out) {
     std::fprintf(stderr, "make_litetable: cannot write %s\n", argv[2]);
     return 1;

@@ -22,7 +22,8 @@ bool channel(const char* text, int& value) {
 int main(int argc, char** argv) {
   int red = 70, green = 130, blue = 255;
   if ((argc != 2 && argc != 5) ||
-      (argc == 5 && !(channel(argv[2], red) && channel(argv[3], green) && channel(argv[4], blue)))) {
+      (argc == 5 &&
+       !(channel(argv[2], red) && channel(argv[3], green) && channel(argv[4], blue)))) {
     std::fprintf(stderr, "usage: make_phongpal OUT.pal [r g b]\n");
     return 2;
   }

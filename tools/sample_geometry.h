@@ -83,8 +83,7 @@ inline void orientOutwards(Mesh& mesh, const std::function<Vec(Vec)>& insideOf) 
   }
 }
 
-inline Mesh makeSphere(const std::string& name, Vec centre, double radius, int stacks,
-                       int slices) {
+inline Mesh makeSphere(const std::string& name, Vec centre, double radius, int stacks, int slices) {
   Mesh mesh{name, false, {}, {}};
   const double pi = std::acos(-1.0);
   mesh.vertices.push_back({centre + Vec{0, radius, 0}});
@@ -92,9 +91,9 @@ inline Mesh makeSphere(const std::string& name, Vec centre, double radius, int s
     const double polar = pi * i / stacks;
     for (int j = 0; j < slices; ++j) {
       const double azimuth = 2.0 * pi * j / slices;
-      mesh.vertices.push_back({centre + Vec{radius * std::sin(polar) * std::cos(azimuth),
-                                            radius * std::cos(polar),
-                                            radius * std::sin(polar) * std::sin(azimuth)}});
+      mesh.vertices.push_back(
+          {centre + Vec{radius * std::sin(polar) * std::cos(azimuth), radius * std::cos(polar),
+                        radius * std::sin(polar) * std::sin(azimuth)}});
     }
   }
   const int bottom = static_cast<int>(mesh.vertices.size());
@@ -130,8 +129,8 @@ inline Mesh makeTorus(const std::string& name, Vec centre, double ringRadius, do
     for (int j = 0; j < tubePoints; ++j) {
       const double tube = 2.0 * pi * j / tubeSteps;
       const double r = ringRadius + tubeRadius * std::cos(tube);
-      Vertex vertex{
-          centre + Vec{r * std::cos(around), r * std::sin(around), tubeRadius * std::sin(tube)}};
+      Vertex vertex{centre +
+                    Vec{r * std::cos(around), r * std::sin(around), tubeRadius * std::sin(tube)}};
       if (mapped) {
         vertex.u = static_cast<double>(i) / ringSteps;
         vertex.v = static_cast<double>(j) / tubeSteps;
@@ -168,9 +167,7 @@ inline Mesh makeBox(const std::string& name, Vec centre, Vec half, double turnY,
                     const std::vector<std::string>& sideMaterials) {
   Mesh mesh{name, !sideMaterials.empty(), {}, {}};
   const double c = std::cos(turnY), s = std::sin(turnY);
-  auto place = [&](Vec p) {
-    return centre + Vec{p.x * c + p.z * s, p.y, -p.x * s + p.z * c};
-  };
+  auto place = [&](Vec p) { return centre + Vec{p.x * c + p.z * s, p.y, -p.x * s + p.z * c}; };
   // Each side: its outward axis and two axes across it.
   const Vec axes[6][3] = {
       {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
@@ -255,8 +252,7 @@ inline std::string ascText(const Scene& scene) {
     for (size_t i = 0; i < mesh.faces.size(); ++i) {
       const Triangle& face = mesh.faces[i];
       text += "Face " + std::to_string(i) + ":    A:" + std::to_string(face.a) +
-              " B:" + std::to_string(face.b) + " C:" + std::to_string(face.c) +
-              " AB:1 BC:1 CA:1\n";
+              " B:" + std::to_string(face.b) + " C:" + std::to_string(face.c) + " AB:1 BC:1 CA:1\n";
       if (!face.material.empty()) text += "Material:\"" + face.material + "\"\n";
       text += "Smoothing:  1\n";
     }

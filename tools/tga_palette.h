@@ -17,7 +17,8 @@ namespace litetable {
 inline bool readTgaPalette(const std::string& path, Palette6& palette) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (bytes.size() < 18) return false;
   if (bytes[2] != 1 || bytes[16] != 8 || bytes[7] != 24) return false;
   const size_t start = 18 + bytes[0];
@@ -25,7 +26,8 @@ inline bool readTgaPalette(const std::string& path, Palette6& palette) {
   for (size_t entry = 0; entry < 256; ++entry) {
     const size_t at = start + entry * 3;
     if (at + 3 > bytes.size()) break;
-    palette[entry] = {static_cast<uint8_t>(bytes[at + 2] >> 2), static_cast<uint8_t>(bytes[at + 1] >> 2),
+    palette[entry] = {static_cast<uint8_t>(bytes[at + 2] >> 2),
+                      static_cast<uint8_t>(bytes[at + 1] >> 2),
                       static_cast<uint8_t>(bytes[at] >> 2)};
   }
   return true;

@@ -78,8 +78,7 @@ int runViewer(int argc, const char* const* argv) {
 
   buildTrigTables();
 
-  pc::print("Cameras = %d, Lights = %d \n", cameraCount(*currentScene),
-            lightCount(*currentScene));
+  pc::print("Cameras = %d, Lights = %d \n", cameraCount(*currentScene), lightCount(*currentScene));
   pc::print("Press a key...\n");
   pc::getch();
 

@@ -102,8 +102,8 @@ TEST_F(AutomaticRun, TurnFillsTheRotationBlockWithReducedAngles) {
   start(kNearThenFar);
   MeshObject& object = *currentScene->objects[0];
   const struct {
-    int16_t x, y, z;       // angles given
-    int16_t rx, ry, rz;    // the same reduced with the sign of the dividend
+    int16_t x, y, z;     // angles given
+    int16_t rx, ry, rz;  // the same reduced with the sign of the dividend
   } cases[] = {
       {370, -365, 725, 10, -5, 5},
       {360, -360, 720, 0, 0, 0},

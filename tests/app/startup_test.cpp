@@ -23,9 +23,10 @@ const std::string kBanner =
     "TROVAK - a viewer for 3D Studio ASCII scenes\n"
     "Software-rendered scenes in the manner of 1994, rebuilt for today\n"
     "\n";
-const std::string kUsage = kBanner +
-                           "USAGE: TROVAK <filename.asc> <shading>\n"
-                           "       shading: 1=dots, 2=wireframe, 3=Lambert, 5,6,7=Gouraud, 9,0=texture\n";
+const std::string kUsage =
+    kBanner +
+    "USAGE: TROVAK <filename.asc> <shading>\n"
+    "       shading: 1=dots, 2=wireframe, 3=Lambert, 5,6,7=Gouraud, 9,0=texture\n";
 
 // One triangle facing the default camera; no lights, no camera.
 const std::string kTinyScene =
@@ -43,13 +44,24 @@ TEST(ParseNumber, ReadsLikeAtolKeptToSixteenBits) {
     const char* text;
     int16_t value;
   } cases[] = {
-      {"abc", 0},        {"", 0},           {" 12", 12},         {"\t\n 7", 7},
-      {"-5", -5},        {"+7x", 7},        {"12abc34", 12},     {"- 5", 0},
-      {"65537", 1},      {"40000", -25536}, {"32767", 32767},    {"-32768", -32768},
-      {"65536", 0},      {"-65535", 1},
+      {"abc", 0},
+      {"", 0},
+      {" 12", 12},
+      {"\t\n 7", 7},
+      {"-5", -5},
+      {"+7x", 7},
+      {"12abc34", 12},
+      {"- 5", 0},
+      {"65537", 1},
+      {"40000", -25536},
+      {"32767", 32767},
+      {"-32768", -32768},
+      {"65536", 0},
+      {"-65535", 1},
       // A 32-bit long wraps: 4294967297 is 1, and a long digit string is
       // reduced modulo 2^32 as it is read.
-      {"4294967297", 1}, {"99999999999999999999", static_cast<int16_t>(0xFFFF)},
+      {"4294967297", 1},
+      {"99999999999999999999", static_cast<int16_t>(0xFFFF)},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
 }

@@ -50,11 +50,10 @@ TEST(LiteTableRule, NearestColourAtEachLevel) {
   const struct {
     int colour, level, index;
   } cases[] = {
-      {12, 0, 5},    // level 0: everything is black
-      {0, 0, 5},
-      {12, 16, 9},   // half of (40, 20, 0) is (20, 10, 0) exactly
-      {12, 32, 12},  // full level: the colour itself
-      {7, 32, 3},    // ties go to the lowest index
+      {12, 0, 5},                 // level 0: everything is black
+      {0, 0, 5},    {12, 16, 9},  // half of (40, 20, 0) is (20, 10, 0) exactly
+      {12, 32, 12},               // full level: the colour itself
+      {7, 32, 3},                 // ties go to the lowest index
       {0, 32, 0},
   };
   for (const auto& c : cases) {
@@ -151,10 +150,8 @@ TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
     samples::Scene scene;
     int16_t mode;  // shading mode asked for and, after reading, expected
   } cases[] = {
-      {"scene.asc", samples::demoScene(), 5},
-      {"textured.asc", samples::texturedScene(), 9},
-      {"small.asc", samples::smallScene(), 9},
-      {nullptr, samples::largeScene(2000, true), 9},
+      {"scene.asc", samples::demoScene(), 5},         {"textured.asc", samples::texturedScene(), 9},
+      {"small.asc", samples::smallScene(), 9},        {nullptr, samples::largeScene(2000, true), 9},
       {nullptr, samples::largeScene(2000, false), 3},
   };
   for (const auto& c : cases) {
@@ -203,7 +200,8 @@ TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
         const bool viewerDraws = dot(*face.normalPoint, *scratchPoint) > 0;
         const samples::Vec a = mesh.vertices[mesh.faces[f].a].position;
         const samples::Vec toEye = samples::Vec{eye.world.x, eye.world.y, eye.world.z} - a;
-        const bool toolMeans = samples::dotProduct(samples::drawnNormal(mesh, mesh.faces[f]), toEye) > 0;
+        const bool toolMeans =
+            samples::dotProduct(samples::drawnNormal(mesh, mesh.faces[f]), toEye) > 0;
         EXPECT_EQ(viewerDraws, toolMeans) << label << " " << mesh.name << " face " << f;
         if (c.mode == 9 && mesh.mapped) {
           EXPECT_NE(face.texture, nullptr);
@@ -215,9 +213,13 @@ TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
 
 TEST(SampleFiles, AreWhatTheToolsMake) {
   const samples::Palette palette = samples::sharedPalette();
-  const auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
-  EXPECT_EQ(bytes(fileText(kSamples + "CHECKER.TGA")), samples::tgaBytes(samples::checkerImage(), palette));
-  EXPECT_EQ(bytes(fileText(kSamples + "BRICKS.TGA")), samples::tgaBytes(samples::bricksImage(), palette));
+  const auto bytes = [](const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+  };
+  EXPECT_EQ(bytes(fileText(kSamples + "CHECKER.TGA")),
+            samples::tgaBytes(samples::checkerImage(), palette));
+  EXPECT_EQ(bytes(fileText(kSamples + "BRICKS.TGA")),
+            samples::tgaBytes(samples::bricksImage(), palette));
   EXPECT_EQ(fileText(kSamples + "textures.dat"), samples::texturesDat());
   EXPECT_EQ(fileText(kSamples + "phong.pal"), phong::paletteText(70, 130, 255));
   litetable::Palette6 palette6;
