@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kColourScale = 255.0;   // intensity to colour value or shade
-constexpr double kLevelScale = 31.0;     // intensity to texture light level
+constexpr double kColourScale = 255.0;  // intensity to colour value or shade
+constexpr double kLevelScale = 31.0;    // intensity to texture light level
 constexpr int32_t kFullTextureLevel = 31;
 constexpr int16_t kModeGouraudFaceNormal = 6;
 constexpr int16_t kModeTextureLit = 9;
@@ -61,10 +61,10 @@ void drawGouraud(Face& face) {
   for (ScenePoint* corner : corners) {
     // Mode 6 lights every corner with the face normal; the others use the
     // vertex normal (the face normal for a corner that has none).
-    const ScenePoint* normal = face.shadingMode == kModeGouraudFaceNormal ||
-                                       corner->normalPoint == nullptr
-                                   ? face.normalPoint
-                                   : corner->normalPoint;
+    const ScenePoint* normal =
+        face.shadingMode == kModeGouraudFaceNormal || corner->normalPoint == nullptr
+            ? face.normalPoint
+            : corner->normalPoint;
     corner->shade = static_cast<int16_t>(scaled(lambertSum(*corner, *normal), kColourScale));
   }
   fillGouraudTriangle(face);

@@ -47,8 +47,7 @@ bool passesTests(const Face& face) {
   difference(*currentCamera->position, *face.vertexA);
   const float facing = static_cast<float>(dot(*face.normalPoint, *scratchPoint));
   if (!(facing > 0.0f)) return false;
-  return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f &&
-         face.vertexC->view.z > 0.0f;
+  return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f && face.vertexC->view.z > 0.0f;
 }
 
 // Hands a face that passed the tests to the drawing operation of its code.
@@ -117,11 +116,10 @@ void transformObjects(Scene& scene) {
 
 void sortObjects(Scene& scene) {
   if (objectCount(scene) < 2) return;
-  std::sort(scene.objects.begin(), scene.objects.end(),
-            [](const MeshObject* p, const MeshObject* q) {
-              return depth_order::farFirstKey(objectDepth(p)) <
-                     depth_order::farFirstKey(objectDepth(q));
-            });
+  std::sort(
+      scene.objects.begin(), scene.objects.end(), [](const MeshObject* p, const MeshObject* q) {
+        return depth_order::farFirstKey(objectDepth(p)) < depth_order::farFirstKey(objectDepth(q));
+      });
 }
 
 void drawObjects(Scene& scene) {

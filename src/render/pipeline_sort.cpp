@@ -79,7 +79,8 @@ void sortByKey(uint32_t* keys, uintptr_t* words, size_t count) {
   for (int pass = 0; pass < passes; ++pass) std::fill_n(digitCounts[pass], digits, 0u);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t key = keys[i] - base;
-    for (int pass = 0; pass < passes; ++pass) ++digitCounts[pass][(key >> (pass * digitBits)) & mask];
+    for (int pass = 0; pass < passes; ++pass)
+      ++digitCounts[pass][(key >> (pass * digitBits)) & mask];
   }
 
   uint32_t* fromKeys = keys;

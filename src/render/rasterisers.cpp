@@ -51,8 +51,8 @@ void drawLine(const ScenePoint& p, const ScenePoint& q) {
   if (dy > dx) {
     // Steep: one pixel per row, top to bottom.
     if (from->screenY > to->screenY) std::swap(from, to);
-    const int32_t step = ((from->screenX - to->screenX) * int32_t{65536}) /
-                         (from->screenY - to->screenY);
+    const int32_t step =
+        ((from->screenX - to->screenX) * int32_t{65536}) / (from->screenY - to->screenY);
     int32_t x = from->screenX * int32_t{65536};
     for (int32_t y = from->screenY; y <= to->screenY; ++y) {
       frameRow(y)[x >> 16] = kLineColour;
@@ -76,9 +76,9 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   const Corners k = raster::sortByRow(face);
   int32_t* first = EdgeTables[0];
   int32_t* second = EdgeTables[1];
-  raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
-                    k.c->screenY, first, second);
-  const bool longLeft = raster::longEdgeOnLeft(k);
+  const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,
+                                           k.b->screenY, k.c->screenY, first, second);
+  const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
   int32_t* left = longLeft ? second : first;
   int32_t* right = longLeft ? first : second;
 
@@ -108,12 +108,11 @@ void fillGouraudTriangle(const Face& face) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
-  raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc, EdgeTables[0],
-                    EdgeTables[1]);
-  raster::walkEdges(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc, EdgeTables[2],
-                    EdgeTables[3]);
+  const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc,
+                                           EdgeTables[0], EdgeTables[1]);
+  raster::walkEdges(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc, EdgeTables[2], EdgeTables[3]);
   // The shade tables follow their column tables.
-  const bool longLeft = raster::longEdgeOnLeft(k);
+  const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
   int32_t* left = EdgeTables[longLeft ? 1 : 0];
   int32_t* right = EdgeTables[longLeft ? 0 : 1];
   const int32_t* leftShade = EdgeTables[longLeft ? 3 : 2];

@@ -1,13 +1,13 @@
 // The edge walk shared by the triangle rasterisers and the direct spans on the
 // kit's draw page.
-#include <cstring>
-
 #include "render/rasterisers_common.h"
+
+#include <cstring>
 
 namespace raster {
 
-void walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
-               int32_t* shortSide, int32_t* longSide) {
+int64_t walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
+                  int32_t* shortSide, int32_t* longSide) {
   const int64_t stepAB = stepOf((int64_t{va} - vb) * kOne, ya - yb);
   const int64_t stepAC = stepOf((int64_t{va} - vc) * kOne, ya - yc);
   const int64_t stepBC = stepOf((int64_t{vb} - vc) * kOne, yb - yc);
@@ -34,11 +34,10 @@ void walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32
     shortEdge += stepBC;
     longEdge += stepAC;
   }
+  return stepAC;
 }
 
-bool longEdgeOnLeft(const Corners& k) {
-  const int64_t stepAC = stepOf((int64_t{k.a->screenX} - k.c->screenX) * kOne,
-                                int64_t{k.a->screenY} - k.c->screenY);
+bool longEdgeOnLeft(const Corners& k, int64_t stepAC) {
   const int64_t middle =
       (int64_t{k.a->screenX} * kOne + (int64_t{k.b->screenY} - k.a->screenY) * stepAC) >> 16;
   return middle < k.b->screenX;
@@ -46,8 +45,8 @@ bool longEdgeOnLeft(const Corners& k) {
 
 void KitPage::span(int32_t left, int32_t right, int32_t y, uint32_t colour) const {
   if (base == nullptr) {
-    svgaDrawLine(static_cast<int16_t>(left), static_cast<int16_t>(y),
-                 static_cast<int16_t>(right), static_cast<int16_t>(y), colour);
+    svgaDrawLine(static_cast<int16_t>(left), static_cast<int16_t>(y), static_cast<int16_t>(right),
+                 static_cast<int16_t>(y), colour);
     return;
   }
   const uint32_t count = static_cast<uint32_t>(right - left + 1);

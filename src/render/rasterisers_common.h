@@ -71,12 +71,13 @@ inline Rows screenRows(int32_t from, int32_t to) {
 // Walks a value (a column or a shade) down the two sides of a triangle whose
 // corners lie on rows ya <= yb <= yc: the short side (A to B above row yb, B to
 // C from row yb down) into shortSide, the long edge A to C into longSide, one
-// entry for each screen row from ya to yc.
-void walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
-               int32_t* shortSide, int32_t* longSide);
+// entry for each screen row from ya to yc. Returns the long edge's step.
+int64_t walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
+                  int32_t* shortSide, int32_t* longSide);
 
-// True when the long edge A to C lies left of B on B's row.
-bool longEdgeOnLeft(const Corners& k);
+// True when the long edge A to C, with its column step, lies left of B on
+// B's row.
+bool longEdgeOnLeft(const Corners& k, int64_t stepAC);
 
 // The kit's draw page: written directly when it is mapped as memory large
 // enough for the screen, otherwise through svgaPlotPixel and svgaDrawLine.

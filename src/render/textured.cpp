@@ -92,9 +92,9 @@ void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
-  raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc, EdgeTables[0],
-                    EdgeTables[1]);
-  const bool longLeft = raster::longEdgeOnLeft(k);
+  const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc,
+                                           EdgeTables[0], EdgeTables[1]);
+  const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
   int32_t* leftColumn = EdgeTables[longLeft ? 1 : 0];
   int32_t* rightColumn = EdgeTables[longLeft ? 0 : 1];
 

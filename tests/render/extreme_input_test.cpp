@@ -126,7 +126,8 @@ TEST_F(RenderTest, ExtremePositionsNeverWriteOutsideTheScreen) {
         rasterisers[which](face);
       }
       EXPECT_TRUE(screen.guardsIntact()) << "rasteriser " << which;
-      for (const Guarded& table : tables) EXPECT_TRUE(table.guardsIntact()) << "rasteriser " << which;
+      for (const Guarded& table : tables)
+        EXPECT_TRUE(table.guardsIntact()) << "rasteriser " << which;
       if (path.bytesPerPixel != 0) {
         for (int y = 0; y < 200; ++y) {
           for (uint32_t i = 320u * path.bytesPerPixel; i < bytesPerLine; ++i) {

@@ -1,11 +1,12 @@
 // Lambert lighting of faces and the colour values, shades and light levels
 // handed to the rasterisers.
+#include "render/lighting.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "formats/tga.h"
-#include "render/lighting.h"
 #include "render_fixture.h"
 #include "scene/scene.h"
 

@@ -1,5 +1,7 @@
 // The frame pipeline: transforming, sorting far to near, culling and the
 // dispatch by shading mode.
+#include "render/pipeline.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "formats/tga.h"
-#include "render/pipeline.h"
 #include "render_fixture.h"
 #include "scene/camera.h"
 #include "scene/mesh_object.h"
@@ -58,9 +59,9 @@ TEST_F(PipelineTest, DrawFaceDispatchesOnTheFacesShadingMode) {
     int textured;
   };
   const Case cases[] = {
-      {2, 0, 255, 0},  {3, 255, 0, 0}, {4, 255, 0, 0}, {5, 51, 0, 0},  {6, 255, 0, 0},
-      {7, 51, 0, 0},   {9, 0, 0, 1},   {10, 0, 0, 1},  {8, 0, 0, 0},   {1, 0, 0, 0},
-      {0, 0, 0, 0},    {11, 0, 0, 0},  {-1, 0, 0, 0},
+      {2, 0, 255, 0}, {3, 255, 0, 0}, {4, 255, 0, 0}, {5, 51, 0, 0}, {6, 255, 0, 0},
+      {7, 51, 0, 0},  {9, 0, 0, 1},   {10, 0, 0, 1},  {8, 0, 0, 0},  {1, 0, 0, 0},
+      {0, 0, 0, 0},   {11, 0, 0, 0},  {-1, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -112,7 +113,8 @@ TEST_F(PipelineTest, DotsPlotEveryVertexInFrontOfTheEyeAndNoFace) {
   away.normalPoint->world = {0, 0, 1};
   o.faces = {&away, &face(3)};
   drawObject(o);
-  EXPECT_EQ(pixels(), (std::vector<PixelRun>{{5, 5, 5, 255}, {7, 6, 6, 255}, {150, 300, 300, 255}}));
+  EXPECT_EQ(pixels(),
+            (std::vector<PixelRun>{{5, 5, 5, 255}, {7, 6, 6, 255}, {150, 300, 300, 255}}));
   EXPECT_EQ(o.faceKeys.size(), 2u);
 }
 
@@ -148,7 +150,7 @@ TEST_F(PipelineTest, ManyFacesSortFarthestFirstWithTiesInTheirOrder) {
     for (int i = 0; i < count; ++i) {
       Face& f = face(8);
       const uint32_t pick = random() % 10;
-      f.vertexA->view.z = pick == 0 ? special[random() % 7]
+      f.vertexA->view.z = pick == 0  ? special[random() % 7]
                           : pick < 4 ? static_cast<float>(random() % 20)
                                      : static_cast<float>(random() % 200000) / 64.0f - 500.0f;
       f.vertexB->view.z = f.vertexC->view.z = f.vertexA->view.z;
@@ -220,8 +222,8 @@ TEST_F(PipelineTest, TransformMovesTheMidpointAndVerticesOnly) {
   addNormalPoint(o, 0.0f, 0.0f, 1.0f);
   computeMidpoint(o);
   const Vector3 untouched{-7.0f, -7.0f, -7.0f};
-  for (ScenePoint* p : {o.midpoint, o.vertices[0], o.vertices[1], o.normalPoints[0],
-                        o.originPoint}) {
+  for (ScenePoint* p :
+       {o.midpoint, o.vertices[0], o.vertices[1], o.normalPoints[0], o.originPoint}) {
     p->view = untouched;
   }
   transformObjects(*currentScene);

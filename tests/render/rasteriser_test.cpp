@@ -116,10 +116,25 @@ const std::vector<TriangleCase>& flatCases() {
        {10, 0},
        {0, 10},
        {20, 20},
-       {{1, 9, 10},   {2, 8, 11},   {3, 7, 11},   {4, 6, 12},   {5, 5, 12},
-        {6, 4, 13},   {7, 3, 13},   {8, 2, 14},   {9, 1, 14},   {10, 0, 15},
-        {11, 2, 15},  {12, 4, 16},  {13, 6, 16},  {14, 8, 17},  {15, 10, 17},
-        {16, 12, 18}, {17, 14, 18}, {18, 16, 19}, {19, 18, 19}}},
+       {{1, 9, 10},
+        {2, 8, 11},
+        {3, 7, 11},
+        {4, 6, 12},
+        {5, 5, 12},
+        {6, 4, 13},
+        {7, 3, 13},
+        {8, 2, 14},
+        {9, 1, 14},
+        {10, 0, 15},
+        {11, 2, 15},
+        {12, 4, 16},
+        {13, 6, 16},
+        {14, 8, 17},
+        {15, 10, 17},
+        {16, 12, 18},
+        {17, 14, 18},
+        {18, 16, 19},
+        {19, 18, 19}}},
       {"one row: between the first two corners", {5, 7}, {15, 7}, {25, 7}, {{7, 5, 15}}},
       {"one row, first corner rightmost", {25, 7}, {5, 7}, {15, 7}, {{7, 5, 25}}},
       {"two rows: the second has width 0", {0, 0}, {4, 0}, {0, 1}, {{0, 0, 4}}},
@@ -165,9 +180,12 @@ TEST_F(RenderTest, FlatColourIsItsLowByteSignExtendedThroughTheKit) {
     uint32_t value;
   };
   const Case cases[] = {
-      {kModeVga, 200, 200},          {kModeVga, 0x1C8, 0xC8},
-      {kModeSvga320, 100, 100},      {kModeSvga320, 200, 0xFFFFFFC8},
-      {kModeSvga320, 0x1C8, 0xFFFFFFC8}, {kModeSvga640, 200, 0xC8},
+      {kModeVga, 200, 200},
+      {kModeVga, 0x1C8, 0xC8},
+      {kModeSvga320, 100, 100},
+      {kModeSvga320, 200, 0xFFFFFFC8},
+      {kModeSvga320, 0x1C8, 0xFFFFFFC8},
+      {kModeSvga640, 200, 0xC8},
       {kModeSvga640True, 255, 0xFFFFFFFF},
   };
   for (const Case& c : cases) {
@@ -214,8 +232,8 @@ TEST_F(RenderTest, GouraudInterpolatesDownTheEdgesAndAcrossTheSpans) {
     fillGouraudTriangle(*faceOf(at(10, 0, 0), at(0, 10, 200), at(20, 10, 200)));
     std::vector<PixelRun> expected;
     for (int row = 1; row <= 10; ++row) {
-      expected.push_back({row, 10 - row, mode == kModeVga ? 9 + row : 10 + row,
-                          uint32_t(20 * row)});
+      expected.push_back(
+          {row, 10 - row, mode == kModeVga ? 9 + row : 10 + row, uint32_t(20 * row)});
     }
     EXPECT_EQ(runs(), expected);
   }

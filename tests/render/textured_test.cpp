@@ -1,12 +1,13 @@
 // Texture-mapped triangles, pixel for pixel, into the FrameBuffer and through
 // the kit, lit through the LiteTable or packed from the texture's palette.
+#include "render/textured.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "display/palette.h"
 #include "formats/tga.h"
-#include "render/textured.h"
 #include "render_fixture.h"
 
 namespace {
@@ -157,8 +158,9 @@ TEST_F(TexturedTest, DirectColourPacksThePaletteEntryScaledByTheLevel) {
     for (auto& entry : image.palette) entry[0] = entry[1] = entry[2] = 0;
     std::copy(c.entry, c.entry + 3, image.palette[0]);
     draw(*faceOf(at(0, 0), at(4, 0), at(0, 1)), image, c.level);
-    EXPECT_EQ(runs(), (std::vector<PixelRun>{
-                          {0, 0, 4, svgaPackColour(c.packed[0], c.packed[1], c.packed[2])}}));
+    EXPECT_EQ(
+        runs(),
+        (std::vector<PixelRun>{{0, 0, 4, svgaPackColour(c.packed[0], c.packed[1], c.packed[2])}}));
   }
 }
 
