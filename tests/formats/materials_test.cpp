@@ -109,11 +109,20 @@ TEST_F(MaterialsTest, LongNamesAndFileNamesAreKeptWhole) {
 }
 
 TEST_F(MaterialsTest, MoreThanAHundredMaterials) {
+  auto nameOf = [](int i) {
+    std::string name = "m";
+    name += std::to_string(i);
+    return name;
+  };
   std::string text;
-  for (int i = 0; i < 120; ++i) text += "\"m" + std::to_string(i) + "\" formats/fixtures/blue.tga\n";
+  for (int i = 0; i < 120; ++i) {
+    text += '"';
+    text += nameOf(i);
+    text += "\" formats/fixtures/blue.tga\n";
+  }
   pc::DosFile list = textFile(text);
   for (int i = 0; i < 120; ++i) {
-    ASSERT_EQ(loadMaterial(list, *MaterialTable, ("m" + std::to_string(i)).c_str()), i);
+    ASSERT_EQ(loadMaterial(list, *MaterialTable, nameOf(i).c_str()), i);
   }
   EXPECT_EQ(findMaterial(*MaterialTable, "m119"), 119);
 }

@@ -1,0 +1,93 @@
+// Feeds arbitrary bytes to the scene reader as a scene file, once with
+// shading mode 9 (a small material list and a tiny image beside it) and once
+// with mode 3. Reading errors end the run with pc::ProgramExit, which is fine;
+// crashes, sanitizer reports and hangs are findings.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/asc_reader.h"
+#include "formats/materials.h"
+#include "pc/pc.h"
+#include "pc/test_machine.h"
+#include "scene/model_store.h"
+#include "scene/scene.h"
+#include "scene/scene_point.h"
+#include "scene/trig.h"
+
+namespace {
+
+void writeFile(const char* name, const std::vector<uint8_t>& bytes) {
+  FILE* out = std::fopen(name, "wb");
+  if (out == nullptr) abort();
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+}
+
+// A 2 x 2 colour-mapped image with a full 256-entry map.
+std::vector<uint8_t> tinyImage() {
+  std::vector<uint8_t> bytes = {0, 1, 1, 0, 0, 0, 1, 24, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0};
+  for (int i = 0; i < 256; ++i) {
+    bytes.push_back(static_cast<uint8_t>(i));
+    bytes.push_back(static_cast<uint8_t>(255 - i));
+    bytes.push_back(static_cast<uint8_t>(i * 7));
+  }
+  for (uint8_t pixel : {1, 2, 3, 4}) bytes.push_back(pixel);
+  return bytes;
+}
+
+// A machine is costly to make, so one serves many inputs; it is renewed now
+// and then so that its recorded output stays small.
+pc::TestMachine* machineFor(size_t runs) {
+  static pc::TestMachine* machine = nullptr;
+  if (runs % 256 == 0) {
+    delete machine;
+    machine = new pc::TestMachine;
+  }
+  return machine;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = std::filesystem::temp_directory_path() / "trovak-fuzz-asc-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) abort();
+  const char list[] =
+      "; materials for fuzzing\n"
+      "\"A\" tex.tga\n\"Blue\" TEX.TGA \"Red brick\" tex.tga\n\"r6g16b255a0\" tex.tga\n"
+      "\"Broken\" missing.tga\n";
+  writeFile("textures.dat", std::vector<uint8_t>(list, list + sizeof list - 1));
+  writeFile("tex.tga", tinyImage());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static size_t runs = 0;
+  machineFor(runs++);
+  for (int16_t mode : {9, 3}) {
+    releaseSceneModel();
+    releaseMaterialTable();
+    scratchPoint = newScenePoint(0.0f, 0.0f, 1.0f);
+    std::unique_ptr<pc::DosFile> materialList;
+    if (mode == 9) {
+      createMaterialTable();
+      materialList = pc::dosOpen("textures.dat", false);
+    }
+    pc::DosFile sceneFile(std::vector<uint8_t>(data, data + size));
+    Scene* scene = createScene();
+    int16_t shadingMode = mode;
+    try {
+      readScene(*scene, sceneFile, materialList.get(), shadingMode);
+    } catch (const pc::ProgramExit&) {
+    }
+  }
+  releaseMaterialTable();
+  releaseSceneModel();
+  return 0;
+}
