@@ -46,14 +46,14 @@ struct Light {
   Vec position;
 };
 
-struct CameraSpec {
+struct CameraPlacement {
   std::string name;
   Vec position, target;
 };
 
 struct Scene {
   std::vector<Light> lights;
-  std::vector<CameraSpec> cameras;
+  std::vector<CameraPlacement> cameras;
   std::vector<Mesh> meshes;
 };
 
@@ -229,7 +229,7 @@ inline std::string ascText(const Scene& scene) {
     text += "Position:  " + fileCoordinates(light.position) + "\n";
     text += "Light color: Red=1 Green=1 Blue=1\n\n";
   }
-  for (const CameraSpec& camera : scene.cameras) {
+  for (const CameraPlacement& camera : scene.cameras) {
     text += "Named object: \"" + camera.name + "\"\n";
     text += "Camera (50mm)\n";
     text += "Position:  " + fileCoordinates(camera.position) + "\n";
