@@ -196,6 +196,19 @@ TEST_F(RenderTest, FlatColourIsItsLowByteSignExtendedThroughTheKit) {
   }
 }
 
+TEST_F(RenderTest, SpanEndPastTheRightEdgeIsClampedToTheLastColumn) {
+  // The clamped end is ScreenMaxX: the FrameBuffer fills up to the column before
+  // it, the kit up to it.
+  for (int16_t mode : {kModeVga, kModeSvga320}) {
+    SCOPED_TRACE(mode);
+    useMode(mode);
+    fillFlatTriangle(*faceOf(at(315, 0), at(330, 0), at(315, 3)), 77);
+    const int last = mode == kModeVga ? 318 : 319;
+    EXPECT_EQ(runs(),
+              (std::vector<PixelRun>{{0, 315, last, 77}, {1, 315, last, 77}, {2, 315, last, 77}}));
+  }
+}
+
 TEST_F(RenderTest, GouraudWithEqualShadesFillsTheFlatSpans) {
   for (int16_t mode : kDrawingModes) {
     useMode(mode);
