@@ -29,7 +29,8 @@ size_t readDigits(pc::DosFile& file, std::string& text) {
 
 // Puts back the last characters of text, last first.
 void unread(pc::DosFile& file, const std::string& text, size_t count) {
-  for (size_t i = 0; i < count; ++i) file.ungetc(static_cast<unsigned char>(text[text.size() - 1 - i]));
+  for (size_t i = 0; i < count; ++i)
+    file.ungetc(static_cast<unsigned char>(text[text.size() - 1 - i]));
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ void decideMode(MeshObject& object, pc::DosFile& file, int16_t& shadingMode, std
 
 // The material line of a face of a textured object. face is nullptr when the
 // face was not added; its material is still read and loaded.
-void readFaceMaterial(MeshObject& object, Face* face, pc::DosFile& file,
-                      pc::DosFile* materialList, int16_t& shadingMode, std::string& name) {
+void readFaceMaterial(MeshObject& object, Face* face, pc::DosFile& file, pc::DosFile* materialList,
+                      int16_t& shadingMode, std::string& name) {
   skipLine(file);
   if (!skipPast(file, '"')) {
     pc::print("Starting \" not found for material in file.Exitting...\n");
@@ -112,7 +112,7 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
   requireWordStarting(sceneFile, "list:", "list", word);
   for (int16_t i = 0; i < vertexTotal; ++i) {
     requireWordStarting(sceneFile, "Vertex", "Vertex", word);
-    readInt(sceneFile);        // the vertex number
+    readInt(sceneFile);         // the vertex number
     readWord(sceneFile, word);  // the ':' after it
     const float x = readLabelledValue(sceneFile);
     const float y = readLabelledValue(sceneFile);
@@ -135,7 +135,7 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
   std::string materialName;
   for (int16_t i = 0; i < faceTotal; ++i) {
     requireWordStarting(sceneFile, "Face", "Face", word);
-    readInt(sceneFile);        // the face number
+    readInt(sceneFile);         // the face number
     readWord(sceneFile, word);  // the ':' after it
     const int16_t a = readCorner(sceneFile, 'A');
     const int16_t b = readCorner(sceneFile, 'B');

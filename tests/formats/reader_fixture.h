@@ -60,8 +60,8 @@ class ReaderTest : public ::testing::Test {
 
   struct SceneRead {
     Scene* scene;
-    int16_t mode;    // the shading mode as the reader left it
-    int status;      // -1 when the reader returned
+    int16_t mode;  // the shading mode as the reader left it
+    int status;    // -1 when the reader returned
     std::string output;
   };
   // Reads a scene as start-up does: with shading mode 9 the material table

@@ -127,9 +127,8 @@ TEST_F(SceneReaderTest, EveryErrorPrintsItsMessageAndEndsWithStatusOne) {
 }
 
 TEST_F(SceneReaderTest, ASectionFollowedOnlyByWhiteSpaceReadsNormally) {
-  const std::string text =
-      std::string("Tri-mesh, Vertices: 3 Faces: 1\n") + kVertices +
-      "Face list:\nFace 0: A:0 B:1 C:2\n\n  \n\t\n";
+  const std::string text = std::string("Tri-mesh, Vertices: 3 Faces: 1\n") + kVertices +
+                           "Face list:\nFace 0: A:0 B:1 C:2\n\n  \n\t\n";
   const SceneRead read = readSceneText(text, 5);
   EXPECT_EQ(read.status, -1);
   EXPECT_EQ(read.output, kCounts);
@@ -138,8 +137,8 @@ TEST_F(SceneReaderTest, ASectionFollowedOnlyByWhiteSpaceReadsNormally) {
 }
 
 TEST_F(SceneReaderTest, WordsAndLabelsOfAnyLength) {
-  const std::string text = std::string(500, 'w') + " Direct light\nPosition: " +
-                           std::string(300, 'X') + ":1 Y:2 Z:3\n";
+  const std::string text =
+      std::string(500, 'w') + " Direct light\nPosition: " + std::string(300, 'X') + ":1 Y:2 Z:3\n";
   const SceneRead read = readSceneText(text, 3);
   ASSERT_EQ(lightCount(*read.scene), 1);
   expectAt(*read.scene->lights[0], 1, 3, 2);

@@ -138,8 +138,8 @@ TEST_F(SharedDataTest, DecodedPixelsMatchTheReferencePicture) {
   const int width = static_cast<int>(png.width);
   const int height = static_cast<int>(png.height);
 
-  for (const char* name : {"200x32_p_bl_raw.tga", "200x32_p_tl_raw.tga",
-                           "200x32_p_bl_raw_origin.tga"}) {
+  for (const char* name :
+       {"200x32_p_bl_raw.tga", "200x32_p_tl_raw.tga", "200x32_p_bl_raw_origin.tga"}) {
     TextureImage image{};
     ASSERT_EQ(readTga((kData / "tga" / name).c_str(), image), 0) << name;
     ASSERT_EQ(image.header.width, width) << name;

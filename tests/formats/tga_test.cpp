@@ -156,16 +156,29 @@ TEST_F(TgaTest, RefusedFiles) {
   };
   const Case cases[] = {
       {"run-length encoded", with([](TgaFile& t) { t.imageType = 9; })},
-      {"true colour", with([](TgaFile& t) { t.imageType = 2; t.mapLength = 0; })},
-      {"greyscale", with([](TgaFile& t) { t.imageType = 3; t.mapLength = 0; })},
+      {"true colour", with([](TgaFile& t) {
+         t.imageType = 2;
+         t.mapLength = 0;
+       })},
+      {"greyscale", with([](TgaFile& t) {
+         t.imageType = 3;
+         t.mapLength = 0;
+       })},
       {"16-bit colour map", with([](TgaFile& t) { t.entrySize = 16; })},
       {"32-bit colour map", with([](TgaFile& t) { t.entrySize = 32; })},
       {"16-bit pixels", with([](TgaFile& t) { t.pixelDepth = 16; })},
       {"header cut short", with([](TgaFile& t) { t.cutBytes = 8 + 768 + 4 + 8; })},
-      {"image ID cut short", with([](TgaFile& t) { t.id.assign(5, 'i'); t.cutBytes = 8 + 768 + 3; })},
+      {"image ID cut short", with([](TgaFile& t) {
+         t.id.assign(5, 'i');
+         t.cutBytes = 8 + 768 + 3;
+       })},
       {"colour map cut short", with([](TgaFile& t) { t.cutBytes = 8 + 1; })},
       {"one pixel missing", with([](TgaFile& t) { t.cutBytes = 1; })},
-      {"size beyond the file", with([](TgaFile& t) { t.width = 65535; t.height = 65535; t.pixels = {1}; })},
+      {"size beyond the file", with([](TgaFile& t) {
+         t.width = 65535;
+         t.height = 65535;
+         t.pixels = {1};
+       })},
   };
   for (const Case& c : cases) {
     TextureImage image{};

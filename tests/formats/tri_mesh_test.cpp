@@ -147,9 +147,9 @@ TEST_F(TriMeshTest, ShadingModeDecision) {
     int16_t baseMode, modeAfter;
   };
   const Case cases[] = {
-      {3, true, 3, 3},   {1, true, 1, 1},   {4, false, 4, 4}, {8, false, 8, 8},
-      {9, false, 5, 5},  {9, true, 9, 9},   {0, false, 5, 5}, {10, false, 5, 5},
-      {10, true, 5, 5},  {-3, false, 5, 5}, {0, true, 5, 5},
+      {3, true, 3, 3},  {1, true, 1, 1},   {4, false, 4, 4}, {8, false, 8, 8},
+      {9, false, 5, 5}, {9, true, 9, 9},   {0, false, 5, 5}, {10, false, 5, 5},
+      {10, true, 5, 5}, {-3, false, 5, 5}, {0, true, 5, 5},
   };
   for (const Case& c : cases) {
     releaseMaterialTable();
@@ -278,9 +278,9 @@ TEST(SetMapping, KeepsTheFractionAsSixteenPointSixteen) {
     float value;
     int32_t fixed;
   } cases[] = {
-      {0.25f, 16384}, {1.0f, 65536}, {1.5f, 32768}, {2.0f, 0},   {-0.75f, 49152},
+      {0.25f, 16384}, {1.0f, 65536},     {1.5f, 32768},  {2.0f, 0}, {-0.75f, 49152},
       {3.25f, 16384}, {40000.5f, 32768}, {-1.0f, 65536}, {0.0f, 0}, {1e30f, 0},
-      {nan, 0},       {inf, 0},     {-inf, 0},
+      {nan, 0},       {inf, 0},          {-inf, 0},
   };
   for (const auto& c : cases) {
     ScenePoint vertex{};
