@@ -228,16 +228,26 @@ void WindowHost::releaseHeldKeys(bool modifiersOnly) {
 
 bool WindowHost::pumpEvents() {
   bool queued = false;
+  // Keys queued by a pump may be delivered at the delivery point that is
+  // about to begin, so the close's Esc release waits for a later point: the
+  // loop then reads Esc held in one frame at least.
+  if (closeEscHeld_ && pc::machine().deliveryPoint > closeEscPoint_) {
+    pc::queueKeyByte(pc::kScanEsc | pc::kBreakBit);
+    closeEscHeld_ = false;
+    queued = true;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         if (!closed_) {
-          // Closing the window is Esc, seen without modifiers.
+          // Closing the window is Esc, seen without modifiers; the release
+          // follows at the top of a later pump.
           releaseHeldKeys(true);
           queueKey(pc::kScanEsc, false, false);
           held_.erase(pc::kScanEsc);
-          if (pc::TheMachine != nullptr) pc::queueKeyByte(pc::kScanEsc | pc::kBreakBit, 0, true);
+          closeEscPoint_ = pc::machine().deliveryPoint;
+          closeEscHeld_ = true;
           queued = true;
           closed_ = true;
         }

@@ -58,6 +58,8 @@ class WindowHost : public HeadlessHost {
   bool shown_ = false;
   bool fullscreen_ = false;
   bool closed_ = false;
+  bool closeEscHeld_ = false;   // the close pressed Esc and has not released it
+  uint64_t closeEscPoint_ = 0;  // the delivery point counter at that press
   uint32_t audioDevice_ = 0;
   int windowFrames_ = 0;
   std::set<uint16_t> held_;  // (grey << 8) | code of the keys held down
