@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The angles about Y and Z are 0 when not given: "3" turns as "3 0 0" and
 # "3 5" as "3 5 0". Arguments after the fifth are ignored.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 key_script "$WORK/keys" "ab1" 3
 capture() {

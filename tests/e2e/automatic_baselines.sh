@@ -2,7 +2,7 @@
 # The third frame of an automatic run of samples/small.asc (angles 3, 5, 0) in
 # every shading mode and every screen mode, against the stored baselines.
 # UPDATE_BASELINES=1 writes the baselines instead.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 failed=0
 for screen in 1 2 3 4; do

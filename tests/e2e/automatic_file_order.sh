@@ -2,7 +2,7 @@
 # The automatic run draws objects in file order, whatever their depths: a near
 # triangle listed before a larger far one that hides it on the screen is
 # painted over and leaves no trace; listed after it, it shows.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 # World x, y, z are written as X = x, Y = z, Z = y.
 near='Named object: "Near"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Angles (0, 0, 0): the run draws its full 500 frames, all the same. Angles
 # (360, -360, 720) turn nothing either: their frames are those of (0, 0, 0).
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 key_script "$WORK/keys" "ab1"
 run_in "$SAMPLES" --keys "$WORK/keys" --capture "$WORK/still" small.asc 5 0 0 0

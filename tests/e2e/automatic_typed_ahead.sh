@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A key typed ahead at the menu ends the automatic run before its first frame:
 # nothing is shown, and the time line and the closing panel follow as usual.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 write_tiny_scene "$WORK/tiny.asc"
 for choice in 1 2; do

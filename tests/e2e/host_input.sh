@@ -1,24 +1,8 @@
 #!/usr/bin/env bash
 # Headless keys: key scripts and standard input, and the rule that a run
 # waiting for a key that can no longer come ends with one line and status 2.
-set -euo pipefail
-TROVAK=$(realpath "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-cat > "$WORK/tiny.asc" <<'ASC'
-Named object: "Tri"
-Tri-mesh, Vertices: 3     Faces: 1
-Vertex list:
-Vertex 0:  X: -50.0     Y: 0.0     Z: -50.0
-Vertex 1:  X: 50.0     Y: 0.0     Z: -50.0
-Vertex 2:  X: 0.0     Y: 0.0     Z: 50.0
-Face list:
-Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1
-ASC
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
+write_tiny_scene "$WORK/tiny.asc"
 cd "$WORK"
 
 # run NAME STDIN ARGS...: status in $status, stderr in NAME.err

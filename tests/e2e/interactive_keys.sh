@@ -2,7 +2,7 @@
 # The interactive viewer driven by key scripts: the keyboard handler around the
 # loop, Esc shut out while Alt is held, grey arrows acting as the keypad ones,
 # the camera-target beep, and palettes loaded only for the modes that have one.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 cp "$SAMPLES/scene.asc" "$WORK/"
 

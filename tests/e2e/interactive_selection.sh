@@ -4,7 +4,7 @@
 # the farthest object, L steps through three lights with a marker of colour
 # 255, the step grows and shrinks past 0, the origin and target beeps sound
 # once per held frame, and Ctrl shuts Esc out.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 # Two square plates facing the eye: "Near" on the left at depth 1024, listed
 # first, and "Far" on the right at depth 1424. Three lights above them, in

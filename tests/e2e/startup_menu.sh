@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The menu ignores every key but 1 to 5 and is printed once; 5 ends the program
 # with status 0 before any graphics mode is set.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 write_tiny_scene "$WORK/tiny.asc"
 key_script "$WORK/keys" 'ab0x9\e\r 5'

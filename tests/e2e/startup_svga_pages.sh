@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # In each SuperVGA mode the pages shown by the first frames are 1, 2, 0, 1, 2, 0.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 write_tiny_scene "$WORK/tiny.asc"
 for choice in 2 3 4; do

@@ -2,7 +2,7 @@
 # SuperVGA modes the adapter cannot give: a mode it refuses ends with the
 # mode-set message naming 271, no VBE or one older than 1.2 with the VBE message;
 # both with status 1.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 write_tiny_scene "$WORK/tiny.asc"
 key_script "$WORK/keys" "ab2" 3

@@ -2,7 +2,7 @@
 # Shading mode 9, given or by default, needs textures.dat in the current folder
 # even for a scene without mapped objects; other modes, 0 and a word that is no
 # number included, open no material list.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 write_tiny_scene "$WORK/tiny.asc"
 cp "$SAMPLES/small.asc" "$WORK/"  # mapped, but its material list is not here

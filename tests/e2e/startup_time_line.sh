@@ -2,7 +2,7 @@
 # A whole texture-mapped run: the reader's and material loader's lines, the
 # counts, help and menu screens, the lighting table line, then the time taken
 # as "Time taken = %4.2f seconds" and the closing panel; status 0.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 key_script "$WORK/keys" "ab1" 3
 run_in "$SAMPLES" --keys "$WORK/keys" small.asc 9 3 5 0

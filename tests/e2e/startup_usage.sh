@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # No scene file: the usage screen and status 0; a missing scene file: its
 # message, the usage screen and status 1.
-source "$(dirname "${BASH_SOURCE[0]}")/startup_lib.bash" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 run_in "$WORK"
 expect_status 0

@@ -6,16 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb
 start_xvfb
 
-cat > "$WORK/tiny.asc" <<'ASC'
-Named object: "Tri"
-Tri-mesh, Vertices: 3     Faces: 1
-Vertex list:
-Vertex 0:  X: -50.0     Y: 0.0     Z: -50.0
-Vertex 1:  X: 50.0     Y: 0.0     Z: -50.0
-Vertex 2:  X: 0.0     Y: 0.0     Z: 50.0
-Face list:
-Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1
-ASC
+write_tiny_scene "$WORK/tiny.asc"
 cd "$WORK"
 for choice in 1 2 3 4; do
   printf 'type "ab%s"\nframe 5\ntype "x"\n' "$choice" > keys

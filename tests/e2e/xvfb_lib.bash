@@ -1,15 +1,9 @@
 # Shared by the window end-to-end scripts: a private Xvfb display for the
 # run. Sourced with the script's arguments: $1 the trovak binary, $2 the build
 # folder. Scripts call require_tools first, then start_xvfb.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
-TROVAK=$(realpath "$1")
-BUILD=$(realpath "$2")
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-SAMPLES="$(cd "$HERE/../.." && pwd)/samples"
-FRAMEDIFF="$BUILD/framediff"
 SCRIPT_NAME=$(basename "$0" .sh)
-WORK=$(mktemp -d)
 XVFB_PID=
 CHILD_PIDS=()  # other processes the script started, ended on exit
 
@@ -20,11 +14,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # require_tools NAME...: ends the script as skipped when one is missing.
 require_tools() {
@@ -41,21 +30,18 @@ require_tools() {
 # start_xvfb: a server on a free display number, waited for until it answers;
 # DISPLAY names it from then on.
 start_xvfb() {
-  local display='' n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      display=$n
-      break
-    fi
-  done
-  [ -n "$display" ] || fail "no free X display number"
-  Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+  # Xvfb picks a free display number itself and writes it to the descriptor,
+  # so that scripts running side by side never race for one.
+  local display=''
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$WORK/display" > "$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
+    display=$(tr -dc '0-9' < "$WORK/display")
+    [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
     sleep 0.1
   done
-  [ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] ||
+    fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=":$display"
   export SDL_AUDIODRIVER=dummy
   # The X and GL libraries that SDL loads keep allocations until exit, which a

@@ -1,4 +1,4 @@
-# Shared by the start-up and automatic-run end-to-end scripts. Sourced with the
+# Shared by the end-to-end scripts. Sourced with the
 # script's arguments: $1 the trovak binary, $2 the build folder.
 set -euo pipefail
 
