@@ -1,19 +1,23 @@
 // Compares two PNG frames pixel by pixel. Prints each differing pixel (the
-// first 50) and a count; exits 0 when the frames are the same, 1 when they
-// differ, 2 when one cannot be read.
+// first 50) and a count, or with --bounds the box that holds every differing
+// pixel ("left top right bottom"); exits 0 when the frames are the same, 1 when
+// they differ, 2 when one cannot be read.
 #include <cstdio>
+#include <cstring>
 
 #include "frame_compare.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: framediff A.png B.png\n");
+  const bool bounds = argc == 4 && std::strcmp(argv[1], "--bounds") == 0;
+  if (argc != 3 && !bounds) {
+    std::fprintf(stderr, "usage: framediff [--bounds] A.png B.png\n");
     return 2;
   }
+  const char* names[2] = {argv[argc - 2], argv[argc - 1]};
   frames::Frame a, b;
-  for (int i = 1; i <= 2; ++i) {
-    if (!frames::readPng(argv[i], i == 1 ? a : b)) {
-      std::fprintf(stderr, "framediff: cannot read %s\n", argv[i]);
+  for (int i = 0; i < 2; ++i) {
+    if (!frames::readPng(names[i], i == 0 ? a : b)) {
+      std::fprintf(stderr, "framediff: cannot read %s\n", names[i]);
       return 2;
     }
   }
@@ -22,11 +26,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<frames::Difference> found = frames::differences(a, b);
+  if (found.empty()) return 0;
+  if (bounds) {
+    int left = found[0].x, right = found[0].x, top = found[0].y, bottom = found[0].y;
+    for (const frames::Difference& d : found) {
+      if (d.x < left) left = d.x;
+      if (d.x > right) right = d.x;
+      if (d.y < top) top = d.y;
+      if (d.y > bottom) bottom = d.y;
+    }
+    std::printf("%d %d %d %d\n", left, top, right, bottom);
+    return 1;
+  }
   const size_t shown = found.size() < 50 ? found.size() : 50;
   for (size_t i = 0; i < shown; ++i) {
     std::printf("%d,%d: %06X %06X\n", found[i].x, found[i].y, found[i].first, found[i].second);
   }
-  if (found.empty()) return 0;
   std::printf("%zu of %d pixels differ\n", found.size(), a.width * a.height);
   return 1;
 }

@@ -39,11 +39,8 @@ run() {
   expect_status 0
 }
 frame() { printf '%s/%s/frame-%05d.png' "$WORK" "$1" "$2"; }
-# changed_columns A B: the columns of the pixels that differ, "min max".
-changed_columns() {
-  pixels "$1" "$2" | awk -F'[,:]' 'NR == 1 || $1 < min { min = $1 } $1 > max { max = $1 }
-    END { print min + 0, max + 0 }'
-}
+# changed_columns A B: the first and last column of the pixels that differ.
+changed_columns() { "$FRAMEDIFF" --bounds "$1" "$2" | awk '{ print $1, $3 }' || true; }
 # pixels A B: the differing pixels, "x,y: AAAAAA BBBBBB" a line.
 pixels() { "$FRAMEDIFF" "$1" "$2" | grep -E '^[0-9]+,[0-9]+:' || true; }
 # The lines of the trace while the viewer's keyboard handler is installed.
