@@ -19,8 +19,8 @@ void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t a
   object.rotation = {sinDeg(x), cosDeg(x), sinDeg(y), cosDeg(y), sinDeg(z), cosDeg(z)};
 
   rotateXYZBy(*object.midpoint, object.rotation);
-  for (ScenePoint* vertex : object.vertices) rotateXYZBy(*vertex, object.rotation);
-  for (ScenePoint* normal : object.normalPoints) rotateXYZBy(*normal, object.rotation);
+  rotateEachXYZBy(object.vertices.data(), object.vertices.size(), object.rotation);
+  rotateEachXYZBy(object.normalPoints.data(), object.normalPoints.size(), object.rotation);
 }
 
 void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {

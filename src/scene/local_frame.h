@@ -1,6 +1,7 @@
 // Moving and turning a point about the pivot copied into its own origin field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct ScenePoint;
@@ -22,3 +23,5 @@ void rotateYBy(ScenePoint& point, const RotationBlock& block);
 void rotateZBy(ScenePoint& point, const RotationBlock& block);
 // About Z, then X, then Y.
 void rotateXYZBy(ScenePoint& point, const RotationBlock& block);
+// rotateXYZBy on each of the points in turn.
+void rotateEachXYZBy(ScenePoint* const* points, size_t count, const RotationBlock& block);
