@@ -128,7 +128,7 @@ void drawObjects(Scene& scene) {
 
 void transformPoints(MeshObject& object) {
   if (object.midpoint != nullptr) toCamera(*object.midpoint);
-  for (ScenePoint* vertex : object.vertices) toCamera(*vertex);
+  toCameraEach(object.vertices.data(), object.vertices.size());
 }
 
 void drawObject(MeshObject& object) {

@@ -1,6 +1,10 @@
 // The camera's axes, the camera transform and the perspective projection.
 #include "scene/camera.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cfloat>
 #include <cmath>
 
@@ -84,28 +88,87 @@ void computeAxes(Camera& camera) {
   camera.right = right;
 }
 
-void toCamera(ScenePoint& point) {
-  if (currentCamera == nullptr) return;
-  const Camera& camera = *currentCamera;
-  const Vector3& eye = camera.position->world;
-  const double dx = point.world.x - eye.x;
-  const double dy = point.world.y - eye.y;
-  const double dz = point.world.z - eye.z;
-  const Vector3& r = camera.right;
-  const Vector3& u = camera.up;
-  const Vector3& f = camera.forward;
-  point.view.x = static_cast<float>(r.x * dx + r.y * dy + r.z * dz);
-  point.view.y = static_cast<float>(u.x * dx + u.y * dy + u.z * dz);
-  point.view.z = static_cast<float>(f.x * dx + f.y * dy + f.z * dz);
-  project(point);
-}
+namespace {
 
-void project(ScenePoint& point) {
+// The camera's right and up axes in pairs of doubles, so that the view x and y
+// of a point are formed side by side, each sum in the order the single
+// expression adds it; the forward axis is used alone.
+struct ViewAxes {
+  Vector3 eye;
+#if defined(__SSE2__)
+  __m128d rightUpX, rightUpY, rightUpZ;
+#else
+  Vector3 right, up;
+#endif
+  double forwardX, forwardY, forwardZ;
+
+  explicit ViewAxes(const Camera& camera)
+      : eye(camera.position->world),
+#if defined(__SSE2__)
+        rightUpX(_mm_set_pd(camera.up.x, camera.right.x)),
+        rightUpY(_mm_set_pd(camera.up.y, camera.right.y)),
+        rightUpZ(_mm_set_pd(camera.up.z, camera.right.z)),
+#else
+        right(camera.right),
+        up(camera.up),
+#endif
+        forwardX(camera.forward.x),
+        forwardY(camera.forward.y),
+        forwardZ(camera.forward.z) {
+  }
+};
+
+// The screen position from the view coordinates, for a point in front of the
+// eye, with the centre of the screen given.
+inline void projectAbout(ScenePoint& point, int16_t centreX, int16_t centreY) {
   // At or behind the eye: no screen position this frame.
   if (!(point.view.z > 0.0f)) return;
   const double z = point.view.z;
   const uint16_t offsetX = screenOffset(point.view.x / z);
   const uint16_t offsetY = screenOffset(point.view.y / z);
-  point.screenX = static_cast<int16_t>(static_cast<uint16_t>(ScreenCentreX + offsetX));
-  point.screenY = static_cast<int16_t>(static_cast<uint16_t>(ScreenCentreY - offsetY));
+  point.screenX = static_cast<int16_t>(static_cast<uint16_t>(centreX + offsetX));
+  point.screenY = static_cast<int16_t>(static_cast<uint16_t>(centreY - offsetY));
 }
+
+inline void viewAndProject(ScenePoint& point, const ViewAxes& axes, int16_t centreX,
+                           int16_t centreY) {
+  const double dx = point.world.x - axes.eye.x;
+  const double dy = point.world.y - axes.eye.y;
+  const double dz = point.world.z - axes.eye.z;
+#if defined(__SSE2__)
+  const __m128 rightUp =
+      _mm_cvtpd_ps(_mm_add_pd(_mm_add_pd(_mm_mul_pd(axes.rightUpX, _mm_set1_pd(dx)),
+                                         _mm_mul_pd(axes.rightUpY, _mm_set1_pd(dy))),
+                              _mm_mul_pd(axes.rightUpZ, _mm_set1_pd(dz))));
+  point.view.x = _mm_cvtss_f32(rightUp);
+  point.view.y = _mm_cvtss_f32(_mm_shuffle_ps(rightUp, rightUp, 1));
+#else
+  const Vector3& r = axes.right;
+  const Vector3& u = axes.up;
+  point.view.x = static_cast<float>(r.x * dx + r.y * dy + r.z * dz);
+  point.view.y = static_cast<float>(u.x * dx + u.y * dy + u.z * dz);
+#endif
+  point.view.z = static_cast<float>(axes.forwardX * dx + axes.forwardY * dy + axes.forwardZ * dz);
+  projectAbout(point, centreX, centreY);
+}
+
+}  // namespace
+
+void toCamera(ScenePoint& point) {
+  if (currentCamera == nullptr) return;
+  viewAndProject(point, ViewAxes(*currentCamera), ScreenCentreX, ScreenCentreY);
+}
+
+void toCameraEach(ScenePoint* const* points, size_t count) {
+  if (currentCamera == nullptr) return;
+  const ViewAxes axes(*currentCamera);
+  const int16_t centreX = ScreenCentreX;
+  const int16_t centreY = ScreenCentreY;
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(points[i + kAhead], 1);
+    viewAndProject(*points[i], axes, centreX, centreY);
+  }
+}
+
+void project(ScenePoint& point) { projectAbout(point, ScreenCentreX, ScreenCentreY); }

@@ -2,6 +2,8 @@
 // camera transform and the perspective projection.
 #pragma once
 
+#include <cstddef>
+
 #include "scene/vector3.h"
 
 struct ScenePoint;
@@ -21,5 +23,7 @@ Camera* newCamera(float px, float py, float pz, float tx, float ty, float tz);
 void computeAxes(Camera& camera);
 // world -> view through currentCamera, then project.
 void toCamera(ScenePoint& point);
+// toCamera on each of the points in turn.
+void toCameraEach(ScenePoint* const* points, size_t count);
 // view -> screenX, screenY (scale 256) when view.z > 0.
 void project(ScenePoint& point);
