@@ -14,7 +14,6 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
-#include "scene/trig.h"
 
 namespace {
 
@@ -32,23 +31,40 @@ float objectDepth(const MeshObject* object) {
 constexpr size_t kFaceAhead = 16;
 constexpr size_t kPointsAhead = 8;
 
-// The per-frame work arrays of the face sort, grown to the largest object.
-std::vector<uint32_t> sortKeys;
-std::vector<uintptr_t> sortWords;
-// A face's word in the sort is its address with the low bit telling whether
-// it passed the back-face and near tests (faces are at least 2-byte aligned).
-constexpr uintptr_t kShown = 1;
+// The per-frame work arrays of the face sort, grown to the largest object:
+// the entries (depth key, then the face's place in last frame's order and
+// whether it passed the tests), the faces in last frame's order, and the faces
+// to draw in this frame's.
+std::vector<uint64_t> sortEntries;
+std::vector<Face*> lastOrder;
+std::vector<Face*> facesToDraw;
+constexpr uint64_t kShown = 1;
 
-// The back-face test, then the near test: a face is drawn only when its normal
+// What the tests need of the camera: a face is drawn only when its normal
 // points toward the eye (edge-on, 0, is not) and all three corners lie in
 // front of it. There is no clipping against the eye plane.
-bool passesTests(const Face& face) {
-  if (currentCamera == nullptr || currentCamera->position == nullptr) return false;
-  difference(*currentCamera->position, *face.vertexA);
-  const float facing = static_cast<float>(dot(*face.normalPoint, *scratchPoint));
-  if (!(facing > 0.0f)) return false;
-  return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f && face.vertexC->view.z > 0.0f;
-}
+struct FaceTests {
+  bool camera;  // without a camera no face passes
+  Vector3 eye;
+
+  FaceTests()
+      : camera(currentCamera != nullptr && currentCamera->position != nullptr),
+        eye(camera ? currentCamera->position->world : Vector3{0.0f, 0.0f, 0.0f}) {}
+
+  bool passes(const Face& face) const {
+    if (!camera) return false;
+    // The normal's dot product with the vector from corner A to the eye, in
+    // the order dot and difference form it.
+    const Vector3& a = face.vertexA->world;
+    const Vector3& n = face.normalPoint->world;
+    const float x = eye.x - a.x, y = eye.y - a.y, z = eye.z - a.z;
+    const float facing = static_cast<float>(
+        static_cast<double>(n.y) * y + static_cast<double>(n.x) * x + static_cast<double>(n.z) * z);
+    if (!(facing > 0.0f)) return false;
+    return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f &&
+           face.vertexC->view.z > 0.0f;
+  }
+};
 
 // Hands a face that passed the tests to the drawing operation of its code.
 void dispatch(Face& face) {
@@ -76,18 +92,22 @@ void dispatch(Face& face) {
 }
 
 // Sorts the faces farthest first by this frame's depths; the order stays in
-// the faces array (and the depths in faceKeys) for the next frame. Which faces
-// pass the tests does not depend on the order, so that is found in the same
-// pass over the faces, while their records are at hand; dots need no tests.
-void sortFaces(MeshObject& object, bool test) {
+// the faces array (and the depths in faceKeys) for the next frame, and faces
+// of equal depth keep their order. Which faces pass the tests does not depend
+// on the order, so that is found in the same pass over the faces, while their
+// records are at hand (dots need no tests); those that pass are left in
+// facesToDraw, in the sorted order. Returns how many there are.
+size_t sortFaces(MeshObject& object, bool test) {
   std::vector<Face*>& faces = object.faces;
   const size_t count = faces.size();
   // Sized once for the object's faces, so that later frames allocate nothing.
   if (object.faceKeys.size() != count) object.faceKeys.resize(count);
-  if (sortKeys.size() < count) {
-    sortKeys.resize(count);
-    sortWords.resize(count);
+  if (sortEntries.size() < count) {
+    sortEntries.resize(count);
+    lastOrder.resize(count);
+    facesToDraw.resize(count);
   }
+  const FaceTests tests;
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
     if (i + kPointsAhead < count) {
@@ -98,14 +118,24 @@ void sortFaces(MeshObject& object, bool test) {
       if (test) __builtin_prefetch(ahead->normalPoint);
     }
     Face* face = faces[i];
-    sortKeys[i] = depth_order::farFirstKey(faceDepth(*face));
-    sortWords[i] = reinterpret_cast<uintptr_t>(face) | (test && passesTests(*face) ? kShown : 0);
+    lastOrder[i] = face;
+    const uint32_t key = depth_order::farFirstKey(faceDepth(*face));
+    const bool shown = test && tests.passes(*face);
+    // Places fit in 31 bits: no object holds 2^31 faces.
+    sortEntries[i] =
+        depth_order::entryOf(key, static_cast<uint32_t>(i << 1) | (shown ? kShown : 0));
   }
-  depth_order::sortByKey(sortKeys.data(), sortWords.data(), count);
+  depth_order::sortAscending(sortEntries.data(), count);
+  size_t drawn = 0;
   for (size_t i = 0; i < count; ++i) {
-    faces[i] = reinterpret_cast<Face*>(sortWords[i] & ~kShown);
-    object.faceKeys[i] = depth_order::depthOfKey(sortKeys[i]);
+    const uint64_t entry = sortEntries[i];
+    Face* face = lastOrder[static_cast<uint32_t>(entry) >> 1];
+    faces[i] = face;
+    object.faceKeys[i] = depth_order::depthOfKey(depth_order::keyOfEntry(entry));
+    facesToDraw[drawn] = face;
+    drawn += entry & kShown;
   }
+  return drawn;
 }
 
 }  // namespace
@@ -134,26 +164,23 @@ void transformPoints(MeshObject& object) {
 void drawObject(MeshObject& object) {
   // Sorted whatever the mode, dots included.
   const bool dots = object.shadingMode == kModeDots;
-  sortFaces(object, !dots);
+  const size_t count = sortFaces(object, !dots);
   if (dots) {
     drawDots(object, kDotColour);
     return;
   }
-  // The faces first to last in the sorted order, those that passed the tests.
-  const std::vector<Face*>& faces = object.faces;
-  const size_t count = faces.size();
+  // The faces that passed the tests, first to last in the sorted order.
+  Face* const* faces = facesToDraw.data();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kFaceAhead < count && (sortWords[i + kFaceAhead] & kShown) != 0) {
-      __builtin_prefetch(faces[i + kFaceAhead]);
-    }
-    if (i + kPointsAhead < count && (sortWords[i + kPointsAhead] & kShown) != 0) {
+    if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
+    if (i + kPointsAhead < count) {
       const Face* ahead = faces[i + kPointsAhead];
       __builtin_prefetch(ahead->vertexA);
       __builtin_prefetch(ahead->vertexB);
       __builtin_prefetch(ahead->vertexC);
       __builtin_prefetch(ahead->normalPoint);
     }
-    if ((sortWords[i] & kShown) != 0) dispatch(*faces[i]);
+    dispatch(*faces[i]);
   }
 }
 
@@ -168,5 +195,5 @@ float faceDepth(const Face& face) {
 }
 
 void drawFace(Face& face) {
-  if (passesTests(face)) dispatch(face);
+  if (FaceTests().passes(face)) dispatch(face);
 }

@@ -1,12 +1,12 @@
-// Far-to-near sorting: a stable least-significant-digit radix sort on the
-// depth keys, so that sorting costs two or three passes over the entries
-// instead of a comparison per pair. The keys of one frame usually span a small
-// range; only the bits in which they differ are sorted on.
+// Sorting the frame's entries: one distribution pass on the leading bits in
+// which the values differ, then an insertion sort of each small group. The
+// faces of a frame come in last frame's order, which is nearly this frame's,
+// so the groups are nearly in order already and the insertion sorts cost
+// little more than a pass. A group that is still large is distributed again on
+// its next bits.
 #include "render/pipeline_sort.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -14,101 +14,82 @@ namespace depth_order {
 
 namespace {
 
-constexpr uint32_t kSignBit = 0x80000000u;
-constexpr uint32_t kNanKey = 0xFFFFFFFFu;
 constexpr int kMostDigitBits = 12;
-// Below this many entries an insertion sort is cheaper than the passes.
+// Groups of fewer values than this are sorted by insertion.
 constexpr size_t kInsertionLimit = 48;
 
-// The double buffers of the passes, grown to the largest count seen.
-std::vector<uint32_t> keyScratch;
-std::vector<uintptr_t> wordScratch;
-uint32_t digitCounts[3][1u << kMostDigitBits];
+// The scratch buffer of the distribution passes, grown to the largest count.
+std::vector<uint64_t> scratch;
 
-void insertionSort(uint32_t* keys, uintptr_t* words, size_t count) {
+void insertionSort(uint64_t* values, size_t count) {
   for (size_t i = 1; i < count; ++i) {
-    const uint32_t key = keys[i];
-    const uintptr_t word = words[i];
+    const uint64_t value = values[i];
     size_t j = i;
-    for (; j > 0 && keys[j - 1] > key; --j) {
-      keys[j] = keys[j - 1];
-      words[j] = words[j - 1];
+    for (; j > 0 && values[j - 1] > value; --j) values[j] = values[j - 1];
+    values[j] = value;
+  }
+}
+
+// About four values per digit, and no more digits than the counts hold.
+int digitBitsFor(size_t count, int bits) {
+  const int wanted = std::max(1, static_cast<int>(std::bit_width(count)) - 2);
+  return std::min({wanted, kMostDigitBits, bits});
+}
+
+// Sorts values whose offsets from base all lie below 2 to the power bits
+// (bits from 1 to 64), with temporary room for as many values.
+void sortRange(uint64_t* values, uint64_t* temporary, size_t count, uint64_t base, int bits) {
+  if (count < kInsertionLimit) {
+    insertionSort(values, count);
+    return;
+  }
+  const int digitBits = digitBitsFor(count, bits);
+  const int shift = bits - digitBits;
+  const uint32_t digits = 1u << digitBits;
+  // Counts of the digits, then where each digit's group begins; the starts
+  // move on as the groups fill, so that each ends where the next begins.
+  uint32_t ends[1u << kMostDigitBits];
+  std::fill_n(ends, digits, 0u);
+  for (size_t i = 0; i < count; ++i) ++ends[(values[i] - base) >> shift];
+  uint32_t total = 0;
+  for (uint32_t d = 0; d < digits; ++d) {
+    const uint32_t n = ends[d];
+    ends[d] = total;
+    total += n;
+  }
+  for (size_t i = 0; i < count; ++i) temporary[ends[(values[i] - base) >> shift]++] = values[i];
+  std::memcpy(values, temporary, count * sizeof(uint64_t));
+  // With no bits left every value of a group is the same.
+  if (shift == 0) return;
+  size_t first = 0;
+  for (uint32_t d = 0; d < digits; ++d) {
+    const size_t size = ends[d] - first;
+    if (size >= kInsertionLimit) {
+      sortRange(values + first, temporary + first, size, base + (uint64_t{d} << shift), shift);
+    } else if (size > 1) {
+      insertionSort(values + first, size);
     }
-    keys[j] = key;
-    words[j] = word;
+    first = ends[d];
   }
 }
 
 }  // namespace
 
-uint32_t farFirstKey(float depth) {
-  if (std::isnan(depth)) return kNanKey;
-  uint32_t bits = std::bit_cast<uint32_t>(depth);
-  if (bits == kSignBit) bits = 0;  // -0 is +0
-  // Increasing with the depth: negative numbers have all their bits flipped,
-  // positive ones their sign bit set. Flipped again, nearest last.
-  const uint32_t increasing = (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
-  return ~increasing;
-}
-
-float depthOfKey(uint32_t key) {
-  if (key == kNanKey) return NAN;
-  const uint32_t increasing = ~key;
-  const uint32_t bits = (increasing & kSignBit) != 0 ? increasing & ~kSignBit : ~increasing;
-  return std::bit_cast<float>(bits);
-}
-
-void sortByKey(uint32_t* keys, uintptr_t* words, size_t count) {
-  if (count < kInsertionLimit) {
-    insertionSort(keys, words, count);
+void sortAscending(uint64_t* values, size_t count) {
+  if (count > UINT32_MAX) {
+    std::sort(values, values + count);  // beyond the 32-bit group counts
     return;
   }
-  const auto [low, high] = std::minmax_element(keys, keys + count);
-  const uint32_t base = *low;
+  if (count < kInsertionLimit) {
+    insertionSort(values, count);
+    return;
+  }
+  const auto [low, high] = std::minmax_element(values, values + count);
+  const uint64_t base = *low;
   const int bits = std::bit_width(*high - base);
   if (bits == 0) return;  // all equal
-  const int passes = (bits + kMostDigitBits - 1) / kMostDigitBits;
-  const int digitBits = (bits + passes - 1) / passes;
-  const uint32_t digits = 1u << digitBits;
-  const uint32_t mask = digits - 1;
-
-  if (keyScratch.size() < count) {
-    keyScratch.resize(count);
-    wordScratch.resize(count);
-  }
-  for (int pass = 0; pass < passes; ++pass) std::fill_n(digitCounts[pass], digits, 0u);
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t key = keys[i] - base;
-    for (int pass = 0; pass < passes; ++pass)
-      ++digitCounts[pass][(key >> (pass * digitBits)) & mask];
-  }
-
-  uint32_t* fromKeys = keys;
-  uintptr_t* fromWords = words;
-  uint32_t* toKeys = keyScratch.data();
-  uintptr_t* toWords = wordScratch.data();
-  for (int pass = 0; pass < passes; ++pass) {
-    // Where each digit value's entries start.
-    uint32_t* next = digitCounts[pass];
-    uint32_t total = 0;
-    for (uint32_t value = 0; value < digits; ++value) {
-      const uint32_t n = next[value];
-      next[value] = total;
-      total += n;
-    }
-    const int shift = pass * digitBits;
-    for (size_t i = 0; i < count; ++i) {
-      const uint32_t at = next[((fromKeys[i] - base) >> shift) & mask]++;
-      toKeys[at] = fromKeys[i];
-      toWords[at] = fromWords[i];
-    }
-    std::swap(fromKeys, toKeys);
-    std::swap(fromWords, toWords);
-  }
-  if (fromKeys != keys) {
-    std::memcpy(keys, fromKeys, count * sizeof(uint32_t));
-    std::memcpy(words, fromWords, count * sizeof(uintptr_t));
-  }
+  if (scratch.size() < count) scratch.resize(count);
+  sortRange(values, scratch.data(), count, base, bits);
 }
 
 }  // namespace depth_order

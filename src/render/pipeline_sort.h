@@ -1,6 +1,8 @@
 // The far-to-near order of the frame pipeline's sorts.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,13 +10,34 @@ namespace depth_order {
 
 // A depth as an unsigned key that increases from far to near: larger depths
 // come first, -0 and +0 are one key, and every NaN sorts after every number.
-uint32_t farFirstKey(float depth);
-// The depth of a key (NaN for the key of NaN).
-float depthOfKey(uint32_t key);
+inline uint32_t farFirstKey(float depth) {
+  constexpr uint32_t kSignBit = 0x80000000u;
+  if (std::isnan(depth)) return 0xFFFFFFFFu;
+  uint32_t bits = std::bit_cast<uint32_t>(depth);
+  if (bits == kSignBit) bits = 0;  // -0 is +0
+  // Increasing with the depth: negative numbers have all their bits flipped,
+  // positive ones their sign bit set. Flipped again, nearest last.
+  const uint32_t increasing = (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
+  return ~increasing;
+}
 
-// Sorts the entries by increasing key, so farthest first, moving each entry's
-// word with its key; entries with equal keys keep their order. Allocates only
-// when called with more entries than ever before.
-void sortByKey(uint32_t* keys, uintptr_t* words, size_t count);
+// The depth of a key (NaN for the key of NaN).
+inline float depthOfKey(uint32_t key) {
+  constexpr uint32_t kSignBit = 0x80000000u;
+  if (key == 0xFFFFFFFFu) return NAN;
+  const uint32_t increasing = ~key;
+  const uint32_t bits = (increasing & kSignBit) != 0 ? increasing & ~kSignBit : ~increasing;
+  return std::bit_cast<float>(bits);
+}
+
+// An entry of a sort: the key in the high 32 bits, below it anything that
+// makes the entries distinct in the order they should keep on equal keys
+// (the frame pipeline puts an entry's position there).
+inline uint64_t entryOf(uint32_t key, uint32_t low) { return uint64_t{key} << 32 | low; }
+inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry >> 32); }
+
+// Sorts the values into increasing order. Allocates only when called with
+// more values than ever before.
+void sortAscending(uint64_t* values, size_t count);
 
 }  // namespace depth_order
