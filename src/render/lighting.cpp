@@ -2,12 +2,13 @@
 // operations that light a face and hand it to its rasteriser.
 #include "render/lighting.h"
 
+#include <cmath>
+
 #include "display/video.h"
 #include "render/face.h"
 #include "render/rasterisers.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
-#include "scene/trig.h"
 
 namespace {
 
@@ -24,15 +25,30 @@ int32_t scaled(float intensity, double scale) {
 
 }  // namespace
 
-float lambertSum(const ScenePoint& position, const ScenePoint& normal) {
+namespace {
+
+// The sum of lambertSum for a position and a normal, without a call per light:
+// the unit vector to each light is formed as difference and normaliseScratch
+// form it, and its dot product with the normal as dot forms it.
+inline float lambert(const Vector3& position, const Vector3& normal) {
   float sum = 0.0f;
   if (currentScene != nullptr) {
     for (const ScenePoint* light : currentScene->lights) {
-      // The unit vector from the position to the light. A light exactly at the
-      // position leaves a zero vector, which adds nothing below.
-      difference(*light, position);
-      normaliseScratch();
-      const float t = static_cast<float>(dot(normal, *scratchPoint));
+      float x = light->world.x - position.x;
+      float y = light->world.y - position.y;
+      float z = light->world.z - position.z;
+      const double dx = x, dy = y, dz = z;
+      const float length = static_cast<float>(std::sqrt(dy * dy + dx * dx + dz * dz));
+      // A light exactly at the position leaves a zero vector, which adds
+      // nothing below.
+      if (length != 0.0f) {
+        x = x / length;
+        y = y / length;
+        z = z / length;
+      }
+      const float t =
+          static_cast<float>(static_cast<double>(normal.y) * y + static_cast<double>(normal.x) * x +
+                             static_cast<double>(normal.z) * z);
       // A light behind the surface (or a direction that is not a number) adds
       // nothing.
       if (t > 0.0f) sum = sum + t;
@@ -44,6 +60,12 @@ float lambertSum(const ScenePoint& position, const ScenePoint& normal) {
   return sum;
 }
 
+}  // namespace
+
+float lambertSum(const ScenePoint& position, const ScenePoint& normal) {
+  return lambert(position.world, normal.world);
+}
+
 void drawWireframe(Face& face) {
   drawLine(*face.vertexA, *face.vertexB);
   drawLine(*face.vertexB, *face.vertexC);
@@ -52,7 +74,7 @@ void drawWireframe(Face& face) {
 
 void drawFlat(Face& face) {
   // The light direction is taken at corner A.
-  const float s = lambertSum(*face.vertexA, *face.normalPoint);
+  const float s = lambert(face.vertexA->world, face.normalPoint->world);
   fillFlatTriangle(face, static_cast<int16_t>(scaled(s, kColourScale)));
 }
 
@@ -65,7 +87,8 @@ void drawGouraud(Face& face) {
         face.shadingMode == kModeGouraudFaceNormal || corner->normalPoint == nullptr
             ? face.normalPoint
             : corner->normalPoint;
-    corner->shade = static_cast<int16_t>(scaled(lambertSum(*corner, *normal), kColourScale));
+    corner->shade =
+        static_cast<int16_t>(scaled(lambert(corner->world, normal->world), kColourScale));
   }
   fillGouraudTriangle(face);
 }
@@ -79,7 +102,7 @@ void drawTextured(Face& face) {
   }
   int32_t level = kFullTextureLevel;
   if (face.shadingMode == kModeTextureLit) {
-    level = scaled(lambertSum(*face.vertexA, *face.normalPoint), kLevelScale);
+    level = scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
   }
   if (TexturedTriangleRoutine != nullptr) TexturedTriangleRoutine(face, *face.texture, level);
 }
