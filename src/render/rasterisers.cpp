@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "render/narrow_edges.h"
 #include "render/rasterisers_common.h"
 
 using raster::Corners;
@@ -71,9 +72,11 @@ void drawLine(const ScenePoint& p, const ScenePoint& q) {
   }
 }
 
-void fillFlatTriangle(const Face& face, int16_t colour) {
-  if (raster::rejected(face) || !canFill(2)) return;
-  const Corners k = raster::sortByRow(face);
+namespace {
+
+// Flat rows from the 64-bit walk through the edge tables, for corners beyond
+// the narrow range.
+void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga, const KitPage& page) {
   int32_t* first = EdgeTables[0];
   int32_t* second = EdgeTables[1];
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,
@@ -81,12 +84,6 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
   int32_t* left = longLeft ? second : first;
   int32_t* right = longLeft ? first : second;
-
-  const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
-  const bool vga = VideoMode == kModeVga;
-  const KitPage page;
-  // Through the kit the low byte goes out read as signed, widened with its sign.
-  const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low)));
   const raster::Rows rows = raster::screenRows(k.a->screenY, k.c->screenY);
   for (int32_t row = rows.first; row <= rows.last; ++row) {
     if (right[row] > ScreenMaxX) right[row] = ScreenMaxX;
@@ -102,9 +99,9 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   }
 }
 
-void fillGouraudTriangle(const Face& face) {
-  if (raster::rejected(face) || !canFill(4)) return;
-  const Corners k = raster::sortByRow(face);
+// Gouraud rows from the 64-bit walk through the edge tables, for corners
+// beyond the narrow range.
+void fillGouraudWide(const Corners& k, bool vga, const KitPage& page) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
@@ -118,8 +115,6 @@ void fillGouraudTriangle(const Face& face) {
   const int32_t* leftShade = EdgeTables[longLeft ? 3 : 2];
   const int32_t* rightShade = EdgeTables[longLeft ? 2 : 3];
 
-  const bool vga = VideoMode == kModeVga;
-  const KitPage page;
   const raster::Rows rows = raster::screenRows(ya, yc);
   for (int32_t row = rows.first; row <= rows.last; ++row) {
     int64_t width = int64_t{right[row]} - left[row];
@@ -160,4 +155,125 @@ void fillGouraudTriangle(const Face& face) {
       }
     }
   }
+}
+
+// One Gouraud span of a narrow triangle: columns left to right (before the
+// clamp to the screen) with shades sl and sr at their ends.
+void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, int32_t sr, bool vga,
+                 const KitPage& page) {
+  int32_t width = right - left;
+  if (width <= 0) return;
+  // 8.8 fixed point along the span; the difference of two narrow shades
+  // times 256 fits in 32 bits.
+  const int32_t step = raster::quotient((sr - sl) * 256, width);
+  if (right > ScreenMaxX) right = ScreenMaxX;
+  const int32_t skipped = left < 0 ? -left : 0;
+  left += skipped;
+  width = right - left;
+  if (width <= 0) return;
+  if (vga || page.bytesPerPixel == 1) {
+    // Only the low 16 bits of the shade reach a pixel: a 16-bit accumulator
+    // whose high byte is the pixel, started where the span crosses the screen
+    // edge.
+    uint16_t accumulator =
+        static_cast<uint16_t>(static_cast<uint32_t>(sl) * 256u +
+                              static_cast<uint32_t>(skipped) * static_cast<uint32_t>(step));
+    const uint16_t increment = static_cast<uint16_t>(step);
+    if (vga) {
+      // Columns left to right - 1.
+      uint8_t* at = frameRow(row) + left;
+      for (int32_t i = 0; i < width; ++i) {
+        at[i] = static_cast<uint8_t>(accumulator >> 8);
+        accumulator = static_cast<uint16_t>(accumulator + increment);
+      }
+      return;
+    }
+    if (page.base != nullptr) {
+      // Columns left to right inclusive, as svgaPlotPixel would set them.
+      uint8_t* at = page.row(row) + left;
+      for (int32_t i = 0; i <= width; ++i) {
+        at[i] = static_cast<uint8_t>(accumulator >> 8);
+        accumulator = static_cast<uint16_t>(accumulator + increment);
+      }
+      return;
+    }
+  }
+  int64_t shade = int64_t{sl} * 256 + int64_t{skipped} * step;
+  if (page.base != nullptr) {
+    const uint8_t bytes = page.bytesPerPixel;
+    uint8_t* at = page.row(row) + static_cast<uint32_t>(left) * bytes;
+    for (int32_t i = 0; i <= width; ++i, at += bytes) {
+      KitPage::store(at, bytes, static_cast<uint32_t>(shade >> 8));
+      shade += step;
+    }
+    return;
+  }
+  for (int32_t x = left; x <= right; ++x) {
+    page.plot(x, row, static_cast<uint32_t>(shade >> 8));
+    shade += step;
+  }
+}
+
+}  // namespace
+
+void fillFlatTriangle(const Face& face, int16_t colour) {
+  if (raster::rejected(face) || !canFill(2)) return;
+  const Corners k = raster::sortByRow(face);
+  const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
+  const bool vga = VideoMode == kModeVga;
+  const KitPage page;
+  // Through the kit the low byte goes out read as signed, widened with its sign.
+  const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low)));
+  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
+                         k.c->screenY)) {
+    fillFlatWide(k, low, wide, vga, page);
+    return;
+  }
+  const raster::NarrowSteps x = raster::narrowSteps(k.a->screenX, k.b->screenX, k.c->screenX,
+                                                    k.a->screenY, k.b->screenY, k.c->screenY);
+  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
+  const int32_t maxX = ScreenMaxX;
+  raster::walkNarrow<false>(k, x, x, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
+    int32_t left = raster::wholeOf(longLeft ? columns.longSide : columns.shortSide);
+    int32_t right = raster::wholeOf(longLeft ? columns.shortSide : columns.longSide);
+    if (right > maxX) right = maxX;
+    if (left < 0) left = 0;
+    const int32_t width = right - left;
+    if (width <= 0) return;
+    if (vga) {
+      // Columns left to right - 1.
+      raster::fillBytes(frameRow(row) + left, low, static_cast<size_t>(width));
+    } else {
+      page.span(left, right, row, wide);
+    }
+  });
+}
+
+void fillGouraudTriangle(const Face& face) {
+  if (raster::rejected(face) || !canFill(4)) return;
+  const Corners k = raster::sortByRow(face);
+  const bool vga = VideoMode == kModeVga;
+  const KitPage page;
+  const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
+  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc, k.a->shade,
+                         k.b->shade, k.c->shade)) {
+    fillGouraudWide(k, vga, page);
+    return;
+  }
+  const raster::NarrowSteps x =
+      raster::narrowSteps(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc);
+  const raster::NarrowSteps s = raster::narrowSteps(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc);
+  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
+  raster::walkNarrow<true>(
+      k, x, s, [&](int32_t row, raster::SidePair columns, raster::SidePair shades) {
+        if (longLeft) {
+          gouraudSpan(row, raster::wholeOf(columns.longSide), raster::wholeOf(columns.shortSide),
+                      raster::wholeOf(shades.longSide), raster::wholeOf(shades.shortSide), vga,
+                      page);
+        } else {
+          gouraudSpan(row, raster::wholeOf(columns.shortSide), raster::wholeOf(columns.longSide),
+                      raster::wholeOf(shades.shortSide), raster::wholeOf(shades.longSide), vga,
+                      page);
+        }
+      });
 }
