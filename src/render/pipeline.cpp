@@ -125,7 +125,7 @@ size_t sortFaces(MeshObject& object, bool test) {
     sortEntries[i] =
         depth_order::entryOf(key, static_cast<uint32_t>(i << 1) | (shown ? kShown : 0));
   }
-  depth_order::sortAscending(sortEntries.data(), count);
+  depth_order::sortByKey(sortEntries.data(), count);
   size_t drawn = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint64_t entry = sortEntries[i];

@@ -1,9 +1,9 @@
-// Sorting the frame's entries: one distribution pass on the leading bits in
-// which the values differ, then an insertion sort of each small group. The
-// faces of a frame come in last frame's order, which is nearly this frame's,
-// so the groups are nearly in order already and the insertion sorts cost
-// little more than a pass. A group that is still large is distributed again on
-// its next bits.
+// Sorting the frame's entries: a least-significant-digit radix sort on the
+// bits in which the entries' keys differ, so that sorting costs a counting
+// pass and two (rarely three) distribution passes instead of a comparison per
+// pair. The keys of one frame usually span a small range. Each pass keeps the
+// order of entries with the same digit, so entries with equal keys stay in the
+// order they came in.
 #include "render/pipeline_sort.h"
 
 #include <algorithm>
@@ -14,82 +14,76 @@ namespace depth_order {
 
 namespace {
 
-constexpr int kMostDigitBits = 12;
-// Groups of fewer values than this are sorted by insertion.
+constexpr int kDigitBits = 11;
+constexpr uint32_t kDigits = 1u << kDigitBits;
+constexpr int kMostPasses = (32 + kDigitBits - 1) / kDigitBits;
+// Below this many entries an insertion sort is cheaper than the passes.
 constexpr size_t kInsertionLimit = 48;
 
-// The scratch buffer of the distribution passes, grown to the largest count.
+// The other buffer of the passes, grown to the largest count seen, and the
+// digit counts of each pass.
 std::vector<uint64_t> scratch;
+uint32_t digitCounts[kMostPasses][kDigits];
 
 void insertionSort(uint64_t* values, size_t count) {
   for (size_t i = 1; i < count; ++i) {
     const uint64_t value = values[i];
     size_t j = i;
-    for (; j > 0 && values[j - 1] > value; --j) values[j] = values[j - 1];
+    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) values[j] = values[j - 1];
     values[j] = value;
-  }
-}
-
-// About four values per digit, and no more digits than the counts hold.
-int digitBitsFor(size_t count, int bits) {
-  const int wanted = std::max(1, static_cast<int>(std::bit_width(count)) - 2);
-  return std::min({wanted, kMostDigitBits, bits});
-}
-
-// Sorts values whose offsets from base all lie below 2 to the power bits
-// (bits from 1 to 64), with temporary room for as many values.
-void sortRange(uint64_t* values, uint64_t* temporary, size_t count, uint64_t base, int bits) {
-  if (count < kInsertionLimit) {
-    insertionSort(values, count);
-    return;
-  }
-  const int digitBits = digitBitsFor(count, bits);
-  const int shift = bits - digitBits;
-  const uint32_t digits = 1u << digitBits;
-  // Counts of the digits, then where each digit's group begins; the starts
-  // move on as the groups fill, so that each ends where the next begins.
-  uint32_t ends[1u << kMostDigitBits];
-  std::fill_n(ends, digits, 0u);
-  for (size_t i = 0; i < count; ++i) ++ends[(values[i] - base) >> shift];
-  uint32_t total = 0;
-  for (uint32_t d = 0; d < digits; ++d) {
-    const uint32_t n = ends[d];
-    ends[d] = total;
-    total += n;
-  }
-  for (size_t i = 0; i < count; ++i) temporary[ends[(values[i] - base) >> shift]++] = values[i];
-  std::memcpy(values, temporary, count * sizeof(uint64_t));
-  // With no bits left every value of a group is the same.
-  if (shift == 0) return;
-  size_t first = 0;
-  for (uint32_t d = 0; d < digits; ++d) {
-    const size_t size = ends[d] - first;
-    if (size >= kInsertionLimit) {
-      sortRange(values + first, temporary + first, size, base + (uint64_t{d} << shift), shift);
-    } else if (size > 1) {
-      insertionSort(values + first, size);
-    }
-    first = ends[d];
   }
 }
 
 }  // namespace
 
-void sortAscending(uint64_t* values, size_t count) {
-  if (count > UINT32_MAX) {
-    std::sort(values, values + count);  // beyond the 32-bit group counts
+void sortByKey(uint64_t* values, size_t count) {
+  if (count < kInsertionLimit || count > UINT32_MAX) {
+    // Beyond the 32-bit digit counts there is nothing to gain from passes.
+    if (count < kInsertionLimit) insertionSort(values, count);
+    if (count > UINT32_MAX)
+      std::stable_sort(values, values + count,
+                       [](uint64_t p, uint64_t q) { return keyOfEntry(p) < keyOfEntry(q); });
     return;
   }
-  if (count < kInsertionLimit) {
-    insertionSort(values, count);
-    return;
+  uint32_t low = UINT32_MAX, high = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t key = keyOfEntry(values[i]);
+    low = std::min(low, key);
+    high = std::max(high, key);
   }
-  const auto [low, high] = std::minmax_element(values, values + count);
-  const uint64_t base = *low;
-  const int bits = std::bit_width(*high - base);
-  if (bits == 0) return;  // all equal
+  const int bits = std::bit_width(high - low);
+  // All keys equal: the entries keep their order.
+  if (bits == 0) return;
+  const int passes = (bits + kDigitBits - 1) / kDigitBits;
+
+  for (int pass = 0; pass < passes; ++pass) std::fill_n(digitCounts[pass], kDigits, 0u);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t key = keyOfEntry(values[i]) - low;
+    for (int pass = 0; pass < passes; ++pass) {
+      ++digitCounts[pass][(key >> (pass * kDigitBits)) & (kDigits - 1)];
+    }
+  }
+
   if (scratch.size() < count) scratch.resize(count);
-  sortRange(values, scratch.data(), count, base, bits);
+  uint64_t* from = values;
+  uint64_t* to = scratch.data();
+  for (int pass = 0; pass < passes; ++pass) {
+    // Where each digit value's entries start.
+    uint32_t* next = digitCounts[pass];
+    uint32_t total = 0;
+    for (uint32_t digit = 0; digit < kDigits; ++digit) {
+      const uint32_t n = next[digit];
+      next[digit] = total;
+      total += n;
+    }
+    const int shift = pass * kDigitBits;
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t value = from[i];
+      to[next[((keyOfEntry(value) - low) >> shift) & (kDigits - 1)]++] = value;
+    }
+    std::swap(from, to);
+  }
+  if (from != values) std::memcpy(values, from, count * sizeof(uint64_t));
 }
 
 }  // namespace depth_order

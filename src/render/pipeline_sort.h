@@ -30,14 +30,14 @@ inline float depthOfKey(uint32_t key) {
   return std::bit_cast<float>(bits);
 }
 
-// An entry of a sort: the key in the high 32 bits, below it anything that
-// makes the entries distinct in the order they should keep on equal keys
-// (the frame pipeline puts an entry's position there).
+// An entry of a sort: the key in the high 32 bits, anything that goes with it
+// in the low 32 bits.
 inline uint64_t entryOf(uint32_t key, uint32_t low) { return uint64_t{key} << 32 | low; }
 inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry >> 32); }
 
-// Sorts the values into increasing order. Allocates only when called with
-// more values than ever before.
-void sortAscending(uint64_t* values, size_t count);
+// Sorts the entries by increasing key, so farthest first; entries with equal
+// keys keep their order. Allocates only when called with more entries than
+// ever before.
+void sortByKey(uint64_t* entries, size_t count);
 
 }  // namespace depth_order
