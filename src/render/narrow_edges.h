@@ -27,50 +27,55 @@ inline bool allNarrow(Values... values) {
   return spread < 2u * kNarrowLimit;
 }
 
-// n / d truncated toward zero, for d > 0. Small divisors multiply by a
-// rounded-up reciprocal instead of dividing: for every 32-bit magnitude the
-// high half of its product with ceil(2^64 / d) is exactly the quotient.
-constexpr int32_t kReciprocals = 1024;
-struct ReciprocalTable {
-  uint64_t of[kReciprocals + 1] = {};
-  constexpr ReciprocalTable() {
-    for (int32_t d = 2; d <= kReciprocals; ++d) of[d] = UINT64_MAX / static_cast<uint64_t>(d) + 1;
-  }
-};
-inline constexpr ReciprocalTable kReciprocalTable{};
-
+// n / d truncated toward zero, for |n| <= 2^31 and 0 < d < 2^22, through
+// double: the quotient is within 2^31, where the rounding error of the
+// division (at most 2^-22) is smaller than the distance 1 / d from a whole
+// number of any quotient that is not one, so truncation gives the exact
+// integer quotient.
 inline int32_t quotient(int32_t n, int32_t d) {
-  if (d == 1) return n;
-  if (d > kReciprocals) return n / d;
-  __extension__ using Wide = unsigned __int128;
-  const uint32_t sign = static_cast<uint32_t>(n >> 31);  // all ones when n < 0
-  const uint32_t magnitude = (static_cast<uint32_t>(n) ^ sign) - sign;
-  const auto q = static_cast<uint32_t>((Wide{magnitude} * kReciprocalTable.of[d]) >> 64);
-  return static_cast<int32_t>((q ^ sign) - sign);
+  return static_cast<int32_t>(static_cast<double>(n) / static_cast<double>(d));
 }
+
+// A divisor used for several quotients.
+struct Divisor {
+  double d;
+  explicit Divisor(int32_t divisor) : d(divisor) {}
+  int32_t operator()(int32_t n) const { return static_cast<int32_t>(static_cast<double>(n) / d); }
+};
 
 // 16.16 of a narrow value, wrapping.
 inline uint32_t fixedOf(int32_t value) { return static_cast<uint32_t>(value) << 16; }
 // The whole part of a 16.16 value that fits in 32 bits, rounded down.
 inline int32_t wholeOf(uint32_t fixed) { return static_cast<int32_t>(fixed) >> 16; }
 
-// The steps of one value along the three edges, as stepOf gives them, for
-// corners on rows ya <= yb <= yc. A step that no drawn row uses is left 0:
-// A to B when the upper part has one row, B to C and A to C when the
-// triangle lies on one row.
+// The rows of a triangle's corners (ya <= yb <= yc) and the divisors of its
+// three edges.
+struct NarrowRows {
+  int32_t ya, yb, yc;
+  Divisor ab, ac, bc;
+
+  explicit NarrowRows(const Corners& k)
+      : ya(k.a->screenY),
+        yb(k.b->screenY),
+        yc(k.c->screenY),
+        ab(std::max(yb - ya, 1)),
+        ac(std::max(yc - ya, 1)),
+        bc(std::max(yc - yb, 1)) {}
+};
+
+// The steps of one value along the three edges, as stepOf gives them, except
+// for those that no drawn row uses: A to B when A and B share a row, B to C
+// when B and C do, A to C when all three do.
 struct NarrowSteps {
   uint32_t ab, ac, bc;
 };
 
-inline NarrowSteps narrowSteps(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb,
-                               int32_t yc) {
+inline NarrowSteps narrowSteps(const NarrowRows& rows, int32_t va, int32_t vb, int32_t vc) {
   // (va - vb) * 65536 / (ya - yb) is (vb - va) * 65536 / (yb - ya): truncation
   // toward zero does not depend on the signs.
-  NarrowSteps s{0, 0, 0};
-  if (yb - ya >= 2) s.ab = static_cast<uint32_t>(quotient((vb - va) * 65536, yb - ya));
-  if (yc > ya) s.ac = static_cast<uint32_t>(quotient((vc - va) * 65536, yc - ya));
-  if (yc > yb) s.bc = static_cast<uint32_t>(quotient((vc - vb) * 65536, yc - yb));
-  return s;
+  return {static_cast<uint32_t>(rows.ab((vb - va) * 65536)),
+          static_cast<uint32_t>(rows.ac((vc - va) * 65536)),
+          static_cast<uint32_t>(rows.bc((vc - vb) * 65536))};
 }
 
 // longEdgeOnLeft for narrow corners.

@@ -157,60 +157,138 @@ void fillGouraudWide(const Corners& k, bool vga, const KitPage& page) {
   }
 }
 
+// Where the spans of a narrow triangle go: the FrameBuffer (columns left to
+// right - 1), or the kit's draw page written directly, one byte or several
+// per pixel, or through the kit's calls (columns left to right inclusive).
+enum class Surface { kFrameBuffer, kPageBytes, kPage, kKit };
+
+Surface surfaceOf(bool vga, const KitPage& page) {
+  if (vga) return Surface::kFrameBuffer;
+  if (page.base == nullptr) return Surface::kKit;
+  return page.bytesPerPixel == 1 ? Surface::kPageBytes : Surface::kPage;
+}
+
+// Where the spans of a narrow triangle go, read once per triangle: pixel
+// writes may alias any global.
+struct SpanTarget {
+  uint8_t* frame;  // the FrameBuffer, or the first byte of the kit's draw page
+  const uint16_t* rowOffsets;
+  uint32_t bytesPerLine;
+  uint8_t bytesPerPixel;
+  int32_t maxX;
+  const KitPage& page;
+
+  SpanTarget(bool vga, const KitPage& kitPage)
+      : frame(vga ? FrameBuffer : kitPage.base),
+        rowOffsets(RowOffsets),
+        bytesPerLine(kitPage.bytesPerLine),
+        bytesPerPixel(kitPage.bytesPerPixel),
+        maxX(ScreenMaxX),
+        page(kitPage) {}
+};
+
 // One Gouraud span of a narrow triangle: columns left to right (before the
 // clamp to the screen) with shades sl and sr at their ends.
-void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, int32_t sr, bool vga,
-                 const KitPage& page) {
-  int32_t width = right - left;
+template <Surface kSurface>
+inline void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, int32_t sr,
+                        const SpanTarget& target) {
+  const int32_t width = right - left;
   if (width <= 0) return;
-  // 8.8 fixed point along the span; the difference of two narrow shades
-  // times 256 fits in 32 bits.
-  const int32_t step = raster::quotient((sr - sl) * 256, width);
-  if (right > ScreenMaxX) right = ScreenMaxX;
+  // The span within the screen; its shade starts where it crosses the left
+  // edge.
+  if (right > target.maxX) right = target.maxX;
   const int32_t skipped = left < 0 ? -left : 0;
   left += skipped;
-  width = right - left;
-  if (width <= 0) return;
-  if (vga || page.bytesPerPixel == 1) {
+  const int32_t onScreen = right - left;
+  if (onScreen <= 0) return;
+  // 8.8 fixed point along the span, from the whole span; the difference of
+  // two narrow shades times 256 fits in 32 bits. A single FrameBuffer pixel
+  // at the span's start needs no step.
+  const bool stepped = kSurface != Surface::kFrameBuffer || onScreen > 1 || skipped > 0;
+  const int32_t step = stepped ? raster::Divisor(width)((sr - sl) * 256) : 0;
+  if constexpr (kSurface == Surface::kFrameBuffer || kSurface == Surface::kPageBytes) {
     // Only the low 16 bits of the shade reach a pixel: a 16-bit accumulator
-    // whose high byte is the pixel, started where the span crosses the screen
-    // edge.
+    // whose high byte is the pixel.
     uint16_t accumulator =
         static_cast<uint16_t>(static_cast<uint32_t>(sl) * 256u +
                               static_cast<uint32_t>(skipped) * static_cast<uint32_t>(step));
     const uint16_t increment = static_cast<uint16_t>(step);
-    if (vga) {
-      // Columns left to right - 1.
-      uint8_t* at = frameRow(row) + left;
-      for (int32_t i = 0; i < width; ++i) {
-        at[i] = static_cast<uint8_t>(accumulator >> 8);
-        accumulator = static_cast<uint16_t>(accumulator + increment);
-      }
-      return;
+    // Columns left to right - 1 in the FrameBuffer, left to right on the page.
+    const int32_t count = kSurface == Surface::kFrameBuffer ? onScreen : onScreen + 1;
+    uint8_t* at = kSurface == Surface::kFrameBuffer
+                      ? target.frame + target.rowOffsets[row] + left
+                      : target.frame + static_cast<uint32_t>(row) * target.bytesPerLine + left;
+    for (int32_t i = 0; i < count; ++i) {
+      at[i] = static_cast<uint8_t>(accumulator >> 8);
+      accumulator = static_cast<uint16_t>(accumulator + increment);
     }
-    if (page.base != nullptr) {
-      // Columns left to right inclusive, as svgaPlotPixel would set them.
-      uint8_t* at = page.row(row) + left;
-      for (int32_t i = 0; i <= width; ++i) {
-        at[i] = static_cast<uint8_t>(accumulator >> 8);
-        accumulator = static_cast<uint16_t>(accumulator + increment);
+  } else {
+    int64_t shade = int64_t{sl} * 256 + int64_t{skipped} * step;
+    if constexpr (kSurface == Surface::kPage) {
+      const uint8_t bytes = target.bytesPerPixel;
+      uint8_t* at = target.frame + static_cast<uint32_t>(row) * target.bytesPerLine +
+                    static_cast<uint32_t>(left) * bytes;
+      for (int32_t i = 0; i <= onScreen; ++i, at += bytes) {
+        KitPage::store(at, bytes, static_cast<uint32_t>(shade >> 8));
+        shade += step;
       }
-      return;
+    } else {
+      for (int32_t x = left; x <= right; ++x) {
+        target.page.plot(x, row, static_cast<uint32_t>(shade >> 8));
+        shade += step;
+      }
     }
   }
-  int64_t shade = int64_t{sl} * 256 + int64_t{skipped} * step;
-  if (page.base != nullptr) {
-    const uint8_t bytes = page.bytesPerPixel;
-    uint8_t* at = page.row(row) + static_cast<uint32_t>(left) * bytes;
-    for (int32_t i = 0; i <= width; ++i, at += bytes) {
-      KitPage::store(at, bytes, static_cast<uint32_t>(shade >> 8));
-      shade += step;
-    }
-    return;
+}
+
+// A narrow Gouraud triangle, corners sorted by row: the edges walked as
+// walkEdges walks them, both parts in one pass over the rows (the short side
+// restarts exactly at B on B's row), each row's span drawn at once.
+template <Surface kSurface>
+void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
+  const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
+  const int32_t xa = k.a->screenX, xb = k.b->screenX, xc = k.c->screenX;
+  const int32_t sa = k.a->shade, sb = k.b->shade, sc = k.c->shade;
+  const raster::NarrowRows rows(k);
+  const raster::NarrowSteps x = raster::narrowSteps(rows, xa, xb, xc);
+  const raster::NarrowSteps s = raster::narrowSteps(rows, sa, sb, sc);
+  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
+
+  int32_t y = std::max(ya, 0);
+  const int32_t last = std::min(yc, static_cast<int32_t>(ScreenMaxY));
+  // Rows above the screen are stepped over in one multiplication.
+  const auto skipA = static_cast<uint32_t>(y - ya);
+  raster::SidePair columns, shades;
+  columns.longSide = raster::fixedOf(xa) + skipA * x.ac;
+  shades.longSide = raster::fixedOf(sa) + skipA * s.ac;
+  uint32_t columnStep = x.ab, shadeStep = s.ab;
+  if (y < yb) {
+    columns.shortSide = raster::fixedOf(xa) + skipA * x.ab;
+    shades.shortSide = raster::fixedOf(sa) + skipA * s.ab;
+  } else {
+    const auto skipB = static_cast<uint32_t>(y - yb);
+    columns.shortSide = raster::fixedOf(xb) + skipB * x.bc;
+    shades.shortSide = raster::fixedOf(sb) + skipB * s.bc;
+    columnStep = x.bc;
+    shadeStep = s.bc;
   }
-  for (int32_t x = left; x <= right; ++x) {
-    page.plot(x, row, static_cast<uint32_t>(shade >> 8));
-    shade += step;
+  for (; y <= last; ++y) {
+    if (y == yb) {
+      columns.shortSide = raster::fixedOf(xb);
+      shades.shortSide = raster::fixedOf(sb);
+      columnStep = x.bc;
+      shadeStep = s.bc;
+    }
+    const uint32_t left = longLeft ? columns.longSide : columns.shortSide;
+    const uint32_t right = longLeft ? columns.shortSide : columns.longSide;
+    const uint32_t leftShade = longLeft ? shades.longSide : shades.shortSide;
+    const uint32_t rightShade = longLeft ? shades.shortSide : shades.longSide;
+    gouraudSpan<kSurface>(y, raster::wholeOf(left), raster::wholeOf(right),
+                          raster::wholeOf(leftShade), raster::wholeOf(rightShade), target);
+    columns.shortSide += columnStep;
+    columns.longSide += x.ac;
+    shades.shortSide += shadeStep;
+    shades.longSide += s.ac;
   }
 }
 
@@ -229,8 +307,8 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
     fillFlatWide(k, low, wide, vga, page);
     return;
   }
-  const raster::NarrowSteps x = raster::narrowSteps(k.a->screenX, k.b->screenX, k.c->screenX,
-                                                    k.a->screenY, k.b->screenY, k.c->screenY);
+  const raster::NarrowRows rows(k);
+  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
   const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
   const int32_t maxX = ScreenMaxX;
   raster::walkNarrow<false>(k, x, x, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
@@ -254,26 +332,24 @@ void fillGouraudTriangle(const Face& face) {
   const Corners k = raster::sortByRow(face);
   const bool vga = VideoMode == kModeVga;
   const KitPage page;
-  const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
-  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc, k.a->shade,
-                         k.b->shade, k.c->shade)) {
+  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
+                         k.c->screenY, k.a->shade, k.b->shade, k.c->shade)) {
     fillGouraudWide(k, vga, page);
     return;
   }
-  const raster::NarrowSteps x =
-      raster::narrowSteps(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc);
-  const raster::NarrowSteps s = raster::narrowSteps(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc);
-  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
-  raster::walkNarrow<true>(
-      k, x, s, [&](int32_t row, raster::SidePair columns, raster::SidePair shades) {
-        if (longLeft) {
-          gouraudSpan(row, raster::wholeOf(columns.longSide), raster::wholeOf(columns.shortSide),
-                      raster::wholeOf(shades.longSide), raster::wholeOf(shades.shortSide), vga,
-                      page);
-        } else {
-          gouraudSpan(row, raster::wholeOf(columns.shortSide), raster::wholeOf(columns.longSide),
-                      raster::wholeOf(shades.shortSide), raster::wholeOf(shades.longSide), vga,
-                      page);
-        }
-      });
+  const SpanTarget target(vga, page);
+  switch (surfaceOf(vga, page)) {
+    case Surface::kFrameBuffer:
+      fillGouraudNarrow<Surface::kFrameBuffer>(k, target);
+      break;
+    case Surface::kPageBytes:
+      fillGouraudNarrow<Surface::kPageBytes>(k, target);
+      break;
+    case Surface::kPage:
+      fillGouraudNarrow<Surface::kPage>(k, target);
+      break;
+    case Surface::kKit:
+      fillGouraudNarrow<Surface::kKit>(k, target);
+      break;
+  }
 }
