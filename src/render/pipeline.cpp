@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "render/face.h"
@@ -91,6 +93,52 @@ void dispatch(Face& face) {
   }
 }
 
+// The faces of a large object in memory order, kept from frame to frame: the
+// sorted array lies anywhere in memory, while the faces, their normal points
+// and their corners were made one after another. The pass that finds the keys
+// and the tests goes through them in this order instead.
+struct MemoryOrder {
+  std::vector<Face*> sorted;     // the object's faces as the last sort left them
+  std::vector<Face*> byAddress;  // the same faces by increasing address
+  std::vector<uint32_t> place;   // where byAddress[j] stands in sorted
+  std::vector<uint32_t> moved;   // work array: a face's new place by its old one
+};
+constexpr size_t kMemoryOrderFrom = 256;  // faces; smaller objects stay in cache anyway
+std::unordered_map<const MeshObject*, MemoryOrder> memoryOrders;
+
+// The object's memory order, rebuilt when its faces are not those the last
+// sort left (a new object, or faces changed by others). Everything in it
+// follows from the faces array alone, so an entry left by an object that no
+// longer exists is used only when it matches the faces exactly.
+MemoryOrder& memoryOrderOf(const MeshObject& object) {
+  MemoryOrder& order = memoryOrders[&object];
+  const std::vector<Face*>& faces = object.faces;
+  if (order.sorted != faces) {
+    const size_t count = faces.size();
+    order.sorted = faces;
+    order.byAddress = faces;
+    std::sort(order.byAddress.begin(), order.byAddress.end(), std::less<Face*>());
+    // Where each face stands; a face listed twice keeps one place per listing.
+    std::vector<uint32_t> places(count);
+    for (size_t i = 0; i < count; ++i) places[i] = static_cast<uint32_t>(i);
+    std::stable_sort(places.begin(), places.end(), [&](uint32_t p, uint32_t q) {
+      return std::less<Face*>()(faces[p], faces[q]);
+    });
+    order.place = std::move(places);
+    order.moved.resize(count);
+  }
+  return order;
+}
+
+// The entry of one face for the sort: its depth key, its place in last
+// frame's order and whether it passed the tests.
+inline uint64_t entryOfFace(const Face& face, size_t place, bool test, const FaceTests& tests) {
+  const uint32_t key = depth_order::farFirstKey(faceDepth(face));
+  const bool shown = test && tests.passes(face);
+  // Places fit in 31 bits: no object holds 2^31 faces.
+  return depth_order::entryOf(key, static_cast<uint32_t>(place << 1) | (shown ? kShown : 0));
+}
+
 // Sorts the faces farthest first by this frame's depths; the order stays in
 // the faces array (and the depths in faceKeys) for the next frame, and faces
 // of equal depth keep their order. Which faces pass the tests does not depend
@@ -108,32 +156,46 @@ size_t sortFaces(MeshObject& object, bool test) {
     facesToDraw.resize(count);
   }
   const FaceTests tests;
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
-    if (i + kPointsAhead < count) {
-      const Face* ahead = faces[i + kPointsAhead];
-      __builtin_prefetch(ahead->vertexA);
-      __builtin_prefetch(ahead->vertexB);
-      __builtin_prefetch(ahead->vertexC);
-      if (test) __builtin_prefetch(ahead->normalPoint);
+  MemoryOrder* order = count >= kMemoryOrderFrom ? &memoryOrderOf(object) : nullptr;
+  Face* const* previous;
+  if (order != nullptr) {
+    const uint32_t* place = order->place.data();
+    Face* const* byAddress = order->byAddress.data();
+    for (size_t j = 0; j < count; ++j) {
+      sortEntries[place[j]] = entryOfFace(*byAddress[j], place[j], test, tests);
     }
-    Face* face = faces[i];
-    lastOrder[i] = face;
-    const uint32_t key = depth_order::farFirstKey(faceDepth(*face));
-    const bool shown = test && tests.passes(*face);
-    // Places fit in 31 bits: no object holds 2^31 faces.
-    sortEntries[i] =
-        depth_order::entryOf(key, static_cast<uint32_t>(i << 1) | (shown ? kShown : 0));
+    previous = order->sorted.data();
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
+      if (i + kPointsAhead < count) {
+        const Face* ahead = faces[i + kPointsAhead];
+        __builtin_prefetch(ahead->vertexA);
+        __builtin_prefetch(ahead->vertexB);
+        __builtin_prefetch(ahead->vertexC);
+        if (test) __builtin_prefetch(ahead->normalPoint);
+      }
+      lastOrder[i] = faces[i];
+      sortEntries[i] = entryOfFace(*faces[i], i, test, tests);
+    }
+    previous = lastOrder.data();
   }
   depth_order::sortByKey(sortEntries.data(), count);
   size_t drawn = 0;
+  uint32_t* moved = order != nullptr ? order->moved.data() : nullptr;
   for (size_t i = 0; i < count; ++i) {
     const uint64_t entry = sortEntries[i];
-    Face* face = lastOrder[static_cast<uint32_t>(entry) >> 1];
+    const uint32_t from = static_cast<uint32_t>(entry) >> 1;
+    Face* face = previous[from];
     faces[i] = face;
     object.faceKeys[i] = depth_order::depthOfKey(depth_order::keyOfEntry(entry));
     facesToDraw[drawn] = face;
     drawn += entry & kShown;
+    if (moved != nullptr) moved[from] = static_cast<uint32_t>(i);
+  }
+  if (order != nullptr) {
+    for (uint32_t& place : order->place) place = moved[place];
+    std::copy(faces.begin(), faces.end(), order->sorted.begin());
   }
   return drawn;
 }
