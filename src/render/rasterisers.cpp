@@ -205,7 +205,7 @@ inline void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, in
   // two narrow shades times 256 fits in 32 bits. A single FrameBuffer pixel
   // at the span's start needs no step.
   const bool stepped = kSurface != Surface::kFrameBuffer || onScreen > 1 || skipped > 0;
-  const int32_t step = stepped ? raster::Divisor(width)((sr - sl) * 256) : 0;
+  const int32_t step = stepped ? raster::quotient((sr - sl) * 256, width) : 0;
   if constexpr (kSurface == Surface::kFrameBuffer || kSurface == Surface::kPageBytes) {
     // Only the low 16 bits of the shade reach a pixel: a 16-bit accumulator
     // whose high byte is the pixel.
