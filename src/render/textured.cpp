@@ -7,6 +7,7 @@
 
 #include "display/palette.h"
 #include "formats/tga.h"
+#include "render/narrow_edges.h"
 #include "render/rasterisers_common.h"
 
 using raster::Corners;
@@ -83,12 +84,113 @@ bool clipSpan(int32_t* leftColumn, int32_t* rightColumn, int32_t row, int64_t uL
   return span.width >= 0;
 }
 
-// Walks the triangle row by row and hands each visible row's span to draw.
+// Texel coordinates of corners within 2^30 of 0: the difference of two fits
+// in 32 bits, and so does every side value and span step between them.
+constexpr int64_t kNarrowTexel = int64_t{1} << 30;
+
+// The walk of walkWide for narrow corners and texel coordinates: the edge
+// values and the sides' texel coordinates in 32-bit arithmetic (which wraps
+// only beyond the last row), no edge tables, and the divisions through
+// double. The spans come out exactly as walkWide makes them.
 template <typename DrawSpan>
-void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
-  Corners k = raster::sortByRow(face);
-  // A flat top runs left to right.
-  if (k.a->screenY == k.b->screenY && k.a->screenX > k.b->screenX) std::swap(k.a, k.b);
+void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
+  const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
+  const raster::NarrowRows rows(k);
+  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
+  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
+  const auto u = [&](const ScenePoint* p) {
+    return static_cast<int32_t>(int64_t{p->texU} * texels.width);
+  };
+  const auto v = [&](const ScenePoint* p) {
+    return static_cast<int32_t>(int64_t{p->texV} * texels.height);
+  };
+  const int32_t ua = u(k.a), ub = u(k.b), uc = u(k.c);
+  const int32_t va = v(k.a), vb = v(k.b), vc = v(k.c);
+  // stepOf along each side; a side over one row needs no division, and one
+  // over no row is never walked.
+  const auto step = [](int32_t difference, int32_t rowsSpanned, const raster::Divisor& d) {
+    return static_cast<uint32_t>(rowsSpanned > 1 ? d(difference) : difference);
+  };
+  const uint32_t duAB = step(ub - ua, yb - ya, rows.ab), dvAB = step(vb - va, yb - ya, rows.ab);
+  const uint32_t duAC = step(uc - ua, yc - ya, rows.ac), dvAC = step(vc - va, yc - ya, rows.ac);
+  const uint32_t duBC = step(uc - ub, yc - yb, rows.bc), dvBC = step(vc - vb, yc - yb, rows.bc);
+  const int32_t maxX = ScreenMaxX;
+
+  // Rows ya to yc - 1 on the screen; the short side restarts exactly at B
+  // on B's row.
+  int32_t y = std::max(ya, 0);
+  const int32_t last = std::min(yc - 1, static_cast<int32_t>(ScreenMaxY));
+  if (y > last) return;
+  const auto skipA = static_cast<uint32_t>(y - ya);
+  uint32_t longX = raster::fixedOf(k.a->screenX) + skipA * x.ac;
+  uint32_t longU = static_cast<uint32_t>(ua) + skipA * duAC;
+  uint32_t longV = static_cast<uint32_t>(va) + skipA * dvAC;
+  uint32_t shortX, shortU, shortV, stepX, stepU, stepV;
+  if (y < yb) {
+    shortX = raster::fixedOf(k.a->screenX) + skipA * x.ab;
+    shortU = static_cast<uint32_t>(ua) + skipA * duAB;
+    shortV = static_cast<uint32_t>(va) + skipA * dvAB;
+    stepX = x.ab;
+    stepU = duAB;
+    stepV = dvAB;
+  } else {
+    const auto skipB = static_cast<uint32_t>(y - yb);
+    shortX = raster::fixedOf(k.b->screenX) + skipB * x.bc;
+    shortU = static_cast<uint32_t>(ub) + skipB * duBC;
+    shortV = static_cast<uint32_t>(vb) + skipB * dvBC;
+    stepX = x.bc;
+    stepU = duBC;
+    stepV = dvBC;
+  }
+  for (; y <= last; ++y) {
+    if (y == yb) {
+      shortX = raster::fixedOf(k.b->screenX);
+      shortU = static_cast<uint32_t>(ub);
+      shortV = static_cast<uint32_t>(vb);
+      stepX = x.bc;
+      stepU = duBC;
+      stepV = dvBC;
+    }
+    // clipSpan on this row's values.
+    const int32_t left = raster::wholeOf(longLeft ? longX : shortX);
+    int32_t right = raster::wholeOf(longLeft ? shortX : longX);
+    const auto uL = static_cast<int32_t>(longLeft ? longU : shortU);
+    const auto vL = static_cast<int32_t>(longLeft ? longV : shortV);
+    if (right > maxX) right = maxX;
+    const int32_t start = std::max(left, 0);
+    if (right - start >= 0) {
+      Span span{start, right - start, uL, vL, 0, 0};
+      // Steps only where a second pixel or the clipped start uses them.
+      if (span.width > 0 || left < 0) {
+        const int32_t width = raster::wholeOf(longLeft ? shortX : longX) - left;
+        const auto uR = static_cast<int32_t>(longLeft ? shortU : longU);
+        const auto vR = static_cast<int32_t>(longLeft ? shortV : longV);
+        if (width != 0) {
+          const raster::Divisor d(width);
+          span.stepU = d(uR - uL);
+          span.stepV = d(vR - vL);
+        }
+        if (left < 0) {
+          // The texel the span reaches at column 0.
+          span.u += int64_t{-left} * span.stepU;
+          span.v += int64_t{-left} * span.stepV;
+        }
+      }
+      draw(y, span);
+    }
+    shortX += stepX;
+    shortU += stepU;
+    shortV += stepV;
+    longX += x.ac;
+    longU += duAC;
+    longV += dvAC;
+  }
+}
+
+// Walks the triangle row by row and hands each visible row's span to draw,
+// through the edge tables in 64-bit arithmetic.
+template <typename DrawSpan>
+void walkWide(const Corners& k, const Texels& texels, DrawSpan draw) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
@@ -146,6 +248,26 @@ void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
   const raster::Rows lower = raster::screenRows(yb, yc - 1);
   const Side lowerShort{ub, vb, duBC, dvBC, yb};
   run(lower, longLeft ? longEdge : lowerShort, longLeft ? lowerShort : longEdge);
+}
+
+// Walks the triangle row by row and hands each visible row's span to draw.
+template <typename DrawSpan>
+void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
+  Corners k = raster::sortByRow(face);
+  // A flat top runs left to right.
+  if (k.a->screenY == k.b->screenY && k.a->screenX > k.b->screenX) std::swap(k.a, k.b);
+  const auto narrowTexel = [&](const ScenePoint* p) {
+    const int64_t u = int64_t{p->texU} * texels.width;
+    const int64_t v = int64_t{p->texV} * texels.height;
+    return u > -kNarrowTexel && u < kNarrowTexel && v > -kNarrowTexel && v < kNarrowTexel;
+  };
+  if (raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
+                        k.c->screenY) &&
+      narrowTexel(k.a) && narrowTexel(k.b) && narrowTexel(k.c)) {
+    walkNarrow(k, texels, draw);
+  } else {
+    walkWide(k, texels, draw);
+  }
 }
 
 // Whether a triangle can be drawn at all, and its texels.
