@@ -158,11 +158,19 @@ size_t sortFaces(MeshObject& object, bool test) {
   const FaceTests tests;
   MemoryOrder* order = count >= kMemoryOrderFrom ? &memoryOrderOf(object) : nullptr;
   Face* const* previous;
+  // The lowest and highest keys, for the sort.
+  uint32_t low = UINT32_MAX, high = 0;
+  const auto note = [&](uint64_t entry) {
+    const uint32_t key = depth_order::keyOfEntry(entry);
+    low = std::min(low, key);
+    high = std::max(high, key);
+    return entry;
+  };
   if (order != nullptr) {
     const uint32_t* place = order->place.data();
     Face* const* byAddress = order->byAddress.data();
     for (size_t j = 0; j < count; ++j) {
-      sortEntries[place[j]] = entryOfFace(*byAddress[j], place[j], test, tests);
+      sortEntries[place[j]] = note(entryOfFace(*byAddress[j], place[j], test, tests));
     }
     previous = order->sorted.data();
   } else {
@@ -176,11 +184,11 @@ size_t sortFaces(MeshObject& object, bool test) {
         if (test) __builtin_prefetch(ahead->normalPoint);
       }
       lastOrder[i] = faces[i];
-      sortEntries[i] = entryOfFace(*faces[i], i, test, tests);
+      sortEntries[i] = note(entryOfFace(*faces[i], i, test, tests));
     }
     previous = lastOrder.data();
   }
-  depth_order::sortByKey(sortEntries.data(), count);
+  depth_order::sortByKey(sortEntries.data(), count, low, high);
   size_t drawn = 0;
   uint32_t* moved = order != nullptr ? order->moved.data() : nullptr;
   for (size_t i = 0; i < count; ++i) {

@@ -37,19 +37,24 @@ void insertionSort(uint64_t* values, size_t count) {
 }  // namespace
 
 void sortByKey(uint64_t* values, size_t count) {
-  if (count < kInsertionLimit || count > UINT32_MAX) {
-    // Beyond the 32-bit digit counts there is nothing to gain from passes.
-    if (count < kInsertionLimit) insertionSort(values, count);
-    if (count > UINT32_MAX)
-      std::stable_sort(values, values + count,
-                       [](uint64_t p, uint64_t q) { return keyOfEntry(p) < keyOfEntry(q); });
-    return;
-  }
   uint32_t low = UINT32_MAX, high = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint32_t key = keyOfEntry(values[i]);
     low = std::min(low, key);
     high = std::max(high, key);
+  }
+  sortByKey(values, count, low, high);
+}
+
+void sortByKey(uint64_t* values, size_t count, uint32_t low, uint32_t high) {
+  if (count < kInsertionLimit || count > UINT32_MAX) {
+    // Beyond the 32-bit digit counts there is nothing to gain from passes.
+    if (count < kInsertionLimit) insertionSort(values, count);
+    if (count > UINT32_MAX) {
+      std::stable_sort(values, values + count,
+                       [](uint64_t p, uint64_t q) { return keyOfEntry(p) < keyOfEntry(q); });
+    }
+    return;
   }
   const int bits = std::bit_width(high - low);
   // All keys equal: the entries keep their order.

@@ -39,5 +39,7 @@ inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry 
 // keys keep their order. Allocates only when called with more entries than
 // ever before.
 void sortByKey(uint64_t* entries, size_t count);
+// The same, given the lowest and the highest key among the entries.
+void sortByKey(uint64_t* entries, size_t count, uint32_t lowKey, uint32_t highKey);
 
 }  // namespace depth_order
