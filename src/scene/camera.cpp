@@ -142,14 +142,28 @@ inline void viewAndProject(ScenePoint& point, const ViewAxes& axes, int16_t cent
                               _mm_mul_pd(axes.rightUpZ, _mm_set1_pd(dz))));
   point.view.x = _mm_cvtss_f32(rightUp);
   point.view.y = _mm_cvtss_f32(_mm_shuffle_ps(rightUp, rightUp, 1));
+  point.view.z = static_cast<float>(axes.forwardX * dx + axes.forwardY * dy + axes.forwardZ * dz);
+  // projectAbout with both quotients side by side.
+  if (!(point.view.z > 0.0f)) return;
+  const __m128d scaled = _mm_mul_pd(_mm_div_pd(_mm_cvtps_pd(rightUp), _mm_set1_pd(point.view.z)),
+                                    _mm_set1_pd(kProjectionScale));
+  const int inRange = _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(scaled, _mm_set1_pd(-2147483649.0)),
+                                                 _mm_cmplt_pd(scaled, _mm_set1_pd(2147483648.0))));
+  const __m128i whole = _mm_cvttpd_epi32(scaled);
+  const auto offsetX =
+      static_cast<uint16_t>((inRange & 1) != 0 ? _mm_cvtsi128_si32(whole) : 0x8000);
+  const auto offsetY = static_cast<uint16_t>(
+      (inRange & 2) != 0 ? _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, 1)) : 0x8000);
+  point.screenX = static_cast<int16_t>(static_cast<uint16_t>(centreX + offsetX));
+  point.screenY = static_cast<int16_t>(static_cast<uint16_t>(centreY - offsetY));
 #else
   const Vector3& r = axes.right;
   const Vector3& u = axes.up;
   point.view.x = static_cast<float>(r.x * dx + r.y * dy + r.z * dz);
   point.view.y = static_cast<float>(u.x * dx + u.y * dy + u.z * dz);
-#endif
   point.view.z = static_cast<float>(axes.forwardX * dx + axes.forwardY * dy + axes.forwardZ * dz);
   projectAbout(point, centreX, centreY);
+#endif
 }
 
 }  // namespace
