@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "render/narrow_edges.h"
+
 namespace raster {
 
 int64_t walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
@@ -52,7 +54,7 @@ void KitPage::span(int32_t left, int32_t right, int32_t y, uint32_t colour) cons
   const uint32_t count = static_cast<uint32_t>(right - left + 1);
   uint8_t* at = row(y) + static_cast<uint32_t>(left) * bytesPerPixel;
   if (bytesPerPixel == 1) {
-    std::memset(at, static_cast<uint8_t>(colour), count);
+    fillBytes(at, static_cast<uint8_t>(colour), count);
     return;
   }
   for (uint32_t i = 0; i < count; ++i, at += bytesPerPixel) store(at, bytesPerPixel, colour);

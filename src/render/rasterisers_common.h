@@ -8,7 +8,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "display/svga_kit.h"
 #include "display/video.h"
@@ -101,6 +103,10 @@ struct KitPage {
 
   // The pixel value's bytes, lowest first, as the kit stores them.
   static void store(uint8_t* at, uint8_t bytes, uint32_t colour) {
+    if (std::endian::native == std::endian::little && bytes == 4) {
+      std::memcpy(at, &colour, 4);
+      return;
+    }
     at[0] = static_cast<uint8_t>(colour);
     if (bytes > 1) at[1] = static_cast<uint8_t>(colour >> 8);
     if (bytes > 2) at[2] = static_cast<uint8_t>(colour >> 16);
