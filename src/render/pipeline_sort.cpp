@@ -14,16 +14,17 @@ namespace depth_order {
 
 namespace {
 
-constexpr int kDigitBits = 11;
-constexpr uint32_t kDigits = 1u << kDigitBits;
-constexpr int kMostPasses = (32 + kDigitBits - 1) / kDigitBits;
+// Digits of at most 12 bits, as few passes as that allows, the bits shared
+// out evenly between them: keys 23 bits apart take two passes of 12 bits.
+constexpr int kMostDigitBits = 12;
+constexpr int kMostPasses = (32 + kMostDigitBits - 1) / kMostDigitBits;
 // Below this many entries an insertion sort is cheaper than the passes.
 constexpr size_t kInsertionLimit = 48;
 
 // The other buffer of the passes, grown to the largest count seen, and the
 // digit counts of each pass.
 std::vector<uint64_t> scratch;
-uint32_t digitCounts[kMostPasses][kDigits];
+uint32_t digitCounts[kMostPasses][1u << kMostDigitBits];
 
 void insertionSort(uint64_t* values, size_t count) {
   for (size_t i = 1; i < count; ++i) {
@@ -59,14 +60,16 @@ void sortByKey(uint64_t* values, size_t count, uint32_t low, uint32_t high) {
   const int bits = std::bit_width(high - low);
   // All keys equal: the entries keep their order.
   if (bits == 0) return;
-  const int passes = (bits + kDigitBits - 1) / kDigitBits;
+  const int passes = (bits + kMostDigitBits - 1) / kMostDigitBits;
+  const int digitBits = (bits + passes - 1) / passes;
+  const uint32_t digits = 1u << digitBits;
+  const uint32_t mask = digits - 1;
 
-  for (int pass = 0; pass < passes; ++pass) std::fill_n(digitCounts[pass], kDigits, 0u);
+  for (int pass = 0; pass < passes; ++pass) std::fill_n(digitCounts[pass], digits, 0u);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t key = keyOfEntry(values[i]) - low;
-    for (int pass = 0; pass < passes; ++pass) {
-      ++digitCounts[pass][(key >> (pass * kDigitBits)) & (kDigits - 1)];
-    }
+    for (int pass = 0; pass < passes; ++pass)
+      ++digitCounts[pass][(key >> (pass * digitBits)) & mask];
   }
 
   if (scratch.size() < count) scratch.resize(count);
@@ -76,15 +79,15 @@ void sortByKey(uint64_t* values, size_t count, uint32_t low, uint32_t high) {
     // Where each digit value's entries start.
     uint32_t* next = digitCounts[pass];
     uint32_t total = 0;
-    for (uint32_t digit = 0; digit < kDigits; ++digit) {
+    for (uint32_t digit = 0; digit < digits; ++digit) {
       const uint32_t n = next[digit];
       next[digit] = total;
       total += n;
     }
-    const int shift = pass * kDigitBits;
+    const int shift = pass * digitBits;
     for (size_t i = 0; i < count; ++i) {
       const uint64_t value = from[i];
-      to[next[((keyOfEntry(value) - low) >> shift) & (kDigits - 1)]++] = value;
+      to[next[((keyOfEntry(value) - low) >> shift) & mask]++] = value;
     }
     std::swap(from, to);
   }
