@@ -1,8 +1,9 @@
 // The edge walk of triangles whose corners lie near the screen, in 32-bit
 // arithmetic. Within the narrow range every step and every edge value that a
 // drawn row uses fits in 32 bits, so these give exactly the values of the
-// 64-bit walk (walkEdges) without its divisions by 64-bit numbers; the rows are
-// handed straight to the caller instead of going through the edge tables.
+// 64-bit walk (walkEdges), with the divisions done exactly in double instead
+// of by 64-bit integers; the rows are handed straight to the caller instead
+// of going through the edge tables.
 //
 // Edge values are carried in unsigned 32-bit numbers, whose sums wrap instead
 // of overflowing: a value formed beyond the last row is never used.
@@ -64,8 +65,8 @@ struct NarrowRows {
 };
 
 // The steps of one value along the three edges, as stepOf gives them, except
-// for those that no drawn row uses: A to B when A and B share a row, B to C
-// when B and C do, A to C when all three do.
+// for those that no drawn row uses: A to B when B lies less than two rows
+// below A, B to C when B and C share a row, A to C when all three do.
 struct NarrowSteps {
   uint32_t ab, ac, bc;
 };
