@@ -76,7 +76,7 @@ namespace {
 
 // Flat rows from the 64-bit walk through the edge tables, for corners beyond
 // the narrow range.
-void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga, const KitPage& page) {
+[[gnu::noinline]] void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga, const KitPage& page) {
   int32_t* first = EdgeTables[0];
   int32_t* second = EdgeTables[1];
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,
@@ -101,7 +101,7 @@ void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga, const 
 
 // Gouraud rows from the 64-bit walk through the edge tables, for corners
 // beyond the narrow range.
-void fillGouraudWide(const Corners& k, bool vga, const KitPage& page) {
+[[gnu::noinline]] void fillGouraudWide(const Corners& k, bool vga, const KitPage& page) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
