@@ -170,6 +170,9 @@ size_t sortFaces(MeshObject& object, bool test) {
     const uint32_t* place = order->place.data();
     Face* const* byAddress = order->byAddress.data();
     for (size_t j = 0; j < count; ++j) {
+      // Memory order still leaves gaps between the blocks the faces were
+      // made in.
+      if (j + kFaceAhead < count) __builtin_prefetch(byAddress[j + kFaceAhead]);
       sortEntries[place[j]] = note(entryOfFace(*byAddress[j], place[j], test, tests));
     }
     previous = order->sorted.data();
