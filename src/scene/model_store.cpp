@@ -1,9 +1,13 @@
-// Program-wide stores of the scene model's records. A deque keeps every
-// record at a fixed address while more are added; nothing is released while
-// the program runs.
+// Program-wide stores of the scene model's records. Records are made in
+// blocks that never move, each one after the other in memory, so that the
+// points and faces of a mesh, made one after another while it is read, lie
+// together; nothing is released while the program runs.
 #include "scene/model_store.h"
 
-#include <deque>
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "render/face.h"
 #include "scene/camera.h"
@@ -14,38 +18,75 @@
 
 namespace {
 
-std::deque<ScenePoint> scenePoints;
-std::deque<Face> faces;
-std::deque<MeshObject> meshObjects;
-std::deque<Camera> cameras;
-std::deque<Scene> scenes;
-
-// A new value-initialised record at the end of the store.
-template <typename Record>
-Record* store(std::deque<Record>& records) {
-  return &records.emplace_back();
-}
+// Blocks of 64 records at first, each twice the last, up to 16384 records.
+constexpr size_t kFirstBlock = 64;
+constexpr size_t kLargestBlock = 16384;
 
 template <typename Record>
-void release(std::deque<Record>& records) {
-  std::deque<Record>().swap(records);
-}
+class Store {
+ public:
+  ~Store() { release(); }
+
+  // A new value-initialised record at the end of the store.
+  Record* add() {
+    if (used_ == capacity_) {
+      const size_t capacity =
+          blocks_.empty() ? kFirstBlock : std::min(capacity_ * 2, kLargestBlock);
+      blocks_.push_back(std::unique_ptr<Slot[]>(new Slot[capacity]));
+      capacity_ = capacity;
+      used_ = 0;
+    }
+    Record* record = new (&blocks_.back()[used_]) Record();
+    ++used_;
+    return record;
+  }
+
+  void release() {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      const size_t made = b + 1 == blocks_.size() ? used_ : sizeOfBlock(b);
+      for (size_t i = 0; i < made; ++i) {
+        std::launder(reinterpret_cast<Record*>(&blocks_[b][i]))->~Record();
+      }
+    }
+    blocks_.clear();
+    capacity_ = used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    alignas(Record) unsigned char bytes[sizeof(Record)];
+  };
+  // Records in block b: each holds twice the one before, up to the largest.
+  static size_t sizeOfBlock(size_t b) {
+    return std::min(kFirstBlock << std::min<size_t>(b, 20), kLargestBlock);
+  }
+
+  std::vector<std::unique_ptr<Slot[]>> blocks_;
+  size_t capacity_ = 0;  // records the last block holds
+  size_t used_ = 0;      // records made in it
+};
+
+Store<ScenePoint> scenePoints;
+Store<Face> faces;
+Store<MeshObject> meshObjects;
+Store<Camera> cameras;
+Store<Scene> scenes;
 
 }  // namespace
 
-ScenePoint* storeScenePoint() { return store(scenePoints); }
-Face* storeFace() { return store(faces); }
-MeshObject* storeMeshObject() { return store(meshObjects); }
-Camera* storeCamera() { return store(cameras); }
-Scene* storeScene() { return store(scenes); }
+ScenePoint* storeScenePoint() { return scenePoints.add(); }
+Face* storeFace() { return faces.add(); }
+MeshObject* storeMeshObject() { return meshObjects.add(); }
+Camera* storeCamera() { return cameras.add(); }
+Scene* storeScene() { return scenes.add(); }
 
 void releaseSceneModel() {
   currentScene = nullptr;
   currentCamera = nullptr;
   scratchPoint = nullptr;
-  release(scenes);
-  release(cameras);
-  release(meshObjects);
-  release(faces);
-  release(scenePoints);
+  scenes.release();
+  cameras.release();
+  meshObjects.release();
+  faces.release();
+  scenePoints.release();
 }
