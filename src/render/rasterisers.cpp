@@ -76,7 +76,8 @@ namespace {
 
 // Flat rows from the 64-bit walk through the edge tables, for corners beyond
 // the narrow range.
-[[gnu::noinline]] void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga, const KitPage& page) {
+[[gnu::noinline]] void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga,
+                                    const KitPage& page) {
   int32_t* first = EdgeTables[0];
   int32_t* second = EdgeTables[1];
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,
