@@ -90,6 +90,15 @@ inline bool narrowLongEdgeOnLeft(const Corners& k, const NarrowSteps& x) {
   return wholeOf(middle) < k.b->screenX;
 }
 
+// A triangle over at most two rows draws at most one span: on A's row when A
+// and B share it (the long edge at A, the short side at B), otherwise on B's
+// row (the long edge, one step from A, at C; the short side at B); the other
+// row's span has no width. The corner at the long edge's end of that row:
+inline const ScenePoint* longEndOfOnlySpan(const Corners& k) {
+  return k.a->screenY == k.b->screenY ? k.a : k.c;
+}
+inline bool overAtMostTwoRows(const Corners& k) { return k.c->screenY - k.a->screenY <= 1; }
+
 // One value's 16.16 positions on the short side and the long edge of a row.
 struct SidePair {
   uint32_t shortSide, longSide;

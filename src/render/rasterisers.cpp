@@ -247,6 +247,20 @@ inline void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, in
 // restarts exactly at B on B's row), each row's span drawn at once.
 template <Surface kSurface>
 void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
+  if (raster::overAtMostTwoRows(k)) {
+    // Its one span, with the shades of the corners at its ends; the long edge
+    // lies left when its column is less than B's.
+    const ScenePoint& end = *raster::longEndOfOnlySpan(k);
+    const int32_t row = k.b->screenY;
+    if (row < 0 || row > ScreenMaxY) return;
+    const int32_t xl = end.screenX, xs = k.b->screenX;
+    if (xl < xs) {
+      gouraudSpan<kSurface>(row, xl, xs, end.shade, k.b->shade, target);
+    } else {
+      gouraudSpan<kSurface>(row, xs, xl, k.b->shade, end.shade, target);
+    }
+    return;
+  }
   const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
   const int32_t xa = k.a->screenX, xb = k.b->screenX, xc = k.c->screenX;
   const int32_t sa = k.a->shade, sb = k.b->shade, sc = k.c->shade;
@@ -308,13 +322,8 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
     fillFlatWide(k, low, wide, vga, page);
     return;
   }
-  const raster::NarrowRows rows(k);
-  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
-  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
   const int32_t maxX = ScreenMaxX;
-  raster::walkNarrow<false>(k, x, x, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
-    int32_t left = raster::wholeOf(longLeft ? columns.longSide : columns.shortSide);
-    int32_t right = raster::wholeOf(longLeft ? columns.shortSide : columns.longSide);
+  const auto span = [&](int32_t row, int32_t left, int32_t right) {
     if (right > maxX) right = maxX;
     if (left < 0) left = 0;
     const int32_t width = right - left;
@@ -325,6 +334,21 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
     } else {
       page.span(left, right, row, wide);
     }
+  };
+  if (raster::overAtMostTwoRows(k)) {
+    // Its one span; the long edge lies left when its column is less than B's.
+    const int32_t row = k.b->screenY;
+    if (row < 0 || row > ScreenMaxY) return;
+    const int32_t xl = raster::longEndOfOnlySpan(k)->screenX, xs = k.b->screenX;
+    span(row, std::min(xl, xs), std::max(xl, xs));
+    return;
+  }
+  const raster::NarrowRows rows(k);
+  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
+  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
+  raster::walkNarrow<false>(k, x, x, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
+    span(row, raster::wholeOf(longLeft ? columns.longSide : columns.shortSide),
+         raster::wholeOf(longLeft ? columns.shortSide : columns.longSide));
   });
 }
 
