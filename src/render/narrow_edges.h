@@ -74,9 +74,9 @@ struct NarrowSteps {
 inline NarrowSteps narrowSteps(const NarrowRows& rows, int32_t va, int32_t vb, int32_t vc) {
   // (va - vb) * 65536 / (ya - yb) is (vb - va) * 65536 / (yb - ya): truncation
   // toward zero does not depend on the signs. Most edges of small triangles
-  // span one row, and a step over one row needs no division.
+  // span one or two rows, which need no division.
   const auto step = [](int32_t n, int32_t rowsSpanned, const Divisor& d) {
-    return static_cast<uint32_t>(rowsSpanned > 1 ? d(n) : n);
+    return static_cast<uint32_t>(rowsSpanned > 2 ? d(n) : rowsSpanned == 2 ? n / 2 : n);
   };
   return {rows.yb - rows.ya > 1 ? step((vb - va) * 65536, rows.yb - rows.ya, rows.ab) : 0u,
           step((vc - va) * 65536, rows.yc - rows.ya, rows.ac),
