@@ -24,8 +24,10 @@ const fs::path kData = TROVAK_SHARED_DATA;
 class SharedDataTest : public ReaderTest {
  protected:
   void SetUp() override {
-    if (!fs::is_directory(kData)) GTEST_SKIP() << "no shared data at " << kData;
+    // The fixture's set-up first, so that its tear-down, which runs after a
+    // skip too, finds the state it restores.
     ReaderTest::SetUp();
+    if (!fs::is_directory(kData)) GTEST_SKIP() << "no shared data at " << kData;
   }
 };
 
