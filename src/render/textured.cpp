@@ -95,15 +95,55 @@ constexpr int64_t kNarrowTexel = int64_t{1} << 30;
 template <typename DrawSpan>
 void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
-  const raster::NarrowRows rows(k);
-  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
-  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
   const auto u = [&](const ScenePoint* p) {
     return static_cast<int32_t>(int64_t{p->texU} * texels.width);
   };
   const auto v = [&](const ScenePoint* p) {
     return static_cast<int32_t>(int64_t{p->texV} * texels.height);
   };
+  const int32_t maxX = ScreenMaxX;
+  // clipSpan on one row's values: the columns and texel coordinates on the
+  // left and the right side.
+  const auto row = [&](int32_t y, int32_t left, int32_t fullRight, int32_t uL, int32_t vL,
+                       int32_t uR, int32_t vR) {
+    const int32_t right = std::min(fullRight, maxX);
+    const int32_t start = std::max(left, 0);
+    if (right - start < 0) return;
+    Span span{start, right - start, uL, vL, 0, 0};
+    // Steps only where a second pixel or the clipped start uses them.
+    if (span.width > 0 || left < 0) {
+      const int32_t width = fullRight - left;
+      if (width != 0) {
+        const raster::Divisor d(width);
+        span.stepU = d(uR - uL);
+        span.stepV = d(vR - vL);
+      }
+      if (left < 0) {
+        // The texel the span reaches at column 0.
+        span.u += int64_t{-left} * span.stepU;
+        span.v += int64_t{-left} * span.stepV;
+      }
+    }
+    draw(y, span);
+  };
+
+  if (raster::overAtMostTwoRows(k)) {
+    // Only row ya, when C lies on the next: the long edge at A, the short side
+    // at B when A and B share the row and at A otherwise; the long edge lies
+    // left when its column on B's row (A's, or C's one step down) is less
+    // than B's.
+    if (yc == ya || ya < 0 || ya > ScreenMaxY) return;
+    const ScenePoint* side = yb == ya ? k.b : k.a;
+    const bool longLeft = raster::longEndOfOnlySpan(k)->screenX < k.b->screenX;
+    const ScenePoint* l = longLeft ? k.a : side;
+    const ScenePoint* r = longLeft ? side : k.a;
+    row(ya, l->screenX, r->screenX, u(l), v(l), u(r), v(r));
+    return;
+  }
+
+  const raster::NarrowRows rows(k);
+  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
+  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
   const int32_t ua = u(k.a), ub = u(k.b), uc = u(k.c);
   const int32_t va = v(k.a), vb = v(k.b), vc = v(k.c);
   // stepOf along each side; a side over one row needs no division, and one
@@ -114,7 +154,6 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   const uint32_t duAB = step(ub - ua, yb - ya, rows.ab), dvAB = step(vb - va, yb - ya, rows.ab);
   const uint32_t duAC = step(uc - ua, yc - ya, rows.ac), dvAC = step(vc - va, yc - ya, rows.ac);
   const uint32_t duBC = step(uc - ub, yc - yb, rows.bc), dvBC = step(vc - vb, yc - yb, rows.bc);
-  const int32_t maxX = ScreenMaxX;
 
   // Rows ya to yc - 1 on the screen; the short side restarts exactly at B
   // on B's row.
@@ -151,32 +190,12 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
       stepU = duBC;
       stepV = dvBC;
     }
-    // clipSpan on this row's values.
-    const int32_t left = raster::wholeOf(longLeft ? longX : shortX);
-    int32_t right = raster::wholeOf(longLeft ? shortX : longX);
-    const auto uL = static_cast<int32_t>(longLeft ? longU : shortU);
-    const auto vL = static_cast<int32_t>(longLeft ? longV : shortV);
-    if (right > maxX) right = maxX;
-    const int32_t start = std::max(left, 0);
-    if (right - start >= 0) {
-      Span span{start, right - start, uL, vL, 0, 0};
-      // Steps only where a second pixel or the clipped start uses them.
-      if (span.width > 0 || left < 0) {
-        const int32_t width = raster::wholeOf(longLeft ? shortX : longX) - left;
-        const auto uR = static_cast<int32_t>(longLeft ? shortU : longU);
-        const auto vR = static_cast<int32_t>(longLeft ? shortV : longV);
-        if (width != 0) {
-          const raster::Divisor d(width);
-          span.stepU = d(uR - uL);
-          span.stepV = d(vR - vL);
-        }
-        if (left < 0) {
-          // The texel the span reaches at column 0.
-          span.u += int64_t{-left} * span.stepU;
-          span.v += int64_t{-left} * span.stepV;
-        }
-      }
-      draw(y, span);
+    if (longLeft) {
+      row(y, raster::wholeOf(longX), raster::wholeOf(shortX), static_cast<int32_t>(longU),
+          static_cast<int32_t>(longV), static_cast<int32_t>(shortU), static_cast<int32_t>(shortV));
+    } else {
+      row(y, raster::wholeOf(shortX), raster::wholeOf(longX), static_cast<int32_t>(shortU),
+          static_cast<int32_t>(shortV), static_cast<int32_t>(longU), static_cast<int32_t>(longV));
     }
     shortX += stepX;
     shortU += stepU;
