@@ -8,14 +8,15 @@ if ! command -v tmux > /dev/null; then
   echo "terminal_raw_mode: tmux is not installed; skipped"
   exit 0
 fi
-cp "$SAMPLES/scene.asc" "$WORK/"
+write_tiny_scene "$WORK/tiny.asc"
 SOCKET="trovak-e2e-$$"
 tmux_() { tmux -L "$SOCKET" "$@"; }
 trap 'tmux_ kill-server 2> /dev/null || true; rm -rf "$WORK"' EXIT
 
-# wait_for FILE: polls until the file exists (at most 20 seconds).
+# wait_for FILE: polls until the file exists (at most two minutes, for slow
+# sanitizer builds on a busy machine).
 wait_for() {
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     [ -s "$1" ] && return 0
     sleep 0.1
   done
@@ -45,7 +46,7 @@ finished() {
 
 # A normal run: the keys pass the screens, choose mode 1, and an automatic
 # run of 500 frames ends by itself. Raw mode echoes nothing typed.
-start normal scene.asc 5 2 3 0
+start normal tiny.asc 5 2 3 0
 keys normal Space
 keys normal q
 keys normal 1
@@ -54,15 +55,15 @@ grep -q '^Time taken = ' "$WORK/normal.out" || fail "normal: no time line"
 tmux_ capture-pane -p -t normal | grep -q 'q' && fail "normal: a typed key was echoed"
 
 # Ctrl+C in the viewer, which would otherwise wait for keys for ever.
-start interrupted scene.asc 5
+start interrupted tiny.asc 5
 keys interrupted Space Space 1
-for _ in $(seq 200); do grep -q 'Installing alternative' "$WORK/interrupted.out" && break; sleep 0.1; done
+for _ in $(seq 1200); do grep -q 'Installing alternative' "$WORK/interrupted.out" && break; sleep 0.1; done
 keys interrupted C-c
 finished interrupted 130
 
 # SIGTERM from outside.
-start terminated scene.asc 5
+start terminated tiny.asc 5
 keys terminated Space Space 1
-for _ in $(seq 200); do grep -q 'Installing alternative' "$WORK/terminated.out" && break; sleep 0.1; done
+for _ in $(seq 1200); do grep -q 'Installing alternative' "$WORK/terminated.out" && break; sleep 0.1; done
 kill -TERM "$(cat "$WORK/terminated.pid")"
 finished terminated 143
