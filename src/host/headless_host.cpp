@@ -89,6 +89,9 @@ bool HeadlessHost::open(std::string& error) {
 
 void HeadlessHost::start() {
   for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
+  // From the start, so that keys typed while the scene loads are neither
+  // echoed nor held back for a line end.
+  if (source_ == KeySource::Terminal) enterRawMode();
 }
 
 void HeadlessHost::writeOutput(const char* text, size_t length) {

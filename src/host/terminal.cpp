@@ -53,7 +53,8 @@ void enterRawMode() {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return;
+  // At once and without flushing: keys typed ahead stay queued, as in DOS.
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
   RawModeOn = 1;
   if (!HandlersInstalled) {
     HandlersInstalled = true;

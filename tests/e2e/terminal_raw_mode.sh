@@ -34,6 +34,9 @@ start() {
      sh -c 'echo \$\$ > $name.pid; exec \"\$0\" \"\$@\"' '$TROVAK' --headless $* > $name.out 2> $name.err
      echo \$? > $name.status; stty -g > $name.after; sleep 60"
   wait_for "$WORK/$name.pid"
+  # Raw mode is on once the counts screen waits for its key.
+  for _ in $(seq 1200); do grep -q 'Press a key' "$WORK/$name.out" 2> /dev/null && return; sleep 0.1; done
+  fail "$name: the counts screen never came"
 }
 keys() { tmux_ send-keys -t "$1" "${@:2}"; }
 # finished NAME STATUS: the run ended with STATUS and the terminal is as before.
