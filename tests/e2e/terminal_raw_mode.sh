@@ -9,8 +9,8 @@ if ! command -v tmux > /dev/null; then
   exit 0
 fi
 write_tiny_scene "$WORK/tiny.asc"
-SOCKET="trovak-e2e-$$"
-tmux_() { tmux -L "$SOCKET" "$@"; }
+# A server of its own, its socket in the work folder that the script removes.
+tmux_() { tmux -S "$WORK/tmux.socket" "$@"; }
 trap 'tmux_ kill-server 2> /dev/null || true; rm -rf "$WORK"' EXIT
 
 # wait_for FILE: polls until the file exists (at most two minutes, for slow
