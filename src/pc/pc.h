@@ -40,7 +40,8 @@ class DosFile {
   explicit DosFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   // The next byte, or -1 at the end of the file.
   int getc() { return position_ < bytes_.size() ? bytes_[position_++] : -1; }
-  // Puts back the byte last read (one level, as stdio guarantees).
+  // Steps back over the byte last read; repeated, it steps back further
+  // (the readers put back up to three bytes of a number that did not parse).
   void ungetc(int c) {
     if (c >= 0 && position_ > 0) --position_;
   }
