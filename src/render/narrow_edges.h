@@ -111,48 +111,38 @@ template <bool kShades, typename Row>
 inline void walkNarrow(const Corners& k, const NarrowSteps& x, const NarrowSteps& s, Row row) {
   const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
   const int32_t lastRow = ScreenMaxY;
-  // Upper part, rows ya to yb - 1: A to B and A to C; rows above the screen
-  // are stepped over in one multiplication.
-  int32_t first = std::max(ya, 0);
-  int32_t last = std::min(yb - 1, lastRow);
-  if (first <= last) {
-    const auto skip = static_cast<uint32_t>(first - ya);
-    SidePair columns{fixedOf(k.a->screenX) + skip * x.ab, fixedOf(k.a->screenX) + skip * x.ac};
-    SidePair shades{0, 0};
-    if constexpr (kShades)
-      shades = {fixedOf(k.a->shade) + skip * s.ab, fixedOf(k.a->shade) + skip * s.ac};
-    for (int32_t y = first; y <= last; ++y) {
-      row(y, columns, shades);
-      columns.shortSide += x.ab;
-      columns.longSide += x.ac;
-      if constexpr (kShades) {
-        shades.shortSide += s.ab;
-        shades.longSide += s.ac;
-      }
-    }
-  }
-  // Lower part, rows yb to yc: the short side restarts exactly at B, the long
-  // edge goes on.
-  first = std::max(yb, 0);
-  last = std::min(yc, lastRow);
-  if (first <= last) {
-    const auto skipB = static_cast<uint32_t>(first - yb);
-    const auto skipA = static_cast<uint32_t>(first - ya);
-    SidePair columns{fixedOf(k.b->screenX) + skipB * x.bc, fixedOf(k.a->screenX) + skipA * x.ac};
+  // Rows first to last (clipped to the screen) of one part: the short side
+  // from `shortFrom` (whose row is shortRow) with its steps, the long edge from
+  // A. Rows above the screen are stepped over in one multiplication.
+  const auto part = [&](int32_t first, int32_t last, const ScenePoint* shortFrom, int32_t shortRow,
+                        uint32_t shortColumnStep, uint32_t shortShadeStep) {
+    first = std::max(first, 0);
+    last = std::min(last, lastRow);
+    if (first > last) return;
+    const auto skipShort = static_cast<uint32_t>(first - shortRow);
+    const auto skipLong = static_cast<uint32_t>(first - ya);
+    SidePair columns{fixedOf(shortFrom->screenX) + skipShort * shortColumnStep,
+                     fixedOf(k.a->screenX) + skipLong * x.ac};
     SidePair shades{0, 0};
     if constexpr (kShades) {
-      shades = {fixedOf(k.b->shade) + skipB * s.bc, fixedOf(k.a->shade) + skipA * s.ac};
+      shades = {fixedOf(shortFrom->shade) + skipShort * shortShadeStep,
+                fixedOf(k.a->shade) + skipLong * s.ac};
     }
     for (int32_t y = first; y <= last; ++y) {
       row(y, columns, shades);
-      columns.shortSide += x.bc;
+      columns.shortSide += shortColumnStep;
       columns.longSide += x.ac;
       if constexpr (kShades) {
-        shades.shortSide += s.bc;
+        shades.shortSide += shortShadeStep;
         shades.longSide += s.ac;
       }
     }
-  }
+  };
+  // Upper part, rows ya to yb - 1: A to B and A to C.
+  part(ya, yb - 1, k.a, ya, x.ab, s.ab);
+  // Lower part, rows yb to yc: the short side restarts exactly at B, the long
+  // edge goes on.
+  part(yb, yc, k.b, yb, x.bc, s.bc);
 }
 
 // Sets count bytes from at to value; short runs without a call.

@@ -1,6 +1,7 @@
 // One frame of the scene: every object's points into camera space and onto the
-// screen, objects and faces sorted far to near (painter's algorithm), back faces
-// and faces reaching behind the eye dropped, the rest drawn by shading mode.
+// screen, objects and faces sorted far to near (painter's algorithm), back
+// faces and faces reaching behind the eye dropped, the rest drawn by shading
+// mode.
 #include "render/pipeline.h"
 
 #include <algorithm>
@@ -32,6 +33,19 @@ float objectDepth(const MeshObject* object) {
 // of waiting one after another.
 constexpr size_t kFaceAhead = 16;
 constexpr size_t kPointsAhead = 8;
+
+// Asks for the face record kFaceAhead places on and for the corners (and the
+// normal point, when the pass reads it) of the face kPointsAhead places on.
+inline void prefetchAhead(Face* const* faces, size_t i, size_t count, bool withNormal) {
+  if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
+  if (i + kPointsAhead < count) {
+    const Face* ahead = faces[i + kPointsAhead];
+    __builtin_prefetch(ahead->vertexA);
+    __builtin_prefetch(ahead->vertexB);
+    __builtin_prefetch(ahead->vertexC);
+    if (withNormal) __builtin_prefetch(ahead->normalPoint);
+  }
+}
 
 // The per-frame work arrays of the face sort, grown to the largest object:
 // the entries (depth key, then the face's place in last frame's order and
@@ -178,14 +192,7 @@ size_t sortFaces(MeshObject& object, bool test) {
     previous = order->sorted.data();
   } else {
     for (size_t i = 0; i < count; ++i) {
-      if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
-      if (i + kPointsAhead < count) {
-        const Face* ahead = faces[i + kPointsAhead];
-        __builtin_prefetch(ahead->vertexA);
-        __builtin_prefetch(ahead->vertexB);
-        __builtin_prefetch(ahead->vertexC);
-        if (test) __builtin_prefetch(ahead->normalPoint);
-      }
+      prefetchAhead(faces.data(), i, count, test);
       lastOrder[i] = faces[i];
       sortEntries[i] = note(entryOfFace(*faces[i], i, test, tests));
     }
@@ -245,14 +252,7 @@ void drawObject(MeshObject& object) {
   // The faces that passed the tests, first to last in the sorted order.
   Face* const* faces = facesToDraw.data();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
-    if (i + kPointsAhead < count) {
-      const Face* ahead = faces[i + kPointsAhead];
-      __builtin_prefetch(ahead->vertexA);
-      __builtin_prefetch(ahead->vertexB);
-      __builtin_prefetch(ahead->vertexC);
-      __builtin_prefetch(ahead->normalPoint);
-    }
+    prefetchAhead(faces, i, count, true);
     dispatch(*faces[i]);
   }
 }
