@@ -7,9 +7,9 @@
 struct Face;
 struct TextureImage;
 
-constexpr int16_t kModeVga = 0x13;       // 320 x 200, 256 colours, FrameBuffer
-constexpr int16_t kModeSvga320 = 0x10F;  // 320 x 200, 16 million colours
-constexpr int16_t kModeSvga640 = 0x101;  // 640 x 480, 256 colours
+constexpr int16_t kModeVga = 0x13;           // 320 x 200, 256 colours, FrameBuffer
+constexpr int16_t kModeSvga320 = 0x10F;      // 320 x 200, 16 million colours
+constexpr int16_t kModeSvga640 = 0x101;      // 640 x 480, 256 colours
 constexpr int16_t kModeSvga640True = 0x112;  // 640 x 480, 16 million colours
 
 using TexturedTriangleFunction = void (*)(const Face& face, const TextureImage& texture,

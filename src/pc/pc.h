@@ -113,7 +113,7 @@ struct VbeInfoBlock {  // 4F00h
   uint16_t totalMemory;         // in 64 KB blocks
 };
 
-struct VbeModeInfoBlock {  // 4F01h
+struct VbeModeInfoBlock {   // 4F01h
   uint16_t modeAttributes;  // bit 0 supported, bit 7 linear frame buffer
   uint16_t windowGranularityKb;
   uint16_t windowSizeKb;
@@ -131,12 +131,12 @@ struct VbeModeInfoBlock {  // 4F01h
   uint32_t physBasePtr;  // linear frame buffer, 0 when none
 };
 
-uint16_t vbeGetControllerInfo(VbeInfoBlock& info);                 // 4F00h
-uint16_t vbeGetModeInfo(uint16_t mode, VbeModeInfoBlock& info);    // 4F01h
-uint16_t vbeSetMode(uint16_t mode);                                // 4F02h (bit 14: linear)
-uint16_t vbeSetBank(uint8_t window, uint16_t bank);                // 4F05h
+uint16_t vbeGetControllerInfo(VbeInfoBlock& info);               // 4F00h
+uint16_t vbeGetModeInfo(uint16_t mode, VbeModeInfoBlock& info);  // 4F01h
+uint16_t vbeSetMode(uint16_t mode);                              // 4F02h (bit 14: linear)
+uint16_t vbeSetBank(uint8_t window, uint16_t bank);              // 4F05h
 uint16_t vbeSetDisplayStart(uint16_t firstPixel, uint16_t firstLine, bool waitRetrace);  // 4F07h
-uint16_t vbeSetDacWidth(uint8_t bits);                             // 4F08h
+uint16_t vbeSetDacWidth(uint8_t bits);                                                   // 4F08h
 
 // ---- Interrupt vectors (int 21h, functions 35h and 25h) -----------------------
 

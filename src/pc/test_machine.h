@@ -38,9 +38,9 @@ class TestMachine {
   void deliverKeys();
 
   // What the hardware holds.
-  const uint8_t* dac() const;  // 768 bytes, 6-bit levels
-  uint8_t* vgaMemory();        // the 64 KB at 0xA000 in mode 0x13
-  uint8_t* vbeMemory();        // the adapter's 4 MB
+  const uint8_t* dac() const;           // 768 bytes, 6-bit levels
+  uint8_t* vgaMemory();                 // the 64 KB at 0xA000 in mode 0x13
+  uint8_t* vbeMemory();                 // the adapter's 4 MB
   uint32_t displayStartOffset() const;  // byte offset of the shown page
   uint8_t biosMode() const;             // 3, 0x13, or 0xFF while a VBE mode is set
   uint16_t vbeMode() const;             // 0 unless a VBE mode is set
