@@ -7,7 +7,7 @@
 #include "formats/materials.h"
 #include "formats/text_scan.h"
 #include "pc/pc.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene_point.h"
 

@@ -9,7 +9,7 @@
 #endif
 
 #include "display/video.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "render/rasterisers.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/face.h"
+#include "scene/face.h"
 #include "render/lighting.h"
 #include "render/pipeline_sort.h"
 #include "scene/camera.h"

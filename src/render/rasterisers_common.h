@@ -14,7 +14,7 @@
 
 #include "display/svga_kit.h"
 #include "display/video.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/scene_point.h"
 
 namespace raster {

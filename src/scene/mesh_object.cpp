@@ -2,7 +2,7 @@
 // shading mode.
 #include "scene/mesh_object.h"
 
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/local_frame.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/camera.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"

@@ -16,7 +16,7 @@
 #include "app/program_state.h"
 #include "display/video.h"
 #include "pc/test_machine.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/camera.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "reader_fixture.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene_point.h"
 

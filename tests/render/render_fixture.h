@@ -13,7 +13,7 @@
 #include "display/svga_kit.h"
 #include "display/video.h"
 #include "pc/test_machine.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/scene_point.h"
 #include "scene_model_fixture.h"
 

@@ -22,7 +22,7 @@
 #include "formats/materials.h"
 #include "pc/pc.h"
 #include "pc/test_machine.h"
-#include "render/face.h"
+#include "scene/face.h"
 #include "scene/camera.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"

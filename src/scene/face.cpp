@@ -1,6 +1,6 @@
 // Making faces with their unit normals, and the vertex normals built from
 // them.
-#include "render/face.h"
+#include "scene/face.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "render/face.h"
+#include "scene/face.h"
 
 #include <gtest/gtest.h>
 
