@@ -164,32 +164,22 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   uint32_t longX = raster::fixedOf(k.a->screenX) + skipA * x.ac;
   uint32_t longU = static_cast<uint32_t>(ua) + skipA * duAC;
   uint32_t longV = static_cast<uint32_t>(va) + skipA * dvAC;
+  // The short side on row y: from A above B's row, from B on and below it.
   uint32_t shortX, shortU, shortV, stepX, stepU, stepV;
-  if (y < yb) {
-    shortX = raster::fixedOf(k.a->screenX) + skipA * x.ab;
-    shortU = static_cast<uint32_t>(ua) + skipA * duAB;
-    shortV = static_cast<uint32_t>(va) + skipA * dvAB;
-    stepX = x.ab;
-    stepU = duAB;
-    stepV = dvAB;
-  } else {
-    const auto skipB = static_cast<uint32_t>(y - yb);
-    shortX = raster::fixedOf(k.b->screenX) + skipB * x.bc;
-    shortU = static_cast<uint32_t>(ub) + skipB * duBC;
-    shortV = static_cast<uint32_t>(vb) + skipB * dvBC;
-    stepX = x.bc;
-    stepU = duBC;
-    stepV = dvBC;
-  }
+  const auto startShort = [&](int32_t onRow) {
+    const bool upper = onRow < yb;
+    const ScenePoint* from = upper ? k.a : k.b;
+    const auto skip = static_cast<uint32_t>(onRow - from->screenY);
+    stepX = upper ? x.ab : x.bc;
+    stepU = upper ? duAB : duBC;
+    stepV = upper ? dvAB : dvBC;
+    shortX = raster::fixedOf(from->screenX) + skip * stepX;
+    shortU = static_cast<uint32_t>(upper ? ua : ub) + skip * stepU;
+    shortV = static_cast<uint32_t>(upper ? va : vb) + skip * stepV;
+  };
+  startShort(y);
   for (; y <= last; ++y) {
-    if (y == yb) {
-      shortX = raster::fixedOf(k.b->screenX);
-      shortU = static_cast<uint32_t>(ub);
-      shortV = static_cast<uint32_t>(vb);
-      stepX = x.bc;
-      stepU = duBC;
-      stepV = dvBC;
-    }
+    if (y == yb) startShort(y);
     if (longLeft) {
       row(y, raster::wholeOf(longX), raster::wholeOf(shortX), static_cast<int32_t>(longU),
           static_cast<int32_t>(longV), static_cast<int32_t>(shortU), static_cast<int32_t>(shortV));
