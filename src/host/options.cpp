@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace host {
 namespace {
+
+constexpr long kMostThreads = 256;
 
 bool parseNumber(const std::string& text, long minimum, long maximum, long& value) {
   if (text.empty()) return false;
@@ -71,7 +74,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.version = true;
     } else if (argument == "--keys" || argument == "--capture" || argument == "--trace" ||
                argument == "--window-capture" || argument == "--fps" || argument == "--vbe" ||
-               argument == "--vbe-modes") {
+               argument == "--vbe-modes" || argument == "--threads") {
       if ((text = value(argument)) == nullptr) return false;
       if (argument == "--keys") {
         options.keysFile = text;
@@ -88,6 +91,14 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
           return false;
         }
         options.fps = static_cast<int>(fps);
+      } else if (argument == "--threads") {
+        long threads;
+        if (!parseNumber(text, 1, kMostThreads, threads)) {
+          error = "option --threads needs a number from 1 to " + std::to_string(kMostThreads) +
+                  ", not '" + std::string(text) + "'";
+          return false;
+        }
+        options.threads = static_cast<unsigned>(threads);
       } else if (argument == "--vbe") {
         if (!parseVbeVersion(text, options.vbe.version)) {
           error = "option --vbe needs a version such as 2.0 or 1.1, or none; not '" +
@@ -122,6 +133,8 @@ std::string hostHelpText() {
          "  --fps N             pace shown frames to N a second; 0 unpaced\n"
          "                      (default 70 in a window, 0 headless)\n"
          "  --stats             print frame statistics on standard error after the run\n"
+         "  --threads N         threads that draw the frames, 1 to 256 (default: the\n"
+         "                      machine's cores); 1 draws them on one thread\n"
          "  --vbe VERSION       VBE version of the emulated adapter: 2.0, 1.1, ..., none\n"
          "  --vbe-modes LIST    the VBE modes it accepts, e.g. 0x101,0x112\n"
          "  --help              this text\n"

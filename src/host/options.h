@@ -16,6 +16,7 @@ struct HostOptions {
   std::string traceFile;
   int fps = -1;  // -1: the host's default (headless 0, window 70)
   bool stats = false;
+  unsigned threads = 0;  // 0: the machine's cores
   pc::VbeConfig vbe;
   bool help = false;
   bool version = false;

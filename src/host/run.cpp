@@ -1,9 +1,11 @@
 #include "host/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/startup.h"
@@ -46,6 +48,8 @@ int runTrovak(int argc, char** argv) {
   }
   pc::installHost(host.get(), options.vbe);
   host->start();
+  setDrawingThreads(options.threads != 0 ? options.threads
+                                         : std::max(1u, std::thread::hardware_concurrency()));
 
   std::vector<const char*> viewerArguments = {"trovak"};
   for (const std::string& argument : options.positional) {

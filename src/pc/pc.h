@@ -92,6 +92,10 @@ uint8_t* videoSegment();
 // 0xA000). In mode 0x13 a whole-screen move of 64,000 bytes from offset 0 is a
 // frame put on the display.
 void videoBlockCopy(uint16_t offset, const void* source, size_t bytes);
+// In mode 0x13: the picture in video memory is a frame put on the display, as
+// a whole-screen move makes one, for a program that moves only the bytes that
+// changed.
+void videoShowFrame();
 // DPMI: a buffer of the given size below 1 MB for real-mode calls; nullptr
 // when none can be had.
 void* allocRealSegment(size_t bytes);

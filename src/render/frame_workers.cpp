@@ -1,0 +1,178 @@
+// The frame's worker threads: a mailbox each, which the main thread posts a
+// job to, and a short spin before sleeping, so that the many small jobs of a
+// frame start without a system call while a run goes on, and an idle viewer
+// costs nothing.
+#include "render/frame_workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace frame_workers {
+
+namespace {
+
+// How long a worker waits for the next job before it sleeps: longer than the
+// gap between two frames of a busy run, short enough not to matter between
+// the frames of a paced window.
+constexpr auto kSpinTime = std::chrono::microseconds(1500);
+// Pieces per thread, so that a thread held up by the system delays a job by
+// a small piece only.
+constexpr size_t kChunksPerThread = 4;
+
+inline void relax() {
+#if defined(__SSE2__)
+  _mm_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+class Pool {
+ public:
+  explicit Pool(unsigned threads) : threads_(threads), mail_(threads), claims_(threads) {
+    for (unsigned worker = 1; worker < threads; ++worker) {
+      workers_.emplace_back([this, worker] { serve(worker); });
+    }
+  }
+
+  ~Pool() {
+    stopping_.store(true, std::memory_order_relaxed);
+    for (unsigned worker = 1; worker < threads_; ++worker) post(worker);
+    for (std::thread& thread : workers_) thread.join();
+  }
+
+  unsigned threads() const { return threads_; }
+
+  void run(size_t chunks, unsigned threads, ChunkTask task, void* context) {
+    task_ = task;
+    context_ = context;
+    participants_ = threads;
+    // Each thread's own chunks, one after another.
+    for (unsigned p = 0; p < threads; ++p) {
+      claims_[p].next.store(chunks * p / threads, std::memory_order_relaxed);
+      claims_[p].end = chunks * (p + 1) / threads;
+    }
+    running_.store(threads - 1, std::memory_order_relaxed);
+    for (unsigned worker = 1; worker < threads; ++worker) post(worker);
+    work(0);
+    while (running_.load(std::memory_order_acquire) != 0) relax();
+  }
+
+ private:
+  struct alignas(64) Mailbox {
+    std::atomic<unsigned> epoch{0};
+    std::atomic<bool> sleeping{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+  };
+  struct alignas(64) Claim {
+    std::atomic<size_t> next{0};
+    size_t end = 0;
+  };
+
+  void post(unsigned worker) {
+    Mailbox& box = mail_[worker];
+    box.epoch.fetch_add(1, std::memory_order_seq_cst);
+    if (box.sleeping.load(std::memory_order_seq_cst)) {
+      std::lock_guard<std::mutex> lock(box.mutex);
+      box.wake.notify_one();
+    }
+  }
+
+  // Runs the job's chunks: this thread's own first, then what is left of the
+  // others'.
+  void work(unsigned worker) {
+    const unsigned participants = participants_;
+    for (unsigned i = 0; i < participants; ++i) {
+      Claim& claim = claims_[(worker + i) % participants];
+      for (;;) {
+        const size_t chunk = claim.next.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= claim.end) break;
+        task_(context_, chunk, worker);
+      }
+    }
+  }
+
+  unsigned nextEpoch(unsigned worker, unsigned seen) {
+    Mailbox& box = mail_[worker];
+    const auto start = std::chrono::steady_clock::now();
+    for (unsigned spins = 1;; ++spins) {
+      const unsigned epoch = box.epoch.load(std::memory_order_acquire);
+      if (epoch != seen) return epoch;
+      relax();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > kSpinTime) break;
+    }
+    std::unique_lock<std::mutex> lock(box.mutex);
+    box.sleeping.store(true, std::memory_order_seq_cst);
+    unsigned epoch;
+    box.wake.wait(lock, [&] { return (epoch = box.epoch.load(std::memory_order_seq_cst)) != seen; });
+    box.sleeping.store(false, std::memory_order_relaxed);
+    return epoch;
+  }
+
+  void serve(unsigned worker) {
+    unsigned seen = 0;
+    for (;;) {
+      seen = nextEpoch(worker, seen);
+      if (stopping_.load(std::memory_order_relaxed)) return;
+      work(worker);
+      running_.fetch_sub(1, std::memory_order_release);
+    }
+  }
+
+  const unsigned threads_;
+  std::vector<Mailbox> mail_;
+  std::vector<Claim> claims_;
+  std::vector<std::thread> workers_;
+  // The job in hand: written before its mailboxes are posted, read by its
+  // participants after.
+  ChunkTask task_ = nullptr;
+  void* context_ = nullptr;
+  unsigned participants_ = 0;
+  alignas(64) std::atomic<unsigned> running_{0};
+  std::atomic<bool> stopping_{false};
+};
+
+std::unique_ptr<Pool> pool;
+
+}  // namespace
+
+void setThreadCount(unsigned count) {
+  count = std::max(count, 1u);
+  if (count == threadCount()) return;
+  pool.reset();
+  if (count > 1) pool = std::make_unique<Pool>(count);
+}
+
+unsigned threadCount() { return pool ? pool->threads() : 1; }
+
+unsigned threadsFor(size_t items, size_t grain) {
+  const size_t worth = grain > 0 ? items / grain : items;
+  return static_cast<unsigned>(std::clamp<size_t>(worth, 1, threadCount()));
+}
+
+Split splitFor(size_t count, unsigned threads) {
+  return {count, std::max<size_t>(1, std::min(count, threads * kChunksPerThread))};
+}
+
+void runChunks(size_t chunks, unsigned threads, ChunkTask task, void* context) {
+  threads = static_cast<unsigned>(std::min<size_t>({threads, threadCount(), chunks}));
+  if (chunks == 0) return;
+  if (threads <= 1 || !pool) {
+    for (size_t chunk = 0; chunk < chunks; ++chunk) task(context, chunk, 0);
+    return;
+  }
+  pool->run(chunks, threads, task, context);
+}
+
+}  // namespace frame_workers
