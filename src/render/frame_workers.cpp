@@ -23,8 +23,11 @@ namespace {
 
 // How long a worker waits for the next job before it sleeps: longer than the
 // gap between two frames of a busy run, short enough not to matter between
-// the frames of a paced window.
+// the frames of a paced window. After a short while of spinning it offers
+// the processor to others while it waits, for a machine with more threads to
+// run than cores.
 constexpr auto kSpinTime = std::chrono::microseconds(1500);
+constexpr unsigned kPauseSpins = 1024;
 // Pieces per thread, so that a thread held up by the system delays a job by
 // a small piece only.
 constexpr size_t kChunksPerThread = 4;
@@ -65,7 +68,13 @@ class Pool {
     running_.store(threads - 1, std::memory_order_relaxed);
     for (unsigned worker = 1; worker < threads; ++worker) post(worker);
     work(0);
-    while (running_.load(std::memory_order_acquire) != 0) relax();
+    for (unsigned spins = 0; running_.load(std::memory_order_acquire) != 0; ++spins) {
+      if (spins < kPauseSpins) {
+        relax();
+      } else {
+        std::this_thread::yield();
+      }
+    }
   }
 
  private:
@@ -109,8 +118,12 @@ class Pool {
     for (unsigned spins = 1;; ++spins) {
       const unsigned epoch = box.epoch.load(std::memory_order_acquire);
       if (epoch != seen) return epoch;
-      relax();
-      if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > kSpinTime) break;
+      if (spins < kPauseSpins) {
+        relax();
+      } else {
+        std::this_thread::yield();
+        if (std::chrono::steady_clock::now() - start > kSpinTime) break;
+      }
     }
     std::unique_lock<std::mutex> lock(box.mutex);
     box.sleeping.store(true, std::memory_order_seq_cst);

@@ -143,14 +143,14 @@ void drawWireframe(Face& face) {
   drawLine(*face.vertexC, *face.vertexA);
 }
 
-void drawFlat(Face& face) {
+int16_t flatColourOf(const Face& face) {
   // The light direction is taken at corner A.
   const float s = lambert(face.vertexA->world, face.normalPoint->world);
-  fillFlatTriangle(face, static_cast<int16_t>(scaled(s, kColourScale)));
+  return static_cast<int16_t>(scaled(s, kColourScale));
 }
 
-void drawGouraud(Face& face) {
-  ScenePoint* const corners[3] = {face.vertexA, face.vertexB, face.vertexC};
+void gouraudShadesOf(const Face& face, int16_t (&shades)[3]) {
+  const ScenePoint* const corners[3] = {face.vertexA, face.vertexB, face.vertexC};
   const Vector3* positions[3];
   const Vector3* normals[3];
   for (int i = 0; i < 3; ++i) {
@@ -165,7 +165,22 @@ void drawGouraud(Face& face) {
   }
   int32_t values[3];
   colourValues(positions, normals, values);
-  for (int i = 0; i < 3; ++i) corners[i]->shade = static_cast<int16_t>(values[i]);
+  for (int i = 0; i < 3; ++i) shades[i] = static_cast<int16_t>(values[i]);
+}
+
+int32_t textureLevelOf(const Face& face) {
+  if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
+  return scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
+}
+
+void drawFlat(Face& face) { fillFlatTriangle(face, flatColourOf(face)); }
+
+void drawGouraud(Face& face) {
+  int16_t shades[3];
+  gouraudShadesOf(face, shades);
+  face.vertexA->shade = shades[0];
+  face.vertexB->shade = shades[1];
+  face.vertexC->shade = shades[2];
   fillGouraudTriangle(face);
 }
 
@@ -176,9 +191,6 @@ void drawTextured(Face& face) {
     drawGouraud(face);
     return;
   }
-  int32_t level = kFullTextureLevel;
-  if (face.shadingMode == kModeTextureLit) {
-    level = scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
-  }
+  const int32_t level = textureLevelOf(face);
   if (TexturedTriangleRoutine != nullptr) TexturedTriangleRoutine(face, *face.texture, level);
 }

@@ -41,5 +41,8 @@ inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry 
 void sortByKey(uint64_t* entries, size_t count);
 // The same, given the lowest and the highest key among the entries.
 void sortByKey(uint64_t* entries, size_t count, uint32_t lowKey, uint32_t highKey);
+// The same order, sorted by the frame's worker threads when there are enough
+// entries to share.
+void sortByKeyInParallel(uint64_t* entries, size_t count, uint32_t lowKey, uint32_t highKey);
 
 }  // namespace depth_order
