@@ -2,12 +2,13 @@
 //
 // Each object's faces are visited in memory order (kept from frame to frame,
 // as the serial sort keeps it), which finds their depth keys, tests them and
-// makes an item of each face that passes; the entries are sorted by key with
-// the face's place in memory order as their payload, starting from last
-// frame's order so that equal keys keep it; a second pass in the sorted order
-// writes the faces back and lists the items. All threads then draw bands of
-// rows: each band goes through every item in the painter's order and draws
-// the part of it on its rows.
+// makes an item of each face that passes; the entries, with the face's place
+// in memory order as their payload, are sorted by key as they stood in last
+// frame's order, so that equal keys keep it; a second pass in the sorted order
+// writes the faces back and copies the items into the painter's order. All
+// threads then draw bands of rows: each band goes through every item in the
+// painter's order and draws the part of it on its rows. Each thread writes
+// only memory that no other thread writes near in the same pass.
 #include "render/frame_draw.h"
 
 #include <algorithm>
@@ -91,11 +92,12 @@ struct alignas(64) WorkerState {
 struct ObjectFrame {
   std::vector<Face*> sorted;     // the object's faces as the last sort left them
   std::vector<Face*> byAddress;  // the same faces by increasing address
-  std::vector<uint32_t> place;   // where byAddress[j] stands in sorted
-  size_t capacity = 0;           // of the arrays below
-  std::unique_ptr<DrawItem[]> items;  // by place in memory order
+  std::vector<uint32_t> placeOf;  // for each face of sorted, its place j in byAddress
+  size_t capacity = 0;            // of the arrays below
+  std::unique_ptr<uint64_t[]> entries;  // by place in memory order
+  std::unique_ptr<DrawItem[]> items;
   std::unique_ptr<uint32_t[]> itemRows;
-  std::unique_ptr<uint32_t[]> drawOrder;  // items in the painter's order, chunk by chunk
+  std::unique_ptr<DrawItem[]> drawItems;  // in the painter's order, chunk by chunk
   std::unique_ptr<uint32_t[]> drawRows;
   size_t dotCapacity = 0;
   std::unique_ptr<DrawItem[]> dots;
@@ -105,7 +107,6 @@ struct ObjectFrame {
 // A run of items in the painter's order.
 struct Segment {
   const DrawItem* items;
-  const uint32_t* order;  // the items' indices; nullptr when they follow each other
   const uint32_t* rows;
   uint32_t count;
   int32_t top, bottom;  // rows of all of them
@@ -146,32 +147,31 @@ void rebuild(ObjectFrame& frame, const std::vector<Face*>& faces) {
   frame.sorted = faces;
   frame.byAddress = faces;
   std::sort(frame.byAddress.begin(), frame.byAddress.end(), std::less<Face*>());
-  // Where each face stands; a face listed twice keeps one place per listing.
+  // Where each face stands in memory order; a face listed twice keeps one
+  // place per listing.
   std::vector<uint32_t> places(count);
   for (size_t i = 0; i < count; ++i) places[i] = static_cast<uint32_t>(i);
   std::stable_sort(places.begin(), places.end(),
                    [&](uint32_t p, uint32_t q) { return std::less<Face*>()(faces[p], faces[q]); });
-  frame.place = std::move(places);
+  frame.placeOf.resize(count);
+  for (size_t j = 0; j < count; ++j) frame.placeOf[places[j]] = static_cast<uint32_t>(j);
   if (frame.capacity < count) {
     frame.capacity = count;
+    frame.entries.reset(new uint64_t[count]);
     frame.items.reset(new DrawItem[count]);
     frame.itemRows.reset(new uint32_t[count]);
-    frame.drawOrder.reset(new uint32_t[count]);
+    frame.drawItems.reset(new DrawItem[count]);
     frame.drawRows.reset(new uint32_t[count]);
   }
 }
 
 // Records the items of each chunk as segments, in the chunks' order.
-void addSegments(const DrawItem* items, const uint32_t* order, const uint32_t* rows,
-                 const frame_workers::Split& split) {
+void addSegments(const DrawItem* items, const uint32_t* rows, const frame_workers::Split& split) {
   for (size_t chunk = 0; chunk < split.chunks; ++chunk) {
     const ChunkResult& result = chunkResults[chunk];
     if (result.count == 0) continue;
     const size_t begin = split.begin(chunk);
-    // Items that follow each other start with the chunk's own.
-    segments.push_back({order != nullptr ? items : items + begin,
-                        order != nullptr ? order + begin : nullptr, rows + begin, result.count,
-                        result.top, result.bottom});
+    segments.push_back({items + begin, rows + begin, result.count, result.top, result.bottom});
   }
 }
 
@@ -208,7 +208,7 @@ void sortAndList(MeshObject& object, bool test) {
         frame.itemRows[j] = rowsOf(box);
         state.add(box);
       }
-      entries[frame.place[j]] = depth_order::entryOf(key, payload);
+      frame.entries[j] = depth_order::entryOf(key, payload);
       low = std::min(low, key);
       high = std::max(high, key);
     }
@@ -220,7 +220,9 @@ void sortAndList(MeshObject& object, bool test) {
     low = std::min(low, workers[w].lowKey);
     high = std::max(high, workers[w].highKey);
   }
-  depth_order::sortByKeyInParallel(entries.data(), count, low, high);
+  // In last frame's order, so that equal keys keep it.
+  depth_order::sortByKeyInParallel(frame.entries.get(), frame.placeOf.data(), count, low, high,
+                                   entries.data());
 
   // The faces in their new order, where each now stands, and the items.
   const frame_workers::Split split = frame_workers::splitFor(count, threads);
@@ -229,16 +231,20 @@ void sortAndList(MeshObject& object, bool test) {
     const size_t begin = split.begin(chunk), end = split.end(chunk);
     ChunkResult result{0, INT32_MAX, -1};
     for (size_t i = begin; i < end; ++i) {
+      if (i + 8 < end) {
+        const uint32_t ahead = static_cast<uint32_t>(entries[i + 8]) >> 1;
+        __builtin_prefetch(&frame.items[ahead]);
+      }
       const uint64_t entry = entries[i];
       const uint32_t j = static_cast<uint32_t>(entry) >> 1;
       Face* face = frame.byAddress[j];
       faces[i] = face;
       frame.sorted[i] = face;
       object.faceKeys[i] = depth_order::depthOfKey(depth_order::keyOfEntry(entry));
-      frame.place[j] = static_cast<uint32_t>(i);
+      frame.placeOf[i] = j;
       if ((entry & kHasItem) != 0) {
         const uint32_t rows = frame.itemRows[j];
-        frame.drawOrder[begin + result.count] = j;
+        frame.drawItems[begin + result.count] = frame.items[j];
         frame.drawRows[begin + result.count] = rows;
         ++result.count;
         result.top = std::min(result.top, topOf(rows));
@@ -247,7 +253,7 @@ void sortAndList(MeshObject& object, bool test) {
     }
     chunkResults[chunk] = result;
   });
-  addSegments(frame.items.get(), frame.drawOrder.get(), frame.drawRows.get(), split);
+  addSegments(frame.drawItems.get(), frame.drawRows.get(), split);
 }
 
 // Lists a dot for each vertex in front of the eye and on the screen.
@@ -278,7 +284,7 @@ void listDots(MeshObject& object) {
     }
     chunkResults[chunk] = result;
   });
-  addSegments(frame.dots.get(), nullptr, frame.dotRows.get(), split);
+  addSegments(frame.dots.get(), frame.dotRows.get(), split);
 }
 
 // Rows of the screen shared into bands of about equal cost.
@@ -328,7 +334,7 @@ void drawBand(raster::RowWindow band, int32_t* const* tables) {
     for (uint32_t k = 0; k < segment.count; ++k) {
       const uint32_t rows = segment.rows[k];
       if (topOf(rows) > band.last || bottomOf(rows) < band.first) continue;
-      drawItem(segment.items[segment.order != nullptr ? segment.order[k] : k], band, tables);
+      drawItem(segment.items[k], band, tables);
     }
   }
 }

@@ -27,7 +27,7 @@ namespace {
 // the processor to others while it waits, for a machine with more threads to
 // run than cores.
 constexpr auto kSpinTime = std::chrono::microseconds(1500);
-constexpr unsigned kPauseSpins = 1024;
+constexpr unsigned kPauseSpins = 256;
 // Pieces per thread, so that a thread held up by the system delays a job by
 // a small piece only.
 constexpr size_t kChunksPerThread = 4;

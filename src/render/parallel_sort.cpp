@@ -90,15 +90,27 @@ void sortBucket(uint64_t* from, uint64_t* to, size_t count, uint32_t low, int bi
 
 }  // namespace
 
-void sortByKeyInParallel(uint64_t* values, size_t count, uint32_t low, uint32_t high) {
+void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count,
+                         uint32_t low, uint32_t high, uint64_t* to) {
+  const auto entry = [&](size_t i) { return order != nullptr ? from[order[i]] : from[i]; };
   const unsigned threads = frame_workers::threadsFor(count, kEntriesPerThread);
   if (count < kParallelFrom || threads <= 1 || count > UINT32_MAX) {
-    sortByKey(values, count, low, high);
+    if (order != nullptr) {
+      for (size_t i = 0; i < count; ++i) to[i] = from[order[i]];
+    } else if (to != from) {
+      std::memcpy(to, from, count * sizeof(uint64_t));
+    }
+    sortByKey(to, count, low, high);
     return;
   }
   const int bits = std::bit_width(high - low);
-  // All keys equal: the entries keep their order.
-  if (bits == 0) return;
+  if (bits == 0) {
+    // All keys equal: the entries keep their order.
+    frame_workers::forEachRange(count, kEntriesPerThread, [&](size_t begin, size_t end, unsigned) {
+      for (size_t i = begin; i < end; ++i) to[i] = entry(i);
+    });
+    return;
+  }
   const int topBits =
       std::clamp(static_cast<int>(std::bit_width(count / kEntriesPerBucket)), 1, std::min(bits, kMostTopBits));
   const int shift = bits - topBits;
@@ -115,7 +127,7 @@ void sortByKeyInParallel(uint64_t* values, size_t count, uint32_t low, uint32_t 
 
   frame_workers::forEachChunk(pieces, threads, [&](size_t piece, unsigned) {
     uint32_t* counts = &pieceNext[piece * buckets];
-    for (size_t i = pieceBegin(piece); i < pieceBegin(piece + 1); ++i) ++counts[bucketOf(values[i])];
+    for (size_t i = pieceBegin(piece); i < pieceBegin(piece + 1); ++i) ++counts[bucketOf(entry(i))];
   });
   // Bucket by bucket, and within a bucket piece by piece: where each piece's
   // entries of each bucket go.
@@ -133,7 +145,7 @@ void sortByKeyInParallel(uint64_t* values, size_t count, uint32_t low, uint32_t 
   frame_workers::forEachChunk(pieces, threads, [&](size_t piece, unsigned) {
     uint32_t* next = &pieceNext[piece * buckets];
     for (size_t i = pieceBegin(piece); i < pieceBegin(piece + 1); ++i) {
-      const uint64_t value = values[i];
+      const uint64_t value = entry(i);
       spread[next[bucketOf(value)]++] = value;
     }
   });
@@ -149,8 +161,8 @@ void sortByKeyInParallel(uint64_t* values, size_t count, uint32_t low, uint32_t 
   frame_workers::forEachChunk(groups, threads, [&](size_t group, unsigned worker) {
     for (uint32_t bucket = groupBucket[group]; bucket < groupBucket[group + 1]; ++bucket) {
       const uint32_t start = bucketStart[bucket];
-      sortBucket(spread.data() + start, values + start, bucketStart[bucket + 1] - start, low,
-                 shift, digitCounts[worker]);
+      sortBucket(spread.data() + start, to + start, bucketStart[bucket + 1] - start, low, shift,
+                 digitCounts[worker]);
     }
   });
 }

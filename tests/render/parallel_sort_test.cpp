@@ -49,7 +49,14 @@ TEST_F(ParallelSort, GivesTheStableOrderForEveryKindOfKeys) {
         std::stable_sort(expected.begin(), expected.end(), [](uint64_t p, uint64_t q) {
           return depth_order::keyOfEntry(p) < depth_order::keyOfEntry(q);
         });
-        depth_order::sortByKeyInParallel(entries.data(), count, low, high);
+        // In place, and gathered in an order of their own.
+        std::vector<uint32_t> order(count);
+        for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(count - 1 - i);
+        std::vector<uint64_t> reversed(entries.rbegin(), entries.rend()), gathered(count);
+        depth_order::sortByKeyInParallel(reversed.data(), order.data(), count, low, high,
+                                         gathered.data());
+        ASSERT_TRUE(gathered == expected);
+        depth_order::sortByKeyInParallel(entries.data(), nullptr, count, low, high, entries.data());
         ASSERT_TRUE(entries == expected);
       }
     }
