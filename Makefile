@@ -1,17 +1,19 @@
 # make demo   runs trovak on the bundled sample scene (a window where a display
 #             exists, else headless with the frames written to out/)
 # make test   builds and runs every test, then the same suite under
-#             AddressSanitizer and UndefinedBehaviorSanitizer
+#             AddressSanitizer and UndefinedBehaviorSanitizer, then under
+#             ThreadSanitizer (all but the window tests)
 # make bench  the automatic-run benchmark table
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+TSAN_BUILD ?= build-thread
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build demo test test-plain test-sanitize bench fuzz deps clean
+.PHONY: all build demo test test-plain test-sanitize test-thread bench fuzz deps clean
 
 all: build
 
@@ -25,7 +27,7 @@ build: deps
 demo: build
 	@scripts/demo $(BUILD)
 
-test: test-plain test-sanitize
+test: test-plain test-sanitize test-thread
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -35,6 +37,14 @@ test-sanitize: deps
 	@cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS)
+
+# The drawing threads race with nothing: the suite under ThreadSanitizer. The
+# window tests run SDL's own threads and stay out.
+test-thread: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROVAK_THREAD_SANITIZE=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j$(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j$(JOBS) -E xvfb
 
 bench: build
 	@bench/run $(BUILD)
@@ -46,4 +56,4 @@ fuzz: deps
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) out
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) out
