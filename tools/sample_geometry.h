@@ -302,9 +302,39 @@ inline Scene smallScene() {
   return scene;
 }
 
+// The mesh in pieces of at most the given number of faces, each with the
+// vertices its faces use, in the order the faces first use them.
+inline std::vector<Mesh> splitMesh(const Mesh& mesh, size_t mostFaces) {
+  std::vector<Mesh> pieces;
+  for (size_t first = 0; first < mesh.faces.size(); first += mostFaces) {
+    Mesh piece{mesh.name + std::to_string(pieces.size() + 1), mesh.mapped, {}, {}};
+    std::vector<int> index(mesh.vertices.size(), -1);
+    const auto use = [&](int v) {
+      if (index[v] < 0) {
+        index[v] = static_cast<int>(piece.vertices.size());
+        piece.vertices.push_back(mesh.vertices[v]);
+      }
+      return index[v];
+    };
+    for (size_t f = first; f < std::min(mesh.faces.size(), first + mostFaces); ++f) {
+      Triangle t = mesh.faces[f];
+      t.a = use(t.a);
+      t.b = use(t.b);
+      t.c = use(t.c);
+      piece.faces.push_back(t);
+    }
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+// The reader counts an object's faces and vertices in 16-bit signed numbers.
+constexpr int kMostFacesPerObject = 32600;
+
 // A fine ring of at least the given number of faces (at least 18), about 150
 // pixels across from the default camera, about half of its faces turned
-// towards the eye; mapped, it carries the two sample materials.
+// towards the eye; mapped, it carries the two sample materials. Beyond the
+// faces one object can hold it is cut into arcs, one object each.
 inline Scene largeScene(int faces, bool mapped = false) {
   // About 2.75 steps around the ring for each step around the tube, as the
   // radii are, so that the grid cells are roughly square.
@@ -313,7 +343,16 @@ inline Scene largeScene(int faces, bool mapped = false) {
   int ringSteps = (faces + 2 * tubeSteps - 1) / (2 * tubeSteps);
   if (ringSteps < 3) ringSteps = 3;
   Scene scene;
-  scene.meshes.push_back(makeTorus("Ring", {0, 0, 0}, 220, 80, ringSteps, tubeSteps, mapped));
+  Mesh ring = makeTorus("Ring", {0, 0, 0}, 220, 80, ringSteps, tubeSteps, mapped);
+  if (ring.faces.size() <= 32767 && ring.vertices.size() <= 32767) {
+    scene.meshes.push_back(std::move(ring));
+    return scene;
+  }
+  // Whole steps around the ring in each arc.
+  const size_t perStep = 2 * static_cast<size_t>(tubeSteps);
+  for (Mesh& arc : splitMesh(ring, kMostFacesPerObject / perStep * perStep)) {
+    scene.meshes.push_back(std::move(arc));
+  }
   return scene;
 }
 

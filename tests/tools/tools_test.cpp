@@ -100,6 +100,24 @@ TEST(FrameCompare, ListsDifferingPixelsInRowOrder) {
   EXPECT_TRUE(frames::differences(a, a).empty());
 }
 
+// Beyond one object's faces the ring comes in arcs, each within the reader's
+// 16-bit counts, together all of the ring.
+TEST(SampleGeometry, RingsBeyondOneObjectComeInArcs) {
+  const samples::Scene whole = samples::largeScene(100000);
+  ASSERT_GT(whole.meshes.size(), 3u);
+  size_t faces = 0;
+  for (const samples::Mesh& arc : whole.meshes) {
+    EXPECT_LE(arc.faces.size(), 32600u);
+    EXPECT_LE(arc.vertices.size(), 32767u);
+    for (const samples::Triangle& face : arc.faces) {
+      EXPECT_LT(std::max({face.a, face.b, face.c}), static_cast<int>(arc.vertices.size()));
+    }
+    faces += arc.faces.size();
+  }
+  EXPECT_GE(faces, 100000u);
+  EXPECT_NE(whole.meshes[0].name, whole.meshes[1].name);
+}
+
 TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
   for (int faces : {200, 2000, 20000, 30000, 32600}) {
     for (bool mapped : {false, true}) {
