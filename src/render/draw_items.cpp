@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint8_t kLineColour = 255;
 
+bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box);
+
 // The box of a triangle that is not rejected, clipped to the screen.
 ItemBox boxOf(const raster::Triangle& t) {
   const auto clip = [](int32_t v, int32_t most) {
@@ -64,9 +66,21 @@ bool linesItem(const Face& face, DrawItem& item, ItemBox& box) {
 
 }  // namespace
 
+uint32_t rowsOf(const ItemBox& box) {
+  return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
+}
+
 bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box) {
   item.texture = nullptr;
   item.value = 0;
+  if (!itemWithoutRows(face, item, box)) return false;
+  item.rows = rowsOf(box);
+  return true;
+}
+
+namespace {
+
+bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box) {
   switch (face.shadingMode) {
     case 2:
       return linesItem(face, item, box);
@@ -92,13 +106,16 @@ bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box) {
       item.kind = TexturedTriangleRoutine == fillTexturedTriangleVga ? ItemKind::kTexturedVga
                                                                       : ItemKind::kTexturedSvga;
       item.texture = face.texture;
-      item.value = textureLevelOf(face);
+      // Levels lie from 0 to 32.
+      item.value = static_cast<int16_t>(std::clamp<int32_t>(textureLevelOf(face), -1, 33));
       box = boxOf(item.corners);
       return true;
     default:
       return false;
   }
 }
+
+}  // namespace
 
 bool itemOfDot(const ScenePoint& vertex, uint8_t colour, DrawItem& item, ItemBox& box) {
   if (!(vertex.view.z > 0.0f)) return false;
@@ -109,6 +126,7 @@ bool itemOfDot(const ScenePoint& vertex, uint8_t colour, DrawItem& item, ItemBox
   item.value = colour;
   item.kind = ItemKind::kDot;
   box = {vertex.screenX, vertex.screenY, vertex.screenX, vertex.screenY};
+  item.rows = rowsOf(box);
   return true;
 }
 

@@ -19,7 +19,8 @@ enum class ItemKind : uint8_t { kLines, kFlat, kGouraud, kTexturedVga, kTextured
 struct DrawItem {
   raster::Triangle corners;  // a dot's position is corner a
   const TextureImage* texture;
-  int32_t value;  // the flat colour, the texture level or the dot's colour
+  uint32_t rows;  // the rows of its box, the top one in the low half
+  int16_t value;  // the flat colour, the texture level or the dot's colour
   ItemKind kind;
 };
 
@@ -29,8 +30,11 @@ struct ItemBox {
   int16_t x0, y0, x1, y1;
 };
 
-// What drawFace draws for a face that passed the tests, lit as it lights it;
-// false when that is nothing (a face wholly off the screen, lines with no end
+// The rows of a box as one word, the top one in the low half.
+uint32_t rowsOf(const ItemBox& box);
+
+// What drawFace draws for a face that passed the tests, lit as it lights it,
+// with the rows of its box; false when that is nothing (a face wholly off the screen, lines with no end
 // on it, a shading mode that draws nothing). The corners' shade fields are
 // left alone: the item holds the shades.
 bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box);

@@ -45,12 +45,10 @@ constexpr size_t kBandsPerThread = 3;
 constexpr uint8_t kDotColour = 255;
 constexpr int16_t kModeDots = 1;
 constexpr uint32_t kHasItem = 1;
+// How far ahead of the pass in the sorted order its records are asked for.
+constexpr size_t kAhead = 8;
 constexpr int kMostRows = 480;
 
-// Rows of an item as one word, top in the low half.
-uint32_t rowsOf(const ItemBox& box) {
-  return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
-}
 int32_t topOf(uint32_t rows) { return static_cast<int32_t>(rows & 0xFFFF); }
 int32_t bottomOf(uint32_t rows) { return static_cast<int32_t>(rows >> 16); }
 
@@ -96,7 +94,6 @@ struct ObjectFrame {
   size_t capacity = 0;            // of the arrays below
   std::unique_ptr<uint64_t[]> entries;  // by place in memory order
   std::unique_ptr<DrawItem[]> items;
-  std::unique_ptr<uint32_t[]> itemRows;
   std::unique_ptr<DrawItem[]> drawItems;  // in the painter's order, chunk by chunk
   std::unique_ptr<uint32_t[]> drawRows;
   size_t dotCapacity = 0;
@@ -159,7 +156,6 @@ void rebuild(ObjectFrame& frame, const std::vector<Face*>& faces) {
     frame.capacity = count;
     frame.entries.reset(new uint64_t[count]);
     frame.items.reset(new DrawItem[count]);
-    frame.itemRows.reset(new uint32_t[count]);
     frame.drawItems.reset(new DrawItem[count]);
     frame.drawRows.reset(new uint32_t[count]);
   }
@@ -205,7 +201,6 @@ void sortAndList(MeshObject& object, bool test) {
       ItemBox box;
       if (test && tests.passes(face) && itemOfFace(face, frame.items[j], box)) {
         payload |= kHasItem;
-        frame.itemRows[j] = rowsOf(box);
         state.add(box);
       }
       frame.entries[j] = depth_order::entryOf(key, payload);
@@ -231,9 +226,10 @@ void sortAndList(MeshObject& object, bool test) {
     const size_t begin = split.begin(chunk), end = split.end(chunk);
     ChunkResult result{0, INT32_MAX, -1};
     for (size_t i = begin; i < end; ++i) {
-      if (i + 8 < end) {
-        const uint32_t ahead = static_cast<uint32_t>(entries[i + 8]) >> 1;
+      if (i + kAhead < end) {
+        const uint32_t ahead = static_cast<uint32_t>(entries[i + kAhead]) >> 1;
         __builtin_prefetch(&frame.items[ahead]);
+        __builtin_prefetch(&frame.byAddress[ahead]);
       }
       const uint64_t entry = entries[i];
       const uint32_t j = static_cast<uint32_t>(entry) >> 1;
@@ -243,8 +239,9 @@ void sortAndList(MeshObject& object, bool test) {
       object.faceKeys[i] = depth_order::depthOfKey(depth_order::keyOfEntry(entry));
       frame.placeOf[i] = j;
       if ((entry & kHasItem) != 0) {
-        const uint32_t rows = frame.itemRows[j];
-        frame.drawItems[begin + result.count] = frame.items[j];
+        const DrawItem& item = frame.items[j];
+        const uint32_t rows = item.rows;
+        frame.drawItems[begin + result.count] = item;
         frame.drawRows[begin + result.count] = rows;
         ++result.count;
         result.top = std::min(result.top, topOf(rows));
@@ -276,7 +273,7 @@ void listDots(MeshObject& object) {
       ItemBox box;
       const size_t slot = begin + result.count;
       if (!itemOfDot(*object.vertices[v], kDotColour, frame.dots[slot], box)) continue;
-      frame.dotRows[slot] = rowsOf(box);
+      frame.dotRows[slot] = frame.dots[slot].rows;
       workers[w].add(box);
       ++result.count;
       result.top = std::min<int32_t>(result.top, box.y0);

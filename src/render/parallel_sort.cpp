@@ -27,6 +27,8 @@ constexpr int kMostDigitBits = 11;
 constexpr int kMostPasses = 3;
 constexpr size_t kInsertionLimit = 48;
 constexpr size_t kGroupsPerThread = 4;
+// How far ahead a gathered entry is asked for.
+constexpr size_t kGatherAhead = 16;
 
 struct alignas(64) DigitCounts {
   uint32_t counts[kMostPasses][1u << kMostDigitBits];
@@ -125,9 +127,16 @@ void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t cou
   const auto pieceBegin = [&](size_t piece) { return count * piece / pieces; };
   const auto bucketOf = [&](uint64_t value) { return (keyOfEntry(value) - low) >> shift; };
 
+  // Each piece's entries gathered into `to` and counted by bucket.
   frame_workers::forEachChunk(pieces, threads, [&](size_t piece, unsigned) {
     uint32_t* counts = &pieceNext[piece * buckets];
-    for (size_t i = pieceBegin(piece); i < pieceBegin(piece + 1); ++i) ++counts[bucketOf(entry(i))];
+    const size_t end = pieceBegin(piece + 1);
+    for (size_t i = pieceBegin(piece); i < end; ++i) {
+      if (order != nullptr && i + kGatherAhead < end) __builtin_prefetch(&from[order[i + kGatherAhead]]);
+      const uint64_t value = entry(i);
+      to[i] = value;
+      ++counts[bucketOf(value)];
+    }
   });
   // Bucket by bucket, and within a bucket piece by piece: where each piece's
   // entries of each bucket go.
@@ -145,7 +154,7 @@ void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t cou
   frame_workers::forEachChunk(pieces, threads, [&](size_t piece, unsigned) {
     uint32_t* next = &pieceNext[piece * buckets];
     for (size_t i = pieceBegin(piece); i < pieceBegin(piece + 1); ++i) {
-      const uint64_t value = entry(i);
+      const uint64_t value = to[i];
       spread[next[bucketOf(value)]++] = value;
     }
   });
