@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint8_t kLineColour = 255;
 
-bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box);
+bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit);
 
 // The box of a triangle that is not rejected, clipped to the screen.
 ItemBox boxOf(const raster::Triangle& t) {
@@ -30,14 +30,24 @@ ItemBox boxOf(const raster::Triangle& t) {
           clip(std::max({t.a.screenY, t.b.screenY, t.c.screenY}), Display.ScreenMaxY)};
 }
 
-bool gouraudItem(const Face& face, DrawItem& item, ItemBox& box) {
+constexpr int16_t kModeGouraudFaceNormal = 6;
+
+bool gouraudItem(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit) {
   item.corners = raster::triangleOf(face);
   if (raster::rejected(item.corners)) return false;
-  int16_t shades[3];
-  gouraudShadesOf(face, shades);
-  item.corners.a.shade = shades[0];
-  item.corners.b.shade = shades[1];
-  item.corners.c.shade = shades[2];
+  // The corners' own shades when they are this frame's (triangleOf took
+  // them); otherwise lit here.
+  const bool ownShades = shadesLit && face.shadingMode != kModeGouraudFaceNormal &&
+                         face.vertexA->normalPoint != nullptr &&
+                         face.vertexB->normalPoint != nullptr &&
+                         face.vertexC->normalPoint != nullptr;
+  if (!ownShades) {
+    int16_t shades[3];
+    gouraudShadesOf(face, shades);
+    item.corners.a.shade = shades[0];
+    item.corners.b.shade = shades[1];
+    item.corners.c.shade = shades[2];
+  }
   item.kind = ItemKind::kGouraud;
   box = boxOf(item.corners);
   return true;
@@ -70,17 +80,17 @@ uint32_t rowsOf(const ItemBox& box) {
   return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
 }
 
-bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box) {
+bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit) {
   item.texture = nullptr;
   item.value = 0;
-  if (!itemWithoutRows(face, item, box)) return false;
+  if (!itemWithoutRows(face, item, box, shadesLit)) return false;
   item.rows = rowsOf(box);
   return true;
 }
 
 namespace {
 
-bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box) {
+bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit) {
   switch (face.shadingMode) {
     case 2:
       return linesItem(face, item, box);
@@ -95,11 +105,11 @@ bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box) {
     case 5:
     case 6:
     case 7:
-      return gouraudItem(face, item, box);
+      return gouraudItem(face, item, box, shadesLit);
     case 9:
     case 10:
       // Without a texture, shaded as Gouraud.
-      if (face.texture == nullptr) return gouraudItem(face, item, box);
+      if (face.texture == nullptr) return gouraudItem(face, item, box, shadesLit);
       if (TexturedTriangleRoutine == nullptr) return false;
       item.corners = raster::triangleOf(face);
       if (raster::rejected(item.corners)) return false;

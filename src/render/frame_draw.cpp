@@ -21,6 +21,7 @@
 #include "render/draw_items.h"
 #include "render/face_tests.h"
 #include "render/frame_workers.h"
+#include "render/lighting.h"
 #include "render/pipeline_sort.h"
 #include "render/textured.h"
 #include "scene/face.h"
@@ -37,6 +38,7 @@ constexpr size_t kParallelFrom = 256;
 // Work worth a thread of its own.
 constexpr size_t kFacesPerThread = 512;
 constexpr size_t kDotsPerThread = 2048;
+constexpr size_t kVerticesPerThread = 1024;
 constexpr size_t kItemsPerThread = 128;
 constexpr size_t kComparesPerThread = 16384;
 // Bands per drawing thread, so that a band held up delays the frame by a
@@ -182,6 +184,16 @@ void sortAndList(MeshObject& object, bool test) {
   if (!matches(frame, faces)) rebuild(frame, faces);
   if (entries.size() < count) entries.resize(count);
 
+  // Gouraud shading lights a vertex with its vertex normal alike for every
+  // face it is a corner of: once for each vertex, before the faces.
+  const bool shadesLit = test && (object.shadingMode == 5 || object.shadingMode == 7);
+  if (shadesLit) {
+    ScenePoint* const* vertices = object.vertices.data();
+    frame_workers::forEachRange(object.vertices.size(), kVerticesPerThread,
+                                [&](size_t begin, size_t end, unsigned) {
+                                  vertexShades(vertices + begin, end - begin);
+                                });
+  }
   const FaceTests tests;
   const unsigned threads = frame_workers::threadsFor(count, kFacesPerThread);
   for (unsigned w = 0; w < threads; ++w) {
@@ -199,7 +211,7 @@ void sortAndList(MeshObject& object, bool test) {
       // Places fit in 31 bits: no object holds 2^31 faces.
       uint32_t payload = static_cast<uint32_t>(j) << 1;
       ItemBox box;
-      if (test && tests.passes(face) && itemOfFace(face, frame.items[j], box)) {
+      if (test && tests.passes(face) && itemOfFace(face, frame.items[j], box, shadesLit)) {
         payload |= kHasItem;
         state.add(box);
       }

@@ -15,7 +15,8 @@ namespace frame_draw {
 bool drawsInParallel(const Scene& scene);
 
 // drawObjects on the worker threads: the same order of every object's faces
-// and the same pixels. The corners' shade fields are left as they were.
+// and the same pixels. The vertices' shade fields are scratch here: they
+// may hold the shades of this frame or be left as they were.
 void drawObjectsInParallel(Scene& scene);
 
 }  // namespace frame_draw

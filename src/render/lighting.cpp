@@ -2,6 +2,7 @@
 // operations that light a face and hand it to its rasteriser.
 #include "render/lighting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -171,6 +172,31 @@ void gouraudShadesOf(const Face& face, int16_t (&shades)[3]) {
 int32_t textureLevelOf(const Face& face) {
   if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
   return scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
+}
+
+void vertexShades(ScenePoint* const* vertices, size_t count) {
+  // Three at a time, as the corners of a face are lit.
+  ScenePoint* lit[3];
+  size_t gathered = 0;
+  const auto light = [&] {
+    const Vector3* positions[3];
+    const Vector3* normals[3];
+    for (size_t i = 0; i < 3; ++i) {
+      const ScenePoint* vertex = lit[std::min(i, gathered - 1)];
+      positions[i] = &vertex->world;
+      normals[i] = &vertex->normalPoint->world;
+    }
+    int32_t values[3];
+    colourValues(positions, normals, values);
+    for (size_t i = 0; i < gathered; ++i) lit[i]->shade = static_cast<int16_t>(values[i]);
+    gathered = 0;
+  };
+  for (size_t v = 0; v < count; ++v) {
+    if (vertices[v]->normalPoint == nullptr) continue;
+    lit[gathered++] = vertices[v];
+    if (gathered == 3) light();
+  }
+  if (gathered > 0) light();
 }
 
 void drawFlat(Face& face) { fillFlatTriangle(face, flatColourOf(face)); }

@@ -2,6 +2,7 @@
 // operations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct ScenePoint;
@@ -17,6 +18,9 @@ float lambertSum(const ScenePoint& position, const ScenePoint& normal);
 int16_t flatColourOf(const Face& face);
 void gouraudShadesOf(const Face& face, int16_t (&shades)[3]);
 int32_t textureLevelOf(const Face& face);
+// The Gouraud shade of each of the vertices that has a vertex normal, into
+// its shade field, as gouraudShadesOf lights a corner with its vertex normal.
+void vertexShades(ScenePoint* const* vertices, size_t count);
 
 void drawWireframe(Face& face);
 void drawFlat(Face& face);
