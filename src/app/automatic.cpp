@@ -16,7 +16,7 @@
 
 namespace {
 // Points worth a thread of their own.
-constexpr size_t kPointsPerThread = 2048;
+constexpr size_t kPointsPerThread = 1024;
 }  // namespace
 
 void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {

@@ -36,10 +36,10 @@ namespace {
 // Fewer faces and dots in a frame are drawn on the main thread alone.
 constexpr size_t kParallelFrom = 256;
 // Work worth a thread of its own.
-constexpr size_t kFacesPerThread = 512;
-constexpr size_t kDotsPerThread = 2048;
-constexpr size_t kVerticesPerThread = 1024;
-constexpr size_t kItemsPerThread = 128;
+constexpr size_t kFacesPerThread = 256;
+constexpr size_t kDotsPerThread = 1024;
+constexpr size_t kVerticesPerThread = 512;
+constexpr size_t kItemsPerThread = 64;
 constexpr size_t kComparesPerThread = 16384;
 // Bands per drawing thread, so that a band held up delays the frame by a
 // small piece only.

@@ -27,7 +27,7 @@ namespace {
 constexpr uint8_t kDotColour = 255;
 constexpr int16_t kModeDots = 1;
 // Points worth a thread of their own in the camera transform.
-constexpr size_t kPointsPerThread = 2048;
+constexpr size_t kPointsPerThread = 1024;
 
 // The depth of an object is that of its midpoint; larger is farther.
 float objectDepth(const MeshObject* object) {
