@@ -102,8 +102,8 @@ void HeadlessHost::writeError(const char* text, size_t length) {
   writeAll(STDERR_FILENO, text, length);
 }
 
-std::optional<std::vector<uint8_t>> HeadlessHost::readDosFile(const std::string& dosName) {
-  return host::readDosFile(dosName);
+std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosName) {
+  return host::openDosFile(dosName);
 }
 
 uint64_t HeadlessHost::monotonicMicros() {
