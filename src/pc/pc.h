@@ -81,12 +81,12 @@ class DosFile {
   int refill() { return fill() ? *next_++ : -1; }
   size_t translateText(uint8_t* bytes, size_t count);
 
-  std::vector<uint8_t> memory_;      // the bytes of an in-memory file
-  std::unique_ptr<HostFile> host_;   // or the host file
+  std::vector<uint8_t> memory_;       // the bytes of an in-memory file
+  std::unique_ptr<HostFile> host_;    // or the host file
   std::unique_ptr<uint8_t[]> block_;  // kUngetDepth kept bytes, then one block
   bool text_ = false;
-  bool ended_ = false;    // the host file gave its last byte, or text met Ctrl+Z
-  bool heldCr_ = false;   // a CR that ended the last block, maybe half of CR LF
+  bool ended_ = false;   // the host file gave its last byte, or text met Ctrl+Z
+  bool heldCr_ = false;  // a CR that ended the last block, maybe half of CR LF
   uint64_t size_ = 0;
   const uint8_t* begin_ = nullptr;  // the earliest byte ungetc can step back to
   const uint8_t* next_ = nullptr;

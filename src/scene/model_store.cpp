@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "scene/face.h"
 #include "scene/camera.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -66,11 +66,13 @@ class Store {
   size_t used_ = 0;      // records made in it
 };
 
-Store<ScenePoint> scenePoints;
-Store<Face> faces;
-Store<MeshObject> meshObjects;
-Store<Camera> cameras;
-Store<Scene> scenes;
+// The stores are never destroyed: the model lives until the program ends,
+// and freeing it record by record at exit would only cost time.
+Store<ScenePoint>& scenePoints = *new Store<ScenePoint>;
+Store<Face>& faces = *new Store<Face>;
+Store<MeshObject>& meshObjects = *new Store<MeshObject>;
+Store<Camera>& cameras = *new Store<Camera>;
+Store<Scene>& scenes = *new Store<Scene>;
 
 }  // namespace
 
