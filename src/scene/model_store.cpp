@@ -5,8 +5,10 @@
 #include "scene/model_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "scene/camera.h"
@@ -36,9 +38,16 @@ class Store {
       capacity_ = capacity;
       used_ = 0;
     }
-    Record* record = new (&blocks_.back()[used_]) Record();
+    void* slot = &blocks_.back()[used_];
     ++used_;
-    return record;
+    if constexpr (std::is_trivially_copyable_v<Record>) {
+      // A copy of a blank record: as fast as a few vector stores, where
+      // value-initialising one is a slow string instruction.
+      std::memcpy(slot, &blank_, sizeof(Record));
+      return std::launder(static_cast<Record*>(slot));
+    } else {
+      return new (slot) Record();
+    }
   }
 
   void release() {
@@ -61,6 +70,7 @@ class Store {
     return std::min(kFirstBlock << std::min<size_t>(b, 20), kLargestBlock);
   }
 
+  const Record blank_{};
   std::vector<std::unique_ptr<Slot[]>> blocks_;
   size_t capacity_ = 0;  // records the last block holds
   size_t used_ = 0;      // records made in it
