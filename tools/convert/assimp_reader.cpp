@@ -311,7 +311,9 @@ Model readWithAssimp(const std::string& path, Progress& progress) {
   }
   importer.SetProgressHandler(new AssimpProgress(progress));
   importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+  // Faces whose corners coincide go; thin faces stay, as the viewer draws them.
   importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
+  importer.SetPropertyBool(AI_CONFIG_PP_FD_CHECKAREA, false);
   importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
   const unsigned int steps =
       aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |

@@ -41,6 +41,10 @@ std::string lowerExtension(const std::string& path) {
 }
 
 bool embedsTextures(const std::string& format) { return format == "gltf2" || format == "glb2"; }
+// Formats that carry no materials get no texture files beside them.
+bool holdsMaterials(const std::string& format) {
+  return format != "stl" && format != "stlb" && format != "ply" && format != "plyb";
+}
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -221,7 +225,7 @@ class SceneExport {
     material->AddProperty(&name, AI_MATKEY_NAME);
     const aiColor3D colour = texture != nullptr ? aiColor3D(1.0f, 1.0f, 1.0f) : aiColor3D(0.8f, 0.8f, 0.8f);
     material->AddProperty(&colour, 1, AI_MATKEY_COLOR_DIFFUSE);
-    if (texture != nullptr) {
+    if (texture != nullptr && holdsMaterials(format_)) {
       const aiString path(texturePath(*texture, source));
       material->AddProperty(&path, AI_MATKEY_TEXTURE(aiTextureType_DIFFUSE, 0));
     }

@@ -7,10 +7,13 @@
 namespace convert {
 namespace {
 
+// The largest --decimate that brings every object within the limits, the
+// meshes keeping their shares of the faces.
 std::string decimateHint(const Model& model) {
   size_t suggestion = 0;
   for (const Mesh& mesh : model.meshes) {
     const size_t allowed = faceLimitFor(mesh);
+    if (mesh.faces.size() <= allowed) continue;
     const size_t share = mesh.faces.empty() ? 0 : allowed * faceTotal(model) / mesh.faces.size();
     suggestion = suggestion == 0 ? share : std::min(suggestion, share);
   }
