@@ -46,7 +46,7 @@ class RecordingHost : public Host {
   bool fetchInput(InputNeed) override { return false; }
   [[noreturn]] void noMoreInput() override {
     errors += "trovak: no more keys (key queue ended) while waiting for a key\n";
-    terminate(2);
+    RecordingHost::terminate(2);
   }
   [[noreturn]] void terminate(int status) override {
     if (!machine().graphicsMode) screens.push_back(screenRows());
