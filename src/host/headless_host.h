@@ -64,11 +64,4 @@ class HeadlessHost : public pc::Host {
   FrameStats stats_;
 };
 
-// Sleeps for the given microseconds.
-void sleepMicros(uint64_t micros);
-// Writes the shown picture as a PNG: 8-bit modes paletted, others RGB.
-bool writeDisplayPng(const std::string& path, const pc::DisplayView& view);
-// Makes a folder if it does not exist yet.
-bool makeFolder(const std::string& path);
-
 }  // namespace host

@@ -220,6 +220,17 @@ inline uint8_t dacTo8(uint8_t level) {
   level &= 0x3F;
   return static_cast<uint8_t>((level << 2) | (level >> 4));
 }
+// The 256 DAC entries as 0xRRGGBB values, as the monitor shows them.
+void dacColours(const uint8_t* dac, uint32_t colours[256]);
+// Row y of the view as 0xRRGGBB values (width of them); colours are the
+// view's DAC entries from dacColours, used in the 8-bit modes.
+void displayRowRgb(const DisplayView& view, int y, const uint32_t colours[256], uint32_t* row);
+
+// Delivery points run so far: a host can hold a key's release back until
+// the program has seen it pressed.
+uint64_t deliveryPointsRun();
+// Key bytes queued and not yet delivered.
+size_t keyBytesQueued();
 
 // int 10h function 0Eh, the teletype: writes the character at the cursor and
 // moves it on, wrapping after the last column and scrolling at the last row;
