@@ -132,6 +132,22 @@ TEST(RealModels, TooLargeForTheViewerUntilDecimated) {
   EXPECT_GT(faces, 10000u);
 }
 
+TEST(RealModels, ProgressOnATerminalOnly) {
+  const std::string source = kModels + "glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
+  if (!exists(source)) GTEST_SKIP() << source << " is not installed (assimp-testmodels)";
+  ScratchFolder folder;
+  // script gives the converter a terminal for its standard error.
+  const RunResult onTerminal =
+      run(folder.path(), "script -qec \"" + convertCommand(quoted(source) + " a/E.ASC") + "\" /dev/null");
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find("\rtrovak-convert: reading "), std::string::npos) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find("%"), std::string::npos) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 115 objects"), std::string::npos) << onTerminal.out;
+  const RunResult piped = run(folder.path(), convertCommand(quoted(source) + " b/E.ASC"));
+  ASSERT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+}
+
 // Every vertex of every object, and the corners of every face the viewer
 // can draw, as its reader holds them. Faces whose corners lie on one line
 // get no normal from the viewer and are not carried into a scene file.

@@ -15,7 +15,7 @@ void convertFromAsc(const ConvertOptions& options, Progress& progress) {
   if (exportFormatFor(options.output).empty()) {
     throw ConvertError("cannot write " + options.output + ": unknown format");
   }
-  progress.show("reading", 0.0);
+  progress.show("reading");
   ViewerReading reading(options.input);
   const Scene& scene = reading.scene();
   size_t faces = 0, vertices = 0;
@@ -29,7 +29,7 @@ void convertFromAsc(const ConvertOptions& options, Progress& progress) {
   for (const std::string& warning : reading.warnings()) {
     std::fprintf(stderr, "trovak-convert: %s: %s\n", options.input.c_str(), warning.c_str());
   }
-  progress.show("writing", 0.0);
+  progress.show("writing");
   StagedOutput output(folderOf(options.output));
   writeWithAssimp(scene, options.output, output);
   output.commit();

@@ -22,6 +22,15 @@ void Progress::show(const std::string& stage, double fraction) {
   shown_ = true;
 }
 
+void Progress::show(const std::string& stage) {
+  if (!enabled_ || stage == stage_) return;
+  stage_ = stage;
+  percent_ = -1;
+  std::fprintf(stderr, "\rtrovak-convert: %s...\x1b[K", stage.c_str());
+  std::fflush(stderr);
+  shown_ = true;
+}
+
 void Progress::finish() {
   if (!shown_) return;
   std::fprintf(stderr, "\r\x1b[K");

@@ -16,6 +16,8 @@ class Progress {
 
   // "trovak-convert: STAGE NN%", at most ten times a second for one stage.
   void show(const std::string& stage, double fraction);
+  // "trovak-convert: STAGE..." for a step that tells no fraction.
+  void show(const std::string& stage);
   // Clears the line.
   void finish();
 

@@ -84,7 +84,7 @@ bool isAscName(const std::string& path) {
 void convertToAsc(const ConvertOptions& options, Progress& progress) {
   Model model = readWithAssimp(options.input, progress);
   if (options.decimateTo > 0) {
-    progress.show("simplifying", 0.0);
+    progress.show("simplifying");
     decimate(model, options.decimateTo);
   }
   if (options.fit) fitToView(model);
@@ -101,7 +101,7 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
   // Every material becomes a texture, an image of its colour where it has no
   // image of its own, so that the whole scene is drawn textured and lit in
   // the viewer's shading mode 9.
-  progress.show("quantising textures", 0.0);
+  progress.show("quantising the textures");
   std::vector<RgbaImage> images;
   for (const Material& material : model.materials) {
     images.push_back(material.texture ? *material.texture : solidImage(material.diffuse));
@@ -134,7 +134,7 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
   const std::string tableName = entries[0].imageFile.substr(0, entries[0].imageFile.find('.')) + ".dat";
   output.write(tableName, std::string(table.begin(), table.end()));
 
-  progress.show("writing", 0.0);
+  progress.show("writing");
   output.write(nameOf(options.output), ascText(model, names));
   output.commit();
   progress.finish();
