@@ -28,7 +28,8 @@ const std::string kModels = "/usr/share/assimp/models/";
 // corners are left out.
 size_t sourceFaces(const std::string& path) {
   Assimp::Importer importer;
-  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
+                              aiPrimitiveType_POINT | aiPrimitiveType_LINE);
   importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
   importer.SetPropertyBool(AI_CONFIG_PP_FD_CHECKAREA, false);
   const aiScene* scene = importer.ReadFile(
@@ -72,12 +73,14 @@ TEST_P(RealModels, ConvertedSceneIsReadWithEveryFaceAndDrawn) {
   const std::string source = kModels + GetParam().path;
   if (!exists(source)) GTEST_SKIP() << source << " is not installed (assimp-testmodels)";
   ScratchFolder folder;
-  const RunResult converted = run(folder.path(), convertCommand(quoted(source) + " scene/MODEL.ASC"));
+  const RunResult converted =
+      run(folder.path(), convertCommand(quoted(source) + " scene/MODEL.ASC"));
   ASSERT_EQ(converted.status, 0) << converted.err;
 
   writeText(folder / "keys", kOneFrameKeys);
   const RunResult viewed =
-      run(folder / "scene", quoted(TROVAK_BINARY) + " --headless --keys ../keys --capture ../frames MODEL.ASC 9");
+      run(folder / "scene",
+          quoted(TROVAK_BINARY) + " --headless --keys ../keys --capture ../frames MODEL.ASC 9");
   ASSERT_EQ(viewed.status, 0) << viewed.out << viewed.err;
   EXPECT_EQ(viewerFaces(viewed.out), sourceFaces(source));
   EXPECT_EQ(viewed.out.find("Error"), std::string::npos) << viewed.out;
@@ -125,7 +128,8 @@ TEST(RealModels, TooLargeForTheViewerUntilDecimated) {
       run(folder.path(), convertCommand(quoted(source) + " out/M.ASC --decimate 20000"));
   ASSERT_EQ(decimated.status, 0) << decimated.err;
   writeText(folder / "keys", kOneFrameKeys);
-  const RunResult viewed = run(folder / "out", quoted(TROVAK_BINARY) + " --headless --keys ../keys M.ASC 9");
+  const RunResult viewed =
+      run(folder / "out", quoted(TROVAK_BINARY) + " --headless --keys ../keys M.ASC 9");
   EXPECT_EQ(viewed.status, 0);
   const size_t faces = viewerFaces(viewed.out);
   EXPECT_LE(faces, 20000u);
@@ -138,14 +142,38 @@ TEST(RealModels, ProgressOnATerminalOnly) {
   ScratchFolder folder;
   // script gives the converter a terminal for its standard error.
   const RunResult onTerminal =
-      run(folder.path(), "script -qec \"" + convertCommand(quoted(source) + " a/E.ASC") + "\" /dev/null");
+      run(folder.path(),
+          "script -qec \"" + convertCommand(quoted(source) + " a/E.ASC") + "\" /dev/null");
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find("\rtrovak-convert: reading "), std::string::npos) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find("%"), std::string::npos) << onTerminal.out;
-  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 115 objects"), std::string::npos) << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 115 objects"), std::string::npos)
+      << onTerminal.out;
   const RunResult piped = run(folder.path(), convertCommand(quoted(source) + " b/E.ASC"));
   ASSERT_EQ(piped.status, 0);
   EXPECT_EQ(piped.err, "");
+}
+
+TEST(RealModels, TwoScenesShareAFolderWithoutTakingEachOthersMaterials) {
+  const std::string source = kModels + "Collada/duck.dae";
+  if (!exists(source)) GTEST_SKIP() << source << " is not installed (assimp-testmodels)";
+  ScratchFolder folder;
+  ASSERT_EQ(run(folder.path(), convertCommand(quoted(source) + " ducks/A.ASC")).status, 0);
+  ASSERT_EQ(run(folder.path(), convertCommand(quoted(source) + " ducks/B.ASC")).status, 0);
+  ASSERT_EQ(run(folder.path(), convertCommand(quoted(source) + " ducks/A.ASC")).status, 0);
+  const std::string list = fileText(folder / "ducks/textures.dat");
+  EXPECT_NE(list.find("\"blinn3\" A_1.TGA"), std::string::npos) << list;
+  EXPECT_NE(list.find("\"blinn3_2\" B_1.TGA"), std::string::npos) << list;
+  EXPECT_EQ(list.find("blinn3_3"), std::string::npos) << list;
+  writeText(folder / "keys", kOneFrameKeys);
+  for (const char* scene : {"A", "B"}) {
+    const RunResult viewed = run(
+        folder / "ducks", quoted(TROVAK_BINARY) + " --headless --keys ../keys " + scene + ".ASC 9");
+    EXPECT_EQ(viewed.status, 0);
+    EXPECT_NE(viewed.out.find(std::string("with graphic file ") + scene + "_1.TGA"),
+              std::string::npos)
+        << viewed.out;
+  }
 }
 
 // Every vertex of every object, and the corners of every face the viewer
@@ -166,7 +194,8 @@ ReadScene readScene(const std::string& path) {
     for (const Face* face : object->faces) {
       const Vector3& normal = face->normalPoint->local;
       if (normal.x == 0.0f && normal.y == 0.0f && normal.z == 0.0f) continue;
-      out.faces.back().push_back({face->vertexA->local, face->vertexB->local, face->vertexC->local});
+      out.faces.back().push_back(
+          {face->vertexA->local, face->vertexB->local, face->vertexC->local});
     }
   }
   return out;
@@ -176,8 +205,9 @@ bool same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y 
 
 TEST(SharedScenes, GoOutToGltfAndBackKeepingEveryVertexAndDrawnFace) {
   const std::string data = std::string(TROVAK_SHARED_DATA) + "/asc/";
-  const std::vector<std::string> names = {"cube01.asc", "car01.asc",   "hammer02.asc", "sphere01.asc",
-                                          "TESTI.ASC",  "UUSALKU.ASC", "CITY.ASC"};
+  const std::vector<std::string> names = {"cube01.asc",   "car01.asc", "hammer02.asc",
+                                          "sphere01.asc", "TESTI.ASC", "UUSALKU.ASC",
+                                          "CITY.ASC"};
   if (!exists(data + names[0])) GTEST_SKIP() << "no shared data at " << data;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);

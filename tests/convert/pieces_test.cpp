@@ -34,7 +34,7 @@ float readBack(const std::string& text) {
 }
 
 TEST(ConvertNumbers, TheViewersReadingGivesEachFloatBackExactly) {
-  const double values[] = {0.0,    -0.0,   1.0 / 3.0, -2.0 / 7.0, 0.1,    1e-7,    123456.789,
+  const double values[] = {0.0,    -0.0,   1.0 / 3.0, -2.0 / 7.0, 0.1,      1e-7,      123456.789,
                            1024.0, 3.4e38, -1.5e-30,  1e-40,      16777217, 0.30000001};
   for (double value : values) {
     const std::string text = floatText(value);
@@ -143,7 +143,7 @@ TEST(ConvertLimits, NamesTheSixteenBitLimitAnObjectGoesBeyond) {
 TEST(ConvertDecimate, SimplifiesToTheFaceCountKeepingEveryMesh) {
   Model model;
   model.meshes.push_back(sphereMesh(40, 60, {0, 0, 0}, 10));  // 4,800 faces
-  model.meshes.push_back(sphereMesh(2, 3, {30, 0, 0}, 1));     // 12 faces
+  model.meshes.push_back(sphereMesh(2, 3, {30, 0, 0}, 1));    // 12 faces
   decimate(model, 1000);
   EXPECT_LE(faceTotal(model), 1000u);
   EXPECT_GT(model.meshes[0].faces.size(), 500u);
@@ -185,8 +185,8 @@ TEST(ConvertTextures, SharedPaletteWithBlackFirstReadByTheViewersTgaReader) {
 TEST(ConvertTextures, LargeImagesShrinkBelowTheViewersSixteenBitPixelCount) {
   const struct {
     int width, height, fittedWidth, fittedHeight;
-  } cases[] = {{64, 64, 64, 64},     {256, 255, 256, 255}, {256, 256, 255, 255},
-               {1024, 512, 256, 128}, {4000, 10, 256, 1},  {10, 8000, 1, 256}};
+  } cases[] = {{64, 64, 64, 64},      {256, 255, 256, 255}, {256, 256, 255, 255},
+               {1024, 512, 256, 128}, {4000, 10, 256, 1},   {10, 8000, 1, 256}};
   for (const auto& c : cases) {
     int width = 0, height = 0;
     textureSizeFor(c.width, c.height, width, height);
@@ -209,7 +209,7 @@ TEST(ConvertTextures, LargeImagesShrinkBelowTheViewersSixteenBitPixelCount) {
   ASSERT_TRUE(image) << reason;
   EXPECT_LE(image->width * image->height, 65535);
   EXPECT_EQ(image->width, 256);
-  EXPECT_NEAR(image->rgba[0], 250, 2);                      // the left half is red
+  EXPECT_NEAR(image->rgba[0], 250, 2);                           // the left half is red
   EXPECT_NEAR(image->rgba[(image->width - 1) * 4 + 2], 250, 2);  // the right half blue
   EXPECT_FALSE(decodeTexture({1, 2, 3}, "noise.bin", reason));
 }
@@ -229,7 +229,8 @@ TEST(ConvertOutput, FilesAppearTogetherOrNotAtAll) {
     EXPECT_FALSE(convert_test::exists(folder / "made/a.txt"));
     output.commit();
   }
-  EXPECT_EQ(convert_test::listFolder(folder / "made"), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(convert_test::listFolder(folder / "made"),
+            (std::vector<std::string>{"a.txt", "b.txt"}));
   convert_test::writeText(folder / "file", "not a folder");
   EXPECT_THROW(StagedOutput(folder / "file/inside"), ConvertError);
 }
@@ -242,6 +243,14 @@ TEST(ConvertMaterialList, OursFirstThenTheOtherScenesEntries) {
   const std::string merged =
       materialListText(entries, fresh + "\"CHECKER\" CHECKER.TGA\r\n\"Wood\" OLD.TGA\n");
   EXPECT_EQ(merged, fresh + "\"CHECKER\" CHECKER.TGA\n\"Wood\" OLD.TGA\n");
+  // Read back as the viewer finds entries: comments skipped, several a line.
+  const std::vector<MaterialEntry> read =
+      materialListEntries("; \"Not\" THIS.TGA\n\"A b\"\n  A.TGA \"C\" C.TGA\n");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].name, "A b");
+  EXPECT_EQ(read[0].imageFile, "A.TGA");
+  EXPECT_EQ(read[1].name, "C");
+  EXPECT_EQ(read[1].imageFile, "C.TGA");
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ void appendCoordinates(std::string& text, const Point& p) {
 }
 
 void appendColour(std::string& text, const Colour& c) {
-  text += "Red=" + floatText(c.red) + " Green=" + floatText(c.green) +
-          " Blue=" + floatText(c.blue);
+  text += "Red=" + floatText(c.red) + " Green=" + floatText(c.green) + " Blue=" + floatText(c.blue);
 }
 
 void appendMesh(std::string& text, const Mesh& mesh, const std::string& materialName) {
@@ -43,8 +42,7 @@ void appendMesh(std::string& text, const Mesh& mesh, const std::string& material
   for (size_t i = 0; i < mesh.faces.size(); ++i) {
     const Triangle& face = mesh.faces[i];
     text += "Face " + std::to_string(i) + ":    A:" + std::to_string(face[0]) +
-            " B:" + std::to_string(face[1]) + " C:" + std::to_string(face[2]) +
-            " AB:1 BC:1 CA:1\n";
+            " B:" + std::to_string(face[1]) + " C:" + std::to_string(face[2]) + " AB:1 BC:1 CA:1\n";
     text += materialLine;
   }
   text += "\n";

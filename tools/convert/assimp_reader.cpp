@@ -3,6 +3,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
 #include <cerrno>
@@ -63,7 +64,8 @@ aiMatrix4x4 globalTransform(const aiNode* node) {
 std::optional<std::vector<uint8_t>> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 // An image named by a material: embedded in the scene, or a file found beside
@@ -107,7 +109,9 @@ Colour materialColour(const aiMaterial& material) {
   if (material.Get(AI_MATKEY_BASE_COLOR, colour) != AI_SUCCESS) {
     material.Get(AI_MATKEY_COLOR_DIFFUSE, colour);
   }
-  auto unit = [](float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.6f; };
+  auto unit = [](float value) {
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.6f;
+  };
   return {unit(colour.r), unit(colour.g), unit(colour.b)};
 }
 
@@ -226,7 +230,8 @@ class SceneBuilder {
     const aiNode* node = scene_.mRootNode->FindNode(light.mName);
     const aiMatrix4x4 transform = node != nullptr ? globalTransform(node) : aiMatrix4x4();
     Light out;
-    out.name = lightNames_.add(light.mName.C_Str(), "Light" + std::to_string(model_.lights.size() + 1));
+    out.name =
+        lightNames_.add(light.mName.C_Str(), "Light" + std::to_string(model_.lights.size() + 1));
     out.colour = lightColour(light.mColorDiffuse);
     if (light.mType == aiLightSource_DIRECTIONAL) {
       // A light from far away in that direction: the viewer's lights are points.
@@ -246,7 +251,8 @@ class SceneBuilder {
     const aiNode* node = scene_.mRootNode->FindNode(camera.mName);
     const aiMatrix4x4 transform = node != nullptr ? globalTransform(node) : aiMatrix4x4();
     CameraPlacement out;
-    out.name = cameraNames_.add(camera.mName.C_Str(), "Camera" + std::to_string(model_.cameras.size() + 1));
+    out.name = cameraNames_.add(camera.mName.C_Str(),
+                                "Camera" + std::to_string(model_.cameras.size() + 1));
     out.position = transformPoint(transform, camera.mPosition);
     Point direction = transformDirection(transform, camera.mLookAt);
     double l = length(direction);
@@ -259,7 +265,8 @@ class SceneBuilder {
     // centre, no nearer than the scene's radius.
     const Point toCentre{centre_.x - out.position.x, centre_.y - out.position.y,
                          centre_.z - out.position.z};
-    const double along = toCentre.x * direction.x + toCentre.y * direction.y + toCentre.z * direction.z;
+    const double along =
+        toCentre.x * direction.x + toCentre.y * direction.y + toCentre.z * direction.z;
     double distance = std::max(along, radius_);
     // The viewer's lens is fixed; a wider or narrower source lens is matched
     // by moving the eye along its line of sight, so that the target keeps its
@@ -310,7 +317,8 @@ Model readWithAssimp(const std::string& path, Progress& progress) {
     throw ConvertError("cannot read " + path + ": unknown format '" + extension + "'");
   }
   importer.SetProgressHandler(new AssimpProgress(progress));
-  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
+                              aiPrimitiveType_POINT | aiPrimitiveType_LINE);
   // Faces whose corners coincide go; thin faces stay, as the viewer draws them.
   importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
   importer.SetPropertyBool(AI_CONFIG_PP_FD_CHECKAREA, false);

@@ -2,15 +2,17 @@
 
 #include <assimp/material.h>
 #include <assimp/scene.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <assimp/Exporter.hpp>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 #include "convert_error.h"
 #include "formats/materials.h"
@@ -48,7 +50,8 @@ bool holdsMaterials(const std::string& format) {
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 // The picture the viewer shows for a texture: rows in file order from the
@@ -191,8 +194,8 @@ class SceneExport {
       mesh->mNormals[i] = fromWorld(vertex.normal);
       if (texture != nullptr) {
         // The 16.16 coordinates the viewer draws with.
-        mesh->mTextureCoords[0][i] =
-            aiVector3D(static_cast<float>(vertex.texU / 65536.0), static_cast<float>(vertex.texV / 65536.0), 0.0f);
+        mesh->mTextureCoords[0][i] = aiVector3D(static_cast<float>(vertex.texU / 65536.0),
+                                                static_cast<float>(vertex.texV / 65536.0), 0.0f);
       }
     }
     mesh->mNumFaces = static_cast<unsigned int>(faces.size());
@@ -223,7 +226,8 @@ class SceneExport {
     const MatStruct* source = materialOf(texture);
     const aiString name(source != nullptr ? source->name : std::string("Untextured"));
     material->AddProperty(&name, AI_MATKEY_NAME);
-    const aiColor3D colour = texture != nullptr ? aiColor3D(1.0f, 1.0f, 1.0f) : aiColor3D(0.8f, 0.8f, 0.8f);
+    const aiColor3D colour =
+        texture != nullptr ? aiColor3D(1.0f, 1.0f, 1.0f) : aiColor3D(0.8f, 0.8f, 0.8f);
     material->AddProperty(&colour, 1, AI_MATKEY_COLOR_DIFFUSE);
     if (texture != nullptr && holdsMaterials(format_)) {
       const aiString path(texturePath(*texture, source));
@@ -328,8 +332,8 @@ std::string exportFormatFor(const std::string& path) {
   // Where assimp has more than one writer for an extension: glTF 2.0 rather
   // than 1.0, binary STL and PLY rather than text.
   static const std::map<std::string, std::string> kPreferred = {
-      {"gltf", "gltf2"}, {"glb", "glb2"}, {"stl", "stlb"}, {"ply", "plyb"},
-      {"dae", "collada"}, {"obj", "obj"}, {"3ds", "3ds"}};
+      {"gltf", "gltf2"},  {"glb", "glb2"}, {"stl", "stlb"}, {"ply", "plyb"},
+      {"dae", "collada"}, {"obj", "obj"},  {"3ds", "3ds"}};
   const auto preferred = kPreferred.find(extension);
   Assimp::Exporter exporter;
   for (size_t i = 0; i < exporter.GetExportFormatCount(); ++i) {

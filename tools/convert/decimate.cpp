@@ -18,9 +18,9 @@ void simplifyMesh(Mesh& mesh, size_t targetFaces) {
   std::vector<float> positions;
   positions.reserve(mesh.vertices.size() * 3);
   for (const Vertex& vertex : mesh.vertices) {
-    positions.insert(positions.end(), {static_cast<float>(vertex.position.x),
-                                       static_cast<float>(vertex.position.y),
-                                       static_cast<float>(vertex.position.z)});
+    positions.insert(positions.end(),
+                     {static_cast<float>(vertex.position.x), static_cast<float>(vertex.position.y),
+                      static_cast<float>(vertex.position.z)});
   }
   const size_t targetIndices = targetFaces * 3;
   std::vector<unsigned int> simplified(indices.size());
@@ -55,8 +55,9 @@ void decimate(Model& model, size_t targetFaces) {
   if (total <= targetFaces) return;
   const size_t meshes = model.meshes.size();
   if (targetFaces < meshes) {
-    throw ConvertError("--decimate " + std::to_string(targetFaces) + " leaves fewer faces than the " +
-                       std::to_string(meshes) + " objects need, one each");
+    throw ConvertError("--decimate " + std::to_string(targetFaces) +
+                       " leaves fewer faces than the " + std::to_string(meshes) +
+                       " objects need, one each");
   }
   // One face for each mesh, the rest shared out in proportion to their size.
   const size_t spare = targetFaces - meshes;

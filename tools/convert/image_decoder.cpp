@@ -1,6 +1,7 @@
 #include "image_decoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -98,9 +99,9 @@ void textureSizeFor(int width, int height, int& fittedWidth, int& fittedHeight) 
       area <= kMaxTexturePixels) {
     return;
   }
-  const double factor =
-      std::min({static_cast<double>(kMaxTextureSide) / fittedWidth,
-                static_cast<double>(kMaxTextureSide) / fittedHeight, std::sqrt(kMaxTexturePixels / area)});
+  const double factor = std::min({static_cast<double>(kMaxTextureSide) / fittedWidth,
+                                  static_cast<double>(kMaxTextureSide) / fittedHeight,
+                                  std::sqrt(kMaxTexturePixels / area)});
   int w = std::max(1, static_cast<int>(std::floor(fittedWidth * factor)));
   int h = std::max(1, static_cast<int>(std::floor(fittedHeight * factor)));
   while (static_cast<long>(w) * h > kMaxTexturePixels) {

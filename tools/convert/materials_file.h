@@ -16,6 +16,10 @@ struct MaterialEntry {
 // folder (another scene's materials) are kept after ours: the viewer takes
 // the first entry of a name, so ours win, and the others still find theirs.
 // Lines that are exactly ones this writes are not repeated.
+// The entries of a material list as the viewer finds them: a quoted name
+// outside a ';' comment, then the image file name as one word.
+std::vector<MaterialEntry> materialListEntries(const std::string& text);
+
 std::string materialListText(const std::vector<MaterialEntry>& entries,
                              const std::optional<std::string>& existing);
 

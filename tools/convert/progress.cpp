@@ -9,7 +9,9 @@ namespace convert {
 
 void Progress::show(const std::string& stage, double fraction) {
   if (!enabled_) return;
-  const int percent = fraction <= 0.0 ? 0 : fraction >= 1.0 ? 100 : static_cast<int>(fraction * 100);
+  const int percent = fraction <= 0.0   ? 0
+                      : fraction >= 1.0 ? 100
+                                        : static_cast<int>(fraction * 100);
   const auto now = std::chrono::steady_clock::now();
   if (stage == stage_ && (percent == percent_ || now - last_ < std::chrono::milliseconds(100))) {
     return;

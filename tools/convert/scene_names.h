@@ -15,6 +15,8 @@ class UniqueNames {
   // maxLength counts the whole name, the number included.
   explicit UniqueNames(size_t maxLength) : maxLength_(maxLength) {}
   std::string add(const std::string& wanted, const std::string& fallback);
+  // A name that add must not give.
+  void reserve(const std::string& name) { taken_.insert(name); }
 
  private:
   size_t maxLength_;

@@ -3,6 +3,7 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "convert_error.h"
@@ -65,10 +66,11 @@ QuantisedTextures quantiseTextures(const std::vector<RgbaImage>& images) {
   if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK) {
     throw ConvertError("libimagequant cannot start");
   }
-  std::unique_ptr<liq_image, ImageFree> picture(liq_image_create_rgba(
-      attr.get(), atlas.data(), width, static_cast<int>(rows), 0.0));
+  std::unique_ptr<liq_image, ImageFree> picture(
+      liq_image_create_rgba(attr.get(), atlas.data(), width, static_cast<int>(rows), 0.0));
   if (!picture) throw ConvertError("the textures are too large to quantise together");
-  liq_image_set_importance_map(picture.get(), importance.data(), importance.size(), LIQ_COPY_PIXELS);
+  liq_image_set_importance_map(picture.get(), importance.data(), importance.size(),
+                               LIQ_COPY_PIXELS);
   // Black stays in the palette: the darkest level of the lighting table.
   liq_image_add_fixed_color(picture.get(), liq_color{0, 0, 0, 255});
   liq_result* rawResult = nullptr;
@@ -95,7 +97,8 @@ QuantisedTextures quantiseTextures(const std::vector<RgbaImage>& images) {
     }
   }
   std::swap(out.palette[0], out.palette[black]);
-  if (out.palette[0] != std::array<uint8_t, 3>{0, 0, 0}) throw ConvertError("the palette lost black");
+  if (out.palette[0] != std::array<uint8_t, 3>{0, 0, 0})
+    throw ConvertError("the palette lost black");
   for (uint8_t& index : indices) {
     if (index == black) {
       index = 0;

@@ -1,6 +1,8 @@
 // Into a scene file: read, simplify, fit, clean, check the viewer's limits,
 // then write the scene, the material list, the textures and the LiteTable
 // file together.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -71,6 +73,16 @@ std::string sideFileStem(const std::string& output) {
   return stem.empty() ? "scene" : stem;
 }
 
+// Whether an image file is one this writes for the stem: STEM_N.TGA.
+bool isOurImage(const std::string& file, const std::string& stem) {
+  if (file.size() <= stem.size() + 5 || file.compare(0, stem.size() + 1, stem + "_") != 0)
+    return false;
+  if (file.compare(file.size() - 4, 4, ".TGA") != 0) return false;
+  const std::string number = file.substr(stem.size() + 1, file.size() - stem.size() - 5);
+  return !number.empty() &&
+         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 bool isAscName(const std::string& path) {
@@ -111,6 +123,14 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
   StagedOutput output(folderOf(options.output));
   const std::string stem = sideFileStem(options.output);
   UniqueNames materialNames(31);
+  // Another scene's materials in the same folder keep their names: ours take
+  // others where they would meet.
+  const std::optional<std::string> existingList = existingText(output.finalPath("textures.dat"));
+  if (existingList) {
+    for (const MaterialEntry& entry : materialListEntries(*existingList)) {
+      if (!isOurImage(entry.imageFile, stem)) materialNames.reserve(entry.name);
+    }
+  }
   std::vector<std::string> names;
   std::vector<MaterialEntry> entries;
   for (size_t i = 0; i < model.materials.size(); ++i) {
@@ -121,8 +141,7 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
     entries.push_back({name, imageFile});
     output.write(imageFile, tgaFileBytes(textures.images[i], textures.palette));
   }
-  output.write("textures.dat",
-               materialListText(entries, existingText(output.finalPath("textures.dat"))));
+  output.write("textures.dat", materialListText(entries, existingList));
 
   // The LiteTable file of the first material, as make_litetable makes it
   // from that image.
@@ -131,7 +150,8 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
     throw ConvertError("cannot read back " + output.finalPath(entries[0].imageFile));
   }
   const std::vector<uint8_t> table = litetable::buildTable(palette);
-  const std::string tableName = entries[0].imageFile.substr(0, entries[0].imageFile.find('.')) + ".dat";
+  const std::string tableName =
+      entries[0].imageFile.substr(0, entries[0].imageFile.find('.')) + ".dat";
   output.write(tableName, std::string(table.begin(), table.end()));
 
   progress.show("writing");

@@ -28,8 +28,8 @@ size_t faceLimitFor(const Mesh& mesh) {
   // Vertices grow about in step with faces when a mesh is simplified.
   const double verticesPerFace = static_cast<double>(mesh.vertices.size()) / mesh.faces.size();
   const size_t byNormals = static_cast<size_t>(kMaxCount / (1.0 + verticesPerFace));
-  const size_t byVertices = verticesPerFace > 0.0 ? static_cast<size_t>(kMaxCount / verticesPerFace)
-                                                  : kMaxCount;
+  const size_t byVertices =
+      verticesPerFace > 0.0 ? static_cast<size_t>(kMaxCount / verticesPerFace) : kMaxCount;
   return std::min({kMaxCount, byNormals, byVertices});
 }
 
@@ -43,8 +43,8 @@ void checkViewerLimits(const Model& model) {
     } else if (faces > kMaxCount) {
       problem = std::to_string(faces) + " faces";
     } else if (vertices + faces > kMaxCount) {
-      problem = std::to_string(faces) + " faces and " + std::to_string(vertices) +
-                " vertices, " + std::to_string(faces + vertices) + " normal points";
+      problem = std::to_string(faces) + " faces and " + std::to_string(vertices) + " vertices, " +
+                std::to_string(faces + vertices) + " normal points";
     }
     if (!problem.empty()) {
       throw ConvertError("object " + mesh.name + " has " + problem +
