@@ -51,7 +51,7 @@ ViewerReading::ViewerReading(const std::string& path) : host_(folderOf(path)), i
   }
 }
 
-ViewerReading::~ViewerReading() {
+ViewerReading::SceneModelRelease::~SceneModelRelease() {
   releaseSceneModel();
   releaseMaterialTable();
 }

@@ -17,7 +17,6 @@ class ViewerReading {
  public:
   // A ConvertError with the reader's own message when it ends the program.
   explicit ViewerReading(const std::string& path);
-  ~ViewerReading();
   ViewerReading(const ViewerReading&) = delete;
   ViewerReading& operator=(const ViewerReading&) = delete;
 
@@ -27,8 +26,17 @@ class ViewerReading {
   std::vector<std::string> warnings() const;
 
  private:
+  // Releases what the reader built, also when reading fails.
+  struct SceneModelRelease {
+    SceneModelRelease() = default;
+    SceneModelRelease(const SceneModelRelease&) = delete;
+    SceneModelRelease& operator=(const SceneModelRelease&) = delete;
+    ~SceneModelRelease();
+  };
+
   ConvertHost host_;
   InstalledHost installed_;
+  SceneModelRelease release_;
 };
 
 }  // namespace convert
