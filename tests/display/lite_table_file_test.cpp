@@ -40,7 +40,7 @@ TEST_F(LiteTableFile, OnlyTheTablesBytesAreReadFromA200MegabyteFile) {
   materials.entries.push_back(std::move(material));
   MaterialTable = &materials;
 
-  VideoMode = kModeVga;
+  Display.VideoMode = kModeVga;
   int16_t mode = 9;
   const uint64_t before = bytesReadSoFar();
   initShadingPalette(mode);
