@@ -12,25 +12,19 @@
 
 namespace {
 
-// The read-ahead bytes of a file, scanned in place.
-struct Ahead {
-  const uint8_t* start;
-  const uint8_t* end;
-  explicit Ahead(const pc::DosFile& file) : start(file.buffered()), end(file.bufferEnd()) {}
-};
+// The read-ahead bytes of a file, to scan in place.
+byteScan::Cursor cursorOf(const pc::DosFile& file) { return {file.buffered(), file.bufferEnd()}; }
 
 // Skips white space; false at the end of the file.
 bool skipBlanks(pc::DosFile& file) {
   for (;;) {
-    const Ahead ahead(file);
-    const uint8_t* p = byteScan::blanksEnd(ahead.start, ahead.end);
-    file.take(static_cast<size_t>(p - ahead.start));
+    const byteScan::Cursor ahead = cursorOf(file);
+    const uint8_t* p = byteScan::blanksEnd(ahead.next, ahead.end);
+    file.take(static_cast<size_t>(p - ahead.next));
     if (p < ahead.end) return true;
     if (!file.fill()) return false;
   }
 }
-
-byteScan::Cursor cursorOf(const pc::DosFile& file) { return {file.buffered(), file.bufferEnd()}; }
 
 void advanceTo(pc::DosFile& file, const byteScan::Cursor& at) {
   file.take(static_cast<size_t>(at.next - file.buffered()));
@@ -63,12 +57,12 @@ bool scanWord(pc::DosFile& file, WordStart& word) {
   word.text[0] = '\0';
   if (!skipBlanks(file)) return false;
   for (;;) {
-    const Ahead ahead(file);
-    const uint8_t* end = byteScan::wordEnd(ahead.start, ahead.end);
-    const size_t count = static_cast<size_t>(end - ahead.start);
+    const byteScan::Cursor ahead = cursorOf(file);
+    const uint8_t* end = byteScan::wordEnd(ahead.next, ahead.end);
+    const size_t count = static_cast<size_t>(end - ahead.next);
     if (word.length < WordStart::kKept) {
       const size_t kept = std::min(count, WordStart::kKept - word.length);
-      std::memcpy(word.text + word.length, ahead.start, kept);
+      std::memcpy(word.text + word.length, ahead.next, kept);
       word.text[word.length + kept] = '\0';
     }
     word.length += count;
@@ -92,16 +86,16 @@ bool findWordStarting(pc::DosFile& file, const char* keyword, std::string& word)
     // The word is kept only while it can still begin with the keyword.
     bool matching = true;
     for (;;) {
-      const Ahead ahead(file);
-      const uint8_t* end = byteScan::wordEnd(ahead.start, ahead.end);
-      const size_t count = static_cast<size_t>(end - ahead.start);
+      const byteScan::Cursor ahead = cursorOf(file);
+      const uint8_t* end = byteScan::wordEnd(ahead.next, ahead.end);
+      const size_t count = static_cast<size_t>(end - ahead.next);
       if (matching) {
         const size_t compared =
             word.size() < keywordLength ? std::min(count, keywordLength - word.size()) : 0;
-        if (std::memcmp(ahead.start, keyword + word.size(), compared) != 0) {
+        if (std::memcmp(ahead.next, keyword + word.size(), compared) != 0) {
           matching = false;
         } else {
-          word.append(reinterpret_cast<const char*>(ahead.start), count);
+          word.append(reinterpret_cast<const char*>(ahead.next), count);
         }
       }
       file.take(count);
@@ -154,11 +148,11 @@ float readFloat(pc::DosFile& file) {
 
 bool skipPast(pc::DosFile& file, int wanted) {
   for (;;) {
-    const Ahead ahead(file);
-    const size_t count = static_cast<size_t>(ahead.end - ahead.start);
-    const void* found = count > 0 ? std::memchr(ahead.start, wanted, count) : nullptr;
+    const byteScan::Cursor ahead = cursorOf(file);
+    const size_t count = static_cast<size_t>(ahead.end - ahead.next);
+    const void* found = count > 0 ? std::memchr(ahead.next, wanted, count) : nullptr;
     if (found != nullptr) {
-      file.take(static_cast<size_t>(static_cast<const uint8_t*>(found) - ahead.start) + 1);
+      file.take(static_cast<size_t>(static_cast<const uint8_t*>(found) - ahead.next) + 1);
       return true;
     }
     file.take(count);
@@ -169,13 +163,13 @@ bool skipPast(pc::DosFile& file, int wanted) {
 bool readUntil(pc::DosFile& file, int terminator, std::string& text) {
   text.clear();
   for (;;) {
-    const Ahead ahead(file);
-    const size_t count = static_cast<size_t>(ahead.end - ahead.start);
-    const void* found = count > 0 ? std::memchr(ahead.start, terminator, count) : nullptr;
-    const size_t taken =
-        found == nullptr ? count
-                         : static_cast<size_t>(static_cast<const uint8_t*>(found) - ahead.start);
-    if (taken > 0) text.append(reinterpret_cast<const char*>(ahead.start), taken);
+    const byteScan::Cursor ahead = cursorOf(file);
+    const size_t count = static_cast<size_t>(ahead.end - ahead.next);
+    const void* found = count > 0 ? std::memchr(ahead.next, terminator, count) : nullptr;
+    const size_t taken = found == nullptr
+                             ? count
+                             : static_cast<size_t>(static_cast<const uint8_t*>(found) - ahead.next);
+    if (taken > 0) text.append(reinterpret_cast<const char*>(ahead.next), taken);
     if (found != nullptr) {
       file.take(taken + 1);
       return true;

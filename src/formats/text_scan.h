@@ -25,6 +25,7 @@ constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // Integer reading: the magnitude is held at 2^32 at most, so that it cannot
 // overflow and still reaches both 32-bit limits.
 constexpr uint64_t kIntMagnitudeLimit = uint64_t{1} << 32;
+// digit is the character, '0' to '9'.
 inline uint64_t addDigit(uint64_t magnitude, int digit) {
   magnitude = magnitude * 10 + static_cast<uint64_t>(digit - '0');
   return magnitude > kIntMagnitudeLimit ? kIntMagnitudeLimit : magnitude;
