@@ -1,7 +1,12 @@
 #include "host/key_script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/typing.h"
 #include "pc/scan_codes.h"
@@ -118,6 +123,38 @@ bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes) {
   if (key == nullptr) return false;
   if (key->extended) bytes.push_back(pc::kExtendedPrefix);
   bytes.push_back(key->code | pc::kBreakBit);
+  return true;
+}
+
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = "cannot read the key script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // One byte past the limit tells a script that is too long, whatever it is
+  // (a device such as /dev/zero, a pipe that never ends).
+  text.clear();
+  char block[65536];
+  for (;;) {
+    const size_t wanted = std::min(sizeof block, kKeyScriptLimit + 1 - text.size());
+    const ssize_t got = ::read(descriptor, block, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read the key script " + path + ": " + std::strerror(errno);
+      ::close(descriptor);
+      return false;
+    }
+    if (got == 0) break;
+    text.append(block, static_cast<size_t>(got));
+    if (text.size() > kKeyScriptLimit) {
+      error = "the key script " + path + " is longer than " + std::to_string(kKeyScriptLimit) +
+              " bytes (1 MiB), the most a key script may hold";
+      ::close(descriptor);
+      return false;
+    }
+  }
+  ::close(descriptor);
   return true;
 }
 
