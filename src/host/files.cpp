@@ -22,7 +22,11 @@ NotedTemporary Noted[8];
 
 bool makeFolder(const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
   return mkdir(path.c_str(), 0777) == 0;
 }
 

@@ -5,7 +5,8 @@
 
 namespace host {
 
-// Makes a folder if it does not exist yet; true when it exists afterwards.
+// Makes a folder if it does not exist yet; true when it exists afterwards,
+// else false with errno telling why.
 bool makeFolder(const std::string& path);
 
 // Output files are written under a temporary name in the same folder and

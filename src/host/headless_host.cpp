@@ -51,7 +51,7 @@ bool HeadlessHost::open(std::string& error) {
     return false;
   }
   if (!options_.captureDir.empty() && !makeFolder(options_.captureDir)) {
-    error = "cannot make the capture folder " + options_.captureDir;
+    error = "cannot make the capture folder " + options_.captureDir + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -218,6 +218,7 @@ void HeadlessHost::terminate(int status) {
   if (ending_) {
     // The ending itself failed (it ran out of memory): end without it.
     restoreTerminal();
+    removeTemporariesFromSignal();
     std::_Exit(status);
   }
   ending_ = true;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/clock.h"
@@ -71,7 +73,8 @@ WindowHost::~WindowHost() { shutDown(); }
 bool WindowHost::open(std::string& error) {
   if (!HeadlessHost::open(error)) return false;
   if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir;
+    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+            std::strerror(errno);
     return false;
   }
   return true;

@@ -5,10 +5,14 @@
 namespace host {
 namespace {
 
-// The key of a name of the PC table; a name it lacks does not compile.
+// The key of a name of the PC table; a name it lacks does not compile. (No
+// pointer compared with nullptr: GCC's null-pointer sanitizer cannot
+// evaluate that at compile time.)
 consteval const pc::PcKey* key(std::string_view name) {
-  const pc::PcKey* found = pc::findPcKey(name);
-  return found != nullptr ? found : throw "no such PC key";
+  for (const pc::PcKey& entry : pc::kPcKeys) {
+    if (name == entry.name) return &entry;
+  }
+  throw "no such PC key";
 }
 
 struct WindowKey {

@@ -134,10 +134,14 @@ constexpr const PcKey* findPcKey(std::string_view name) {
   return nullptr;
 }
 
-// The make code of a key name known when compiling ("Esc", "Up", ...).
+// The make code of a key name known when compiling ("Esc", "Up", ...). It
+// searches the table itself: GCC's null-pointer sanitizer cannot evaluate a
+// pointer compared with nullptr at compile time.
 consteval uint8_t scanCode(std::string_view name) {
-  const PcKey* key = findPcKey(name);
-  return key != nullptr ? key->code : throw "no such key";
+  for (const PcKey& key : kPcKeys) {
+    if (name == key.name) return key.code;
+  }
+  throw "no such key";
 }
 
 constexpr uint8_t kScanEsc = scanCode("Esc");

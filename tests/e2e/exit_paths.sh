@@ -76,16 +76,31 @@ row segv "$segv" no "${TO_LOOP[@]}" signal:SEGV
 row broken-pipe 'signal PIPE' yes --stdout-pipe 10 wait:TROVAK sleep:0.3 keys:' '
 [ "$(head -1 broken-pipe.trace)" = 'mode 0x03' ] || fail "broken-pipe: trace $(cat broken-pipe.trace)"
 
-# A wait on a pipe that never ends wakes up for the signal.
-set +e
-sleep 120 | { "$TROVAK" --headless --trace pipe.trace --stats tiny.asc 5 > pipe.out 2> pipe.err &
-  echo $! > pipe.pid; wait $!; echo $? > pipe.status; }  &
-set -e
+# A wait on a pipe that never ends wakes up for the signal. The script holds
+# the pipe open for writing and writes nothing.
+mkfifo input.fifo
+exec 7<> input.fifo
+"$TROVAK" --headless --trace pipe.trace --stats tiny.asc 5 < input.fifo > pipe.out 2> pipe.err &
+pipe_pid=$!
 for _ in $(seq 1200); do grep -q 'Press a key' pipe.out 2> /dev/null && break; sleep 0.1; done
-kill -TERM "$(cat pipe.pid)"
-for _ in $(seq 600); do [ -s pipe.status ] && break; sleep 0.1; done
-[ "$(cat pipe.status)" = 143 ] || fail "pipe: status $(cat pipe.status 2> /dev/null)"
+kill -TERM "$pipe_pid"
+set +e
+wait "$pipe_pid"
+status=$?
+set -e
+exec 7>&-
+[ "$status" -eq 143 ] || fail "pipe: status $status ($(cat pipe.err))"
 [ "$(cat pipe.trace)" = 'mode 0x03' ] || fail "pipe: trace $(cat pipe.trace)"
 grep -q '^trovak: frames 0 ' pipe.err || fail "pipe: no statistics: $(cat pipe.err)"
-kill "$(jobs -p)" 2> /dev/null || true
+# So does the wait for a named pipe's writer, before a key script is read.
+mkfifo keys.fifo
+"$TROVAK" --headless --keys keys.fifo tiny.asc 5 > fifo.out 2> fifo.err &
+fifo_pid=$!
+sleep 0.3
+kill -TERM "$fifo_pid"
+set +e
+wait "$fifo_pid"
+status=$?
+set -e
+[ "$status" -eq 143 ] || fail "fifo: status $status ($(cat fifo.err))"
 echo "exit paths: ok"

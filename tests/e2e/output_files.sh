@@ -58,6 +58,9 @@ refused capture-path "--capture $WORK/run would write frames into the folder of 
   --capture "$WORK/run" tiny.asc 5
 refused capture-keys '--capture sub would write frames into the folder of the key script sub/keys' \
   --keys sub/keys --capture sub tiny.asc 5 3
+refused trace-folder 'cannot write the trace file sub: Is a directory' --trace sub tiny.asc 5
+refused capture-not-folder 'cannot make the capture folder keys: Not a directory' \
+  --capture keys tiny.asc 5
 # Files named by what the viewer reads are refused when it opens them.
 refused image '--trace BRICKS.TGA would overwrite the file BRICKS.TGA that the viewer reads' \
   --keys keys --trace BRICKS.TGA textured.asc 9 3
