@@ -129,22 +129,36 @@ void HeadlessHost::pace() {
   lastFrameMicros_ = now;
 }
 
+void HeadlessHost::writeCapture(const std::string& path, const pc::DisplayView& view) {
+  std::string reason;
+  if (writeDisplayPng(path, view, &reason)) return;
+  // One report: the captures after it would fail the same way.
+  captureFailed_ = true;
+  reportWriteFailure("trovak: cannot write " + path + ": " + reason +
+                     "; no further frames are captured");
+}
+
 void HeadlessHost::framePresented(const pc::DisplayView& view) {
   if (!options_.captureDir.empty() && !captureFailed_) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
-    std::string reason;
-    if (!writeDisplayPng(options_.captureDir + name, view, &reason)) {
-      // One report: the frames after it would fail the same way.
-      captureFailed_ = true;
-      reportWriteFailure("trovak: cannot write " + options_.captureDir + name + ": " + reason +
-                         "; no further frames are captured");
-    }
+    writeCapture(options_.captureDir + name, view);
   }
   pace();
   recordFrame(stats_, monotonicMicros());
   endIfSignalled();
 }
+
+void HeadlessHost::captureTextScreen() {
+  if (options_.captureDir.empty() || captureFailed_) return;
+  const pc::DisplayView view = pc::currentDisplay();
+  if (view.textRows == 0) return;  // a graphics mode is in force
+  char name[32];
+  std::snprintf(name, sizeof name, "/text-%05d.png", ++textScreensCaptured_);
+  writeCapture(options_.captureDir + name, view);
+}
+
+void HeadlessHost::textKeyWait() { captureTextScreen(); }
 
 void HeadlessHost::typeInputByte(int byte) {
   for (uint8_t code : scanCodesForCharacter(static_cast<char>(byte))) {
@@ -224,6 +238,7 @@ void HeadlessHost::terminate(int status) {
   ending_ = true;
   std::free(reserve_);
   reserve_ = nullptr;
+  captureTextScreen();
   shutDown();
   if (trace_.isOpen() && !trace_.finish()) {
     reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +

@@ -1,5 +1,6 @@
 // The headless host: text on the terminal, the display in memory (written to
-// PNG when asked), keys from a key script, standard input or the terminal.
+// PNG when asked: every frame shown, and the text screen at each key it waits
+// for and at the end), keys from a key script, standard input or the terminal.
 #pragma once
 
 #include <cstdio>
@@ -37,6 +38,7 @@ class HeadlessHost : public pc::Host {
   void trace(const std::string& line) override;
   void textModeSet() override;
   void framePresented(const pc::DisplayView& view) override;
+  void textKeyWait() override;
   bool fetchInput(pc::InputNeed need) override;
   [[noreturn]] void noMoreInput() override;
   // Every ending comes here: the program's own, a signal, a failed start-up
@@ -62,6 +64,10 @@ class HeadlessHost : public pc::Host {
   // Reports a failed write (one line on standard error); the run then ends
   // with kWriteFailedStatus.
   void reportWriteFailure(const std::string& message);
+  // With --capture, writes the text screen as the next text-NNNNN.png.
+  void captureTextScreen();
+  // One captured picture; the first that fails ends the capture.
+  void writeCapture(const std::string& path, const pc::DisplayView& view);
 
   HostOptions options_;
   int fps_ = 0;
@@ -70,6 +76,7 @@ class HeadlessHost : public pc::Host {
   KeySource source_ = KeySource::Pipe;
   bool inputEnded_ = false;
   int framesCaptured_ = 0;
+  int textScreensCaptured_ = 0;
   bool captureFailed_ = false;
   bool outputFailed_ = false;  // standard output could not be written
   bool writeFailed_ = false;

@@ -1,4 +1,5 @@
-// DOS console output and program termination.
+// DOS console output (on the host's streams and the text screen) and program
+// termination.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -33,16 +34,21 @@ void formatText(const char* format, va_list arguments, Write write) {
 void print(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  formatText(format, arguments,
-             [](const char* text, size_t length) { machine().host->writeOutput(text, length); });
+  // The screen first: the host may end the run once the text is written.
+  formatText(format, arguments, [](const char* text, size_t length) {
+    consoleToScreen(text, length);
+    machine().host->writeOutput(text, length);
+  });
   va_end(arguments);
 }
 
 void printError(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  formatText(format, arguments,
-             [](const char* text, size_t length) { machine().host->writeError(text, length); });
+  formatText(format, arguments, [](const char* text, size_t length) {
+    consoleToScreen(text, length);  // DOS's standard error is the console too
+    machine().host->writeError(text, length);
+  });
   va_end(arguments);
 }
 

@@ -70,7 +70,8 @@ refused lite-table '--trace CHECKER.dat would overwrite the file CHECKER.dat tha
 # An output beside the inputs is no input: written, and only once complete.
 run_in "$WORK/run" --keys keys --trace trace --capture frames textured.asc 9 3
 expect_status 0
-[ "$(grep -c '^show$' trace)" -eq 3 ] && [ "$(ls frames | wc -l)" -eq 3 ] || fail "beside: not 3 frames"
+[ "$(grep -c '^show$' trace)" -eq 3 ] && [ "$(ls frames/frame-* | wc -l)" -eq 3 ] ||
+  fail "beside: not 3 frames"
 no_temporaries beside
 
 # A device is written in place: /dev/full fails loudly, standard output takes
@@ -97,8 +98,9 @@ only_error file-size 'trovak: cannot write the trace file big.trace: File too la
 [ ! -e "$WORK/run/big.trace" ] || fail "file size: a partial trace was left"
 no_temporaries file-size
 
-# A full disk under --capture: a tmpfs of 64 KiB holds some frames; the first
-# that does not fit is reported, no frame is written after it, and every frame
+# A full disk under --capture: a tmpfs of 64 KiB holds the text screens and
+# some frames; the first frame that does not fit is reported, nothing is
+# written after it (not even the text screen at the end), and every picture
 # left is whole. The tmpfs lives in a mount namespace of its own, where
 # unshare can make one.
 mkdir "$WORK/disk"
@@ -110,19 +112,21 @@ status=0
 "$3" --headless --keys keys500 --capture "$1" tiny.asc 5 3 > /dev/null 2> "$1.err" || status=$?
 echo "$status" > "$1.status"
 ls -A "$1" > "$1.list"
-for frame in "$1"/frame-*.png; do "$4" "$frame" "$frame" > /dev/null || echo "$frame" >> "$1.broken"; done
+for frame in "$1"/*.png; do "$4" "$frame" "$frame" > /dev/null || echo "$frame" >> "$1.broken"; done
 SH
 if unshare -rm bash "$WORK/full_disk.sh" "$WORK/disk" "$WORK/run" "$TROVAK" "$FRAMEDIFF" 2> /dev/null ||
   unshare -m bash "$WORK/full_disk.sh" "$WORK/disk" "$WORK/run" "$TROVAK" "$FRAMEDIFF" 2> /dev/null; then
   [ "$(cat "$WORK/disk.status")" -eq 3 ] || fail "full disk: status $(cat "$WORK/disk.status")"
-  frames=$(wc -l < "$WORK/disk.list")
+  frames=$(grep -c '^frame-' "$WORK/disk.list")
+  [ "$(grep -c '^text-' "$WORK/disk.list")" -eq 3 ] || fail "full disk: $(tr '\n' ' ' < "$WORK/disk.list")"
   [ "$frames" -gt 0 ] && [ "$frames" -lt 500 ] || fail "full disk: $frames frames"
   next=$(printf 'frame-%05d.png' $((frames + 1)))
   [ "$(cat "$WORK/disk.err")" = "trovak: cannot write $WORK/disk/$next: No space left on device; no further frames are captured" ] ||
     fail "full disk: standard error '$(cat "$WORK/disk.err")'"
-  [ "$(sed -n "${frames}p" "$WORK/disk.list")" = "$(printf 'frame-%05d.png' "$frames")" ] ||
+  [ "$(grep '^frame-' "$WORK/disk.list" | tail -1)" = "$(printf 'frame-%05d.png' "$frames")" ] ||
     fail "full disk: $(tr '\n' ' ' < "$WORK/disk.list")"
   [ ! -e "$WORK/disk.broken" ] || fail "full disk: broken frames $(cat "$WORK/disk.broken")"
+  ! grep -q '^\.' "$WORK/disk.list" || fail "full disk: temporary files left"
 else
   echo "output_files: no tmpfs can be made here (unshare); the full disk is not tested"
 fi
