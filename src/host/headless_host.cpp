@@ -4,38 +4,41 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "host/clock.h"
 #include "host/dos_lookup.h"
 #include "host/files.h"
+#include "host/output_paths.h"
 #include "host/png_file.h"
+#include "host/signals.h"
 #include "host/terminal.h"
 #include "host/typing.h"
 #include "pc/scan_codes.h"
 
 namespace host {
 
+namespace {
+
+// Enough for the ending's own allocations (the statistics, the messages).
+constexpr size_t kEndingReserveBytes = 1024 * 1024;
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
   fps_ = options.fps < 0 ? 0 : options.fps;
+  reserve_ = std::malloc(kEndingReserveBytes);
 }
 
-HeadlessHost::~HeadlessHost() {
-  if (trace_ != nullptr) std::fclose(trace_);
-}
+HeadlessHost::~HeadlessHost() { std::free(reserve_); }
 
 bool HeadlessHost::open(std::string& error) {
+  if (!checkOutputPaths(options_, error)) return false;
   if (!options_.keysFile.empty()) {
-    std::ifstream file(options_.keysFile, std::ios::binary);
-    if (!file) {
-      error = "cannot read the key script " + options_.keysFile;
-      return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (!readKeyScriptFile(options_.keysFile, text, error)) return false;
     std::string problem;
-    if (!parseKeyScript(text.str(), script_, problem)) {
+    if (!parseKeyScript(text, script_, problem)) {
       error = "key script " + options_.keysFile + " " + problem;
       return false;
     }
@@ -43,15 +46,12 @@ bool HeadlessHost::open(std::string& error) {
   } else {
     source_ = stdinIsTerminal() ? KeySource::Terminal : KeySource::Pipe;
   }
-  if (!options_.traceFile.empty()) {
-    trace_ = std::fopen(options_.traceFile.c_str(), "w");
-    if (trace_ == nullptr) {
-      error = "cannot write the trace file " + options_.traceFile;
-      return false;
-    }
+  if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
+    error = "cannot write the trace file " + options_.traceFile + ": " + trace_.error();
+    return false;
   }
   if (!options_.captureDir.empty() && !makeFolder(options_.captureDir)) {
-    error = "cannot make the capture folder " + options_.captureDir;
+    error = "cannot make the capture folder " + options_.captureDir + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -65,7 +65,14 @@ void HeadlessHost::start() {
 }
 
 void HeadlessHost::writeOutput(const char* text, size_t length) {
-  writeAll(STDOUT_FILENO, text, length);
+  const int failure = writeAll(STDOUT_FILENO, text, length);
+  // A broken pipe raises SIGPIPE, which ends the run by itself.
+  if (failure != 0 && !outputFailed_ && pendingSignal() == 0) {
+    outputFailed_ = true;
+    reportWriteFailure(std::string("trovak: cannot write standard output: ") +
+                       std::strerror(failure));
+  }
+  endIfSignalled();
 }
 
 void HeadlessHost::writeError(const char* text, size_t length) {
@@ -73,13 +80,35 @@ void HeadlessHost::writeError(const char* text, size_t length) {
 }
 
 std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosName) {
+  std::string refusal;
+  if (!checkReadAgainstOutputs(options_, dosName, refusal)) {
+    trace_.discard();  // nothing of this run may replace the file
+    refusal = "trovak: " + refusal + "\n";
+    writeError(refusal.data(), refusal.size());
+    terminate(2);
+  }
   return host::openDosFile(dosName);
 }
 
 uint64_t HeadlessHost::monotonicMicros() { return host::monotonicMicros(); }
 
 void HeadlessHost::trace(const std::string& line) {
-  if (trace_ != nullptr) std::fprintf(trace_, "%s\n", line.c_str());
+  if (!trace_.isOpen()) return;
+  if (!trace_.write(line.data(), line.size()) || !trace_.write("\n", 1)) {
+    reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +
+                       trace_.error());
+    trace_.discard();
+  }
+}
+
+void HeadlessHost::reportWriteFailure(const std::string& message) {
+  writeFailed_ = true;
+  std::string line = message + "\n";
+  writeError(line.data(), line.size());
+}
+
+void HeadlessHost::endIfSignalled() {
+  if (!ending_ && pendingSignal() != 0) terminate(128 + pendingSignal());
 }
 
 void HeadlessHost::textModeSet() { clearTerminal(); }
@@ -100,33 +129,33 @@ void HeadlessHost::pace() {
   lastFrameMicros_ = now;
 }
 
-namespace {
-
-void writeCapture(HeadlessHost& host, const std::string& path, const pc::DisplayView& view) {
-  if (writeDisplayPng(path, view)) return;
-  std::string message = "trovak: cannot write " + path + "\n";
-  host.writeError(message.data(), message.size());
+void HeadlessHost::writeCapture(const std::string& path, const pc::DisplayView& view) {
+  std::string reason;
+  if (writeDisplayPng(path, view, &reason)) return;
+  // One report: the captures after it would fail the same way.
+  captureFailed_ = true;
+  reportWriteFailure("trovak: cannot write " + path + ": " + reason +
+                     "; no further frames are captured");
 }
 
-}  // namespace
-
 void HeadlessHost::framePresented(const pc::DisplayView& view) {
-  if (!options_.captureDir.empty()) {
+  if (!options_.captureDir.empty() && !captureFailed_) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
-    writeCapture(*this, options_.captureDir + name, view);
+    writeCapture(options_.captureDir + name, view);
   }
   pace();
   recordFrame(stats_, monotonicMicros());
+  endIfSignalled();
 }
 
 void HeadlessHost::captureTextScreen() {
-  if (options_.captureDir.empty()) return;
+  if (options_.captureDir.empty() || captureFailed_) return;
   const pc::DisplayView view = pc::currentDisplay();
   if (view.textRows == 0) return;  // a graphics mode is in force
   char name[32];
   std::snprintf(name, sizeof name, "/text-%05d.png", ++textScreensCaptured_);
-  writeCapture(*this, options_.captureDir + name, view);
+  writeCapture(options_.captureDir + name, view);
 }
 
 void HeadlessHost::textKeyWait() { captureTextScreen(); }
@@ -183,8 +212,11 @@ bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
 }
 
 bool HeadlessHost::fetchInput(pc::InputNeed need) {
+  endIfSignalled();
   if (source_ == KeySource::Script) return false;
-  return fetchStandardInput(need);
+  const bool more = fetchStandardInput(need);
+  endIfSignalled();  // a wait woken by a signal
+  return more;
 }
 
 void HeadlessHost::noMoreInput() {
@@ -197,11 +229,20 @@ void HeadlessHost::noMoreInput() {
 }
 
 void HeadlessHost::terminate(int status) {
+  if (ending_) {
+    // The ending itself failed (it ran out of memory): end without it.
+    restoreTerminal();
+    removeTemporariesFromSignal();
+    std::_Exit(status);
+  }
+  ending_ = true;
+  std::free(reserve_);
+  reserve_ = nullptr;
   captureTextScreen();
   shutDown();
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
+  if (trace_.isOpen() && !trace_.finish()) {
+    reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +
+                       trace_.error());
   }
   if (options_.stats) {
     std::string line = formatFrameStats(stats_);
@@ -209,6 +250,8 @@ void HeadlessHost::terminate(int status) {
   }
   restoreTerminal();
   std::fflush(nullptr);
+  if (pendingSignal() != 0) endBySignal(pendingSignal());
+  if (status == 0 && writeFailed_) status = kWriteFailedStatus;
   std::exit(status);
 }
 

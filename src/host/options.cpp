@@ -129,7 +129,13 @@ std::string hostHelpText() {
          "  --help              this text\n"
          "  --version           the version\n"
          "\n"
-         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n";
+         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n"
+         "\n"
+         "Exit status: 0 a normal run; 1 a file cannot be read, no SuperVGA or mode,\n"
+         "or out of memory; 2 no more keys, wrong options, a key script over 1 MiB,\n"
+         "or an output that cannot be created or would overwrite an input; 3 an\n"
+         "output could not be written (reported on standard error). A signal ends\n"
+         "the run as the signal would.\n";
 }
 
 }  // namespace host

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/clock.h"
@@ -71,7 +73,8 @@ WindowHost::~WindowHost() { shutDown(); }
 bool WindowHost::open(std::string& error) {
   if (!HeadlessHost::open(error)) return false;
   if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir;
+    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+            std::strerror(errno);
     return false;
   }
   return true;
@@ -159,7 +162,7 @@ void WindowHost::draw(const pc::DisplayView& view) {
   } else {
     SDL_Rect place = {0, 0, view.width, view.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &place);
-    captureWindow(view.width, view.height);
+    if (!windowCaptureFailed_) captureWindow(view.width, view.height);
   }
   SDL_RenderPresent(renderer_);
 }
@@ -174,7 +177,12 @@ void WindowHost::captureWindow(int width, int height) {
   for (uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%05d.png", ++windowFrames_);
-  writeRgbPng(options_.windowCaptureDir + name, width, height, pixels.data());
+  std::string reason;
+  if (!writeRgbPng(options_.windowCaptureDir + name, width, height, pixels.data(), &reason)) {
+    windowCaptureFailed_ = true;
+    reportWriteFailure("trovak: cannot write " + options_.windowCaptureDir + name + ": " + reason +
+                       "; no further window frames are captured");
+  }
 }
 
 void WindowHost::framePresented(const pc::DisplayView& view) {
@@ -188,7 +196,11 @@ void WindowHost::screenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "trovak-shot-%03d.png", number);
     if (access(name, F_OK) == 0) continue;
-    writeDisplayPng(name, pc::currentDisplay());
+    std::string reason;
+    if (!writeDisplayPng(name, pc::currentDisplay(), &reason)) {
+      reportWriteFailure(std::string("trovak: cannot write the screenshot ") + name + ": " +
+                         reason);
+    }
     return;
   }
 }
@@ -286,6 +298,7 @@ bool WindowHost::pumpEvents() {
 }
 
 bool WindowHost::fetchInput(pc::InputNeed need) {
+  endIfSignalled();
   bool windowOpen = window_ != nullptr && shown_;
   if (!windowOpen) {
     if (source_ == KeySource::Script) return false;
@@ -300,6 +313,7 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
     }
     if (queued || need != pc::InputNeed::Wait) return true;
     SDL_WaitEventTimeout(nullptr, 10);
+    endIfSignalled();
   }
 }
 
@@ -332,6 +346,7 @@ void WindowHost::delay(uint16_t milliseconds) {
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
     if (window_ != nullptr) pumpEvents();
+    endIfSignalled();
     uint64_t now = monotonicMicros();
     if (now >= end) break;
     uint64_t left = end - now;

@@ -62,6 +62,7 @@ class WindowHost : public HeadlessHost {
   uint64_t closeEscPoint_ = 0;  // the delivery point counter at that press
   uint32_t audioDevice_ = 0;
   int windowFrames_ = 0;
+  bool windowCaptureFailed_ = false;
   std::set<uint16_t> held_;  // (grey << 8) | code of the keys held down
 };
 
