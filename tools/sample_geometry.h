@@ -302,9 +302,13 @@ inline Scene smallScene() {
   return scene;
 }
 
-// The most faces of one ring: the reader counts faces and vertices in 16-bit
-// numbers.
+// The most faces of a scene of one ring: the reader counts faces and
+// vertices in 16-bit numbers.
 constexpr int kLargestRing = 32600;
+// The most faces of each ring of a larger scene: few enough that the
+// object's normal points (one per face and one per vertex) stay within 16
+// bits too.
+constexpr int kLargestOfManyRings = 21500;
 
 // A fine ring of at least the given number of faces (at least 18, at most
 // kLargestRing) centred at centre, about 150 pixels across from the default
@@ -321,11 +325,12 @@ inline Mesh largeRing(const std::string& name, Vec centre, int faces, bool mappe
 }
 
 // At least the given number of faces (at least 18) as one ring, or, beyond
-// kLargestRing, as the fewest rings of equal size that hold them, each one
-// 400 units behind the one before.
+// kLargestRing, as the fewest rings of equal size of at most
+// kLargestOfManyRings faces, each one 400 units behind the one before.
 inline Scene largeScene(int faces, bool mapped = false) {
   Scene scene;
-  const int rings = (faces + kLargestRing - 1) / kLargestRing;
+  const int rings =
+      faces <= kLargestRing ? 1 : (faces + kLargestOfManyRings - 1) / kLargestOfManyRings;
   const int each = (faces + rings - 1) / rings;
   for (int i = 0; i < rings; ++i) {
     const std::string name = i == 0 ? "Ring" : "Ring" + std::to_string(i + 1);
