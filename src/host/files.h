@@ -5,6 +5,9 @@
 
 namespace host {
 
+// The exit status of a run that could not write one of its output files.
+constexpr int kWriteFailureStatus = 1;
+
 // Makes a folder if it does not exist yet; true when it exists afterwards.
 bool makeFolder(const std::string& path);
 

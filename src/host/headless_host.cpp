@@ -54,10 +54,17 @@ bool HeadlessHost::open(std::string& error) {
     error = "cannot make the capture folder " + options_.captureDir;
     return false;
   }
+  if (!options_.recordFile.empty()) {
+    int rate = options_.fps > 0 ? options_.fps : kDefaultRefreshRate;
+    recorder_ = Recorder::open(options_.recordFile, rate, error);
+    if (recorder_ == nullptr) return false;
+  }
   return true;
 }
 
 void HeadlessHost::start() {
+  progress_.enable(showsProgress_ && stderrIsTerminal() &&
+                   (!options_.captureDir.empty() || !options_.recordFile.empty()));
   for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
   // From the start, so that keys typed while the scene loads are neither
   // echoed nor held back for a line end.
@@ -65,10 +72,12 @@ void HeadlessHost::start() {
 }
 
 void HeadlessHost::writeOutput(const char* text, size_t length) {
+  progress_.clear();
   writeAll(STDOUT_FILENO, text, length);
 }
 
 void HeadlessHost::writeError(const char* text, size_t length) {
+  progress_.clear();
   writeAll(STDERR_FILENO, text, length);
 }
 
@@ -109,8 +118,39 @@ void HeadlessHost::framePresented(const pc::DisplayView& view) {
       writeError(message.data(), message.size());
     }
   }
+  if (recorder_ != nullptr) {
+    std::string error;
+    if (!recorder_->frame(view, error)) {
+      error = "trovak: " + error + "\n";
+      writeError(error.data(), error.size());
+      terminate(kWriteFailureStatus);
+    }
+  }
   pace();
   recordFrame(stats_, monotonicMicros());
+  progress_.frame(monotonicMicros());
+}
+
+void HeadlessHost::sound(uint16_t hertz) {
+  if (recorder_ != nullptr) recorder_->tone(hertz);
+}
+
+void HeadlessHost::nosound() {
+  if (recorder_ != nullptr) recorder_->tone(0);
+}
+
+void HeadlessHost::delay(uint16_t milliseconds) {
+  if (recorder_ != nullptr) recorder_->delay(milliseconds);
+}
+
+int HeadlessHost::finishRecording(int status) {
+  if (recorder_ == nullptr) return status;
+  std::string error, note;
+  bool ok = recorder_->finish(error, note);
+  recorder_.reset();
+  std::string message = "trovak: " + (ok ? note : error) + "\n";
+  if (!ok || !note.empty()) writeError(message.data(), message.size());
+  return ok || status != 0 ? status : kWriteFailureStatus;
 }
 
 void HeadlessHost::typeInputByte(int byte) {
@@ -179,6 +219,8 @@ void HeadlessHost::noMoreInput() {
 }
 
 void HeadlessHost::terminate(int status) {
+  progress_.clear();
+  status = finishRecording(status);
   shutDown();
   if (trace_ != nullptr) {
     std::fclose(trace_);

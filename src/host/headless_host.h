@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/frame_stats.h"
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/progress_line.h"
+#include "host/recorder.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -23,6 +26,8 @@ class HeadlessHost : public pc::Host {
   virtual bool open(std::string& error);
   // Queues the key script; called once the machine exists.
   void start();
+  // The frames the run will show, for the progress line (0: not known).
+  void expectFrames(int frames) { progress_.expect(frames); }
 
   void writeOutput(const char* text, size_t length) override;
   void writeError(const char* text, size_t length) override;
@@ -31,6 +36,9 @@ class HeadlessHost : public pc::Host {
   void trace(const std::string& line) override;
   void textModeSet() override;
   void framePresented(const pc::DisplayView& view) override;
+  void sound(uint16_t hertz) override;
+  void nosound() override;
+  void delay(uint16_t milliseconds) override;
   bool fetchInput(pc::InputNeed need) override;
   [[noreturn]] void noMoreInput() override;
   [[noreturn]] void terminate(int status) override;
@@ -47,6 +55,8 @@ class HeadlessHost : public pc::Host {
   void pace();
   // Ends the host's own things (window, sound) before the exit.
   virtual void shutDown() {}
+  // Completes the recording; the status to exit with.
+  int finishRecording(int status);
 
   HostOptions options_;
   int fps_ = 0;
@@ -57,6 +67,9 @@ class HeadlessHost : public pc::Host {
   int framesCaptured_ = 0;
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;
+  std::unique_ptr<Recorder> recorder_;
+  ProgressLine progress_;
+  bool showsProgress_ = true;  // the window shows the run itself
 };
 
 }  // namespace host

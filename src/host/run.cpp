@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automatic.h"
 #include "app/startup.h"
 #include "host/headless_host.h"
 #include "host/options.h"
@@ -45,6 +46,8 @@ int runTrovak(int argc, char** argv) {
     return 2;
   }
   pc::installHost(host.get(), options.vbe);
+  // Angles on the command line make an automatic run of a known length.
+  if (options.positional.size() >= 3) host->expectFrames(kAutomaticFrameLimit);
   host->start();
 
   std::vector<const char*> viewerArguments = {"trovak"};

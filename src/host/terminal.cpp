@@ -26,6 +26,7 @@ void onSignal(int signal) {
 
 bool stdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 bool stdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void writeAll(int fd, const char* text, size_t length) {
   while (length > 0) {
