@@ -17,6 +17,9 @@ void setEncoderOptions(const RecordFormat& format, AVCodecContext* codec) {
     av_opt_set(codec->priv_data, "preset", "veryfast", 0);
     av_opt_set(codec->priv_data, "tune", "animation", 0);
     av_opt_set(codec->priv_data, "crf", "18", 0);
+    // Frames in the order shown: each packet's time is its frame's, which
+    // keeps the varying frame times (delays) simple for every player.
+    codec->max_b_frames = 0;
   } else if (name == "libvpx-vp9") {
     codec->bit_rate = 0;
     av_opt_set(codec->priv_data, "crf", "24", 0);

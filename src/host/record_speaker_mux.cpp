@@ -172,14 +172,31 @@ bool muxWithSpeaker(const RecordFormat& format, const std::string& videoPath,
     }
     return 0;
   };
+  // Containers may not keep a picture's duration: each packet waits for the
+  // next, whose start ends it; the last lasts until the end of the run.
+  AVPacket* held = av_packet_alloc();
+  if (held == nullptr) return fail(error, "out of memory");
+  bool holding = false;
+  auto writeHeld = [&](int64_t endTime) {
+    if (held->duration <= 0) held->duration = endTime - held->pts;
+    int result = writeAudioUntil(held);
+    if (result >= 0) result = av_interleaved_write_frame(mux.output, held);
+    holding = false;
+    return result;
+  };
   while ((code = av_read_frame(mux.input, mux.packet)) >= 0) {
     av_packet_rescale_ts(mux.packet, inputVideo->time_base, video->time_base);
     mux.packet->stream_index = video->index;
     mux.packet->pos = -1;
-    if ((code = writeAudioUntil(mux.packet)) < 0) return failCode(error, code);
-    code = av_interleaved_write_frame(mux.output, mux.packet);
-    if (code < 0) return failCode(error, code);
+    if (holding && (code = writeHeld(mux.packet->pts)) < 0) break;
+    av_packet_move_ref(held, mux.packet);
+    holding = true;
   }
+  if (code == AVERROR_EOF && holding) {
+    code = writeHeld(av_rescale_q(endTick, AVRational{1, ticksPerSecond}, video->time_base));
+    if (code >= 0) code = AVERROR_EOF;
+  }
+  av_packet_free(&held);
   if (code != AVERROR_EOF) return failCode(error, code);
   if ((code = writeAudioUntil(nullptr)) < 0) return failCode(error, code);
   code = av_write_trailer(mux.output);
