@@ -2,19 +2,19 @@
 #include "app/program_state.h"
 
 #include "display/palette.h"
-#include "display/svga_kit.h"
 #include "display/video.h"
 #include "formats/materials.h"
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
+#include "render/textured.h"
 #include "scene/model_store.h"
 
 void resetProgramState() {
   releaseSceneModel();
   releaseMaterialTable();
   resetDisplayState();
+  TexturedTriangleRoutine = nullptr;
   resetPaletteState();
-  resetSvgaKit();
   resetKeyboardState();
   resetCommands(Commands);
 }

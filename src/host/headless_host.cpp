@@ -109,14 +109,21 @@ void HeadlessHost::pace() {
   lastFrameMicros_ = now;
 }
 
+namespace {
+
+void writeCapture(HeadlessHost& host, const std::string& path, const pc::DisplayView& view) {
+  if (writeDisplayPng(path, view)) return;
+  std::string message = "trovak: cannot write " + path + "\n";
+  host.writeError(message.data(), message.size());
+}
+
+}  // namespace
+
 void HeadlessHost::framePresented(const pc::DisplayView& view) {
   if (!options_.captureDir.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
-    if (!writeDisplayPng(options_.captureDir + name, view)) {
-      std::string message = "trovak: cannot write " + options_.captureDir + name + "\n";
-      writeError(message.data(), message.size());
-    }
+    writeCapture(*this, options_.captureDir + name, view);
   }
   if (recorder_ != nullptr) {
     std::string error;
@@ -152,6 +159,17 @@ int HeadlessHost::finishRecording(int status) {
   if (!ok || !note.empty()) writeError(message.data(), message.size());
   return ok || status != 0 ? status : kWriteFailureStatus;
 }
+
+void HeadlessHost::captureTextScreen() {
+  if (options_.captureDir.empty()) return;
+  const pc::DisplayView view = pc::currentDisplay();
+  if (view.textRows == 0) return;  // a graphics mode is in force
+  char name[32];
+  std::snprintf(name, sizeof name, "/text-%05d.png", ++textScreensCaptured_);
+  writeCapture(*this, options_.captureDir + name, view);
+}
+
+void HeadlessHost::textKeyWait() { captureTextScreen(); }
 
 void HeadlessHost::typeInputByte(int byte) {
   for (uint8_t code : scanCodesForCharacter(static_cast<char>(byte))) {
@@ -219,6 +237,7 @@ void HeadlessHost::noMoreInput() {
 }
 
 void HeadlessHost::terminate(int status) {
+  captureTextScreen();
   progress_.clear();
   status = finishRecording(status);
   shutDown();

@@ -1,5 +1,6 @@
 // The headless host: text on the terminal, the display in memory (written to
-// PNG when asked), keys from a key script, standard input or the terminal.
+// PNG when asked: every frame shown, and the text screen at each key it waits
+// for and at the end), keys from a key script, standard input or the terminal.
 #pragma once
 
 #include <cstdio>
@@ -39,6 +40,7 @@ class HeadlessHost : public pc::Host {
   void sound(uint16_t hertz) override;
   void nosound() override;
   void delay(uint16_t milliseconds) override;
+  void textKeyWait() override;
   bool fetchInput(pc::InputNeed need) override;
   [[noreturn]] void noMoreInput() override;
   [[noreturn]] void terminate(int status) override;
@@ -57,6 +59,8 @@ class HeadlessHost : public pc::Host {
   virtual void shutDown() {}
   // Completes the recording; the status to exit with.
   int finishRecording(int status);
+  // With --capture, writes the text screen as the next text-NNNNN.png.
+  void captureTextScreen();
 
   HostOptions options_;
   int fps_ = 0;
@@ -65,6 +69,7 @@ class HeadlessHost : public pc::Host {
   KeySource source_ = KeySource::Pipe;
   bool inputEnded_ = false;
   int framesCaptured_ = 0;
+  int textScreensCaptured_ = 0;
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;
   std::unique_ptr<Recorder> recorder_;

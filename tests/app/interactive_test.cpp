@@ -87,7 +87,7 @@ class InteractiveLoop : public ::testing::Test {
 
   void run() {
     supplyDefaults(*scene);
-    VideoMode = kModeVga;
+    Display.VideoMode = kModeVga;
     prepareDisplay(kModeVga);
     setVideoMode(kModeVga);
     outputBefore = machine.output().size();
