@@ -70,9 +70,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     } else if (argument == "--version") {
       options.version = true;
     } else if (argument == "--keys" || argument == "--capture" || argument == "--trace" ||
-               argument == "--record" ||
-               argument == "--window-capture" || argument == "--fps" || argument == "--vbe" ||
-               argument == "--vbe-modes") {
+               argument == "--record" || argument == "--window-capture" || argument == "--fps" ||
+               argument == "--vbe" || argument == "--vbe-modes") {
       if ((text = value(argument)) == nullptr) return false;
       if (argument == "--keys") {
         options.keysFile = text;

@@ -39,8 +39,7 @@ std::string avErrorText(int code) {
 
 RecordEncoder::~RecordEncoder() { close(); }
 
-bool RecordEncoder::open(const RecordFormat& format, const std::string& path,
-                         std::string& error) {
+bool RecordEncoder::open(const RecordFormat& format, const std::string& path, std::string& error) {
   format_ = &format;
   int code = avformat_alloc_output_context2(&container_, nullptr, format.muxer, path.c_str());
   if (code < 0 || container_ == nullptr) {
@@ -88,8 +87,8 @@ bool RecordEncoder::start(const RecordFrames& frames, int ticksPerSecond, int fr
   setEncoderOptions(*format_, codec_);
   int code = avcodec_open2(codec_, encoder, nullptr);
   if (code < 0) {
-    error = "cannot start the " + std::string(format_->videoEncoder) + " encoder: " +
-            avErrorText(code);
+    error =
+        "cannot start the " + std::string(format_->videoEncoder) + " encoder: " + avErrorText(code);
     return false;
   }
   AVStream* stream = avformat_new_stream(container_, nullptr);

@@ -13,8 +13,8 @@ enum class RecordFamily {
 };
 
 struct RecordFormat {
-  const char* extension;     // lower case, with the dot
-  const char* muxer;         // libavformat's name for the container
+  const char* extension;  // lower case, with the dot
+  const char* muxer;      // libavformat's name for the container
   RecordFamily family;
   const char* videoEncoder;  // libavcodec's name for the encoder
   const char* audioEncoder;  // for the speaker's track; nullptr when the container has none

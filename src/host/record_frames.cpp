@@ -42,9 +42,9 @@ RecordFrames::RecordFrames(RecordFamily family, int width, int height)
     scaled_.assign(static_cast<size_t>(encodedWidth()) * encodedHeight(), 0);
     // The same size in and out: only the colour conversion, BT.601 limited
     // range (libswscale's default), as the stream is tagged.
-    sws_ = sws_getContext(encodedWidth(), encodedHeight(), AV_PIX_FMT_BGR0, encodedWidth(),
-                          encodedHeight(), AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
-                          nullptr);
+    sws_ =
+        sws_getContext(encodedWidth(), encodedHeight(), AV_PIX_FMT_BGR0, encodedWidth(),
+                       encodedHeight(), AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
   }
 }
 

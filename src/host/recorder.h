@@ -26,8 +26,7 @@ class Recorder {
  public:
   // Checks the extension and the encoders it needs, and creates the file
   // under a temporary name; nullptr with the message when one fails.
-  static std::unique_ptr<Recorder> open(const std::string& path, int frameRate,
-                                        std::string& error);
+  static std::unique_ptr<Recorder> open(const std::string& path, int frameRate, std::string& error);
   ~Recorder();  // an unfinished recording is thrown away
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

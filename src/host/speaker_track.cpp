@@ -4,11 +4,10 @@ namespace host {
 
 void SpeakerTrack::change(int64_t tick, uint16_t hertz) {
   if (hertz != 0) beeped_ = true;
-  if (!changes_.empty() && changes_.back().tick == tick) {
-    changes_.back().hertz = hertz;  // only the last change of an instant is heard
-  } else if (changes_.empty() ? hertz != 0 : changes_.back().hertz != hertz) {
-    changes_.push_back({tick, hertz});
-  }
+  // Only the last change of an instant is heard.
+  if (!changes_.empty() && changes_.back().tick == tick) changes_.pop_back();
+  uint16_t before = changes_.empty() ? 0 : changes_.back().hertz;
+  if (hertz != before) changes_.push_back({tick, hertz});
 }
 
 SpeakerSamples::SpeakerSamples(const SpeakerTrack& track, int ticksPerSecond, int sampleRate)
