@@ -17,7 +17,8 @@ bool makeFolder(const std::string& path);
 std::string temporaryPathFor(const std::string& path);
 // Renames the complete temporary file to its final name; false with the
 // reason (strerror) in error.
-bool commitTemporary(const std::string& temporaryPath, const std::string& path, std::string& error);
+bool commitTemporary(const std::string& temporaryPath, const std::string& path,
+                     std::string& error);
 // Removes a temporary file that will not be completed.
 void discardTemporary(const std::string& temporaryPath);
 
