@@ -108,6 +108,7 @@ bool RecordEncoder::start(const RecordFrames& frames, int ticksPerSecond, int fr
     return false;
   }
   stream_ = stream;
+  headerWritten_ = true;
   return true;
 }
 
@@ -156,6 +157,7 @@ bool RecordEncoder::finish(std::string& error) {
   }
   if (!drain(error)) return false;
   code = av_write_trailer(container_);
+  headerWritten_ = false;
   if (code < 0) {
     error = avErrorText(code);
     return false;
@@ -172,6 +174,10 @@ bool RecordEncoder::finish(std::string& error) {
 void RecordEncoder::close() {
   avcodec_free_context(&codec_);
   if (container_ != nullptr) {
+    // A muxer frees what it holds back (the GIF muxer a packet) in its
+    // trailer: written even into a file that is thrown away.
+    if (headerWritten_) av_write_trailer(container_);
+    headerWritten_ = false;
     if (container_->pb != nullptr) avio_closep(&container_->pb);
     avformat_free_context(container_);
     container_ = nullptr;

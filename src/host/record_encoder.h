@@ -47,6 +47,7 @@ class RecordEncoder {
   AVFormatContext* container_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVStream* stream_ = nullptr;
+  bool headerWritten_ = false;  // and the trailer not yet
   std::map<int64_t, int64_t> durations_;  // by pts, until the frame's packet comes out
 };
 
