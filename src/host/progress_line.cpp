@@ -39,7 +39,9 @@ void ProgressLine::frame(uint64_t micros) {
   if (++done_ == 1) startMicros_ = micros;
   if (shown_ && micros - drawnMicros_ < kRedrawMicros && done_ != total_) return;
   drawnMicros_ = micros;
-  std::string line = "\r" + text(done_, total_, micros - startMicros_) + "\x1b[K";
+  std::string line(1, '\r');
+  line += text(done_, total_, micros - startMicros_);
+  line += "\x1b[K";
   writeAll(STDERR_FILENO, line.data(), line.size());
   shown_ = true;
 }
