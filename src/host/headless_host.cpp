@@ -11,6 +11,7 @@
 #include "host/dos_lookup.h"
 #include "host/files.h"
 #include "host/png_file.h"
+#include "host/stop_signals.h"
 #include "host/terminal.h"
 #include "host/typing.h"
 #include "pc/scan_codes.h"
@@ -69,6 +70,11 @@ void HeadlessHost::start() {
   // From the start, so that keys typed while the scene loads are neither
   // echoed nor held back for a line end.
   if (source_ == KeySource::Terminal) enterRawMode();
+  if (recorder_ != nullptr) catchStopSignals();
+}
+
+void HeadlessHost::stopIfSignalled() {
+  if (int signal = stopSignal(); signal != 0) terminate(128 + signal);
 }
 
 void HeadlessHost::writeOutput(const char* text, size_t length) {
@@ -120,6 +126,7 @@ void writeCapture(HeadlessHost& host, const std::string& path, const pc::Display
 }  // namespace
 
 void HeadlessHost::framePresented(const pc::DisplayView& view) {
+  stopIfSignalled();
   if (!options_.captureDir.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
@@ -147,6 +154,7 @@ void HeadlessHost::nosound() {
 }
 
 void HeadlessHost::delay(uint16_t milliseconds) {
+  stopIfSignalled();
   if (recorder_ != nullptr) recorder_->delay(milliseconds);
 }
 
@@ -180,6 +188,7 @@ void HeadlessHost::typeInputByte(int byte) {
 }
 
 bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
+  stopIfSignalled();
   if (inputEnded_) return false;
   if (source_ == KeySource::Terminal) enterRawMode();
   bool wait =

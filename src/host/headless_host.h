@@ -57,6 +57,8 @@ class HeadlessHost : public pc::Host {
   void pace();
   // Ends the host's own things (window, sound) before the exit.
   virtual void shutDown() {}
+  // Ends the run (status 128 + N) once signal N asked for it.
+  void stopIfSignalled();
   // Completes the recording; the status to exit with.
   int finishRecording(int status);
   // With --capture, writes the text screen as the next text-NNNNN.png.

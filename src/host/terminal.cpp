@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "host/stop_signals.h"
+
 namespace host {
 namespace {
 
@@ -74,7 +76,10 @@ int readInputByte(int timeoutMs) {
   struct pollfd input = {STDIN_FILENO, POLLIN, 0};
   for (;;) {
     int ready = ::poll(&input, 1, timeoutMs);
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR) {
+      if (stopSignal() != 0) return -1;  // the host ends the run
+      continue;
+    }
     if (ready <= 0) return -1;
     unsigned char byte;
     ssize_t count = ::read(STDIN_FILENO, &byte, 1);

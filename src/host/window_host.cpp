@@ -292,6 +292,7 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
       queued = queued || pc::keyBytesQueued() != before;
     }
     if (queued || need != pc::InputNeed::Wait) return true;
+    stopIfSignalled();
     SDL_WaitEventTimeout(nullptr, 10);
   }
 }
