@@ -20,6 +20,18 @@ for screen in 1 2 3 4; do
     decoded "$WORK/run.$kind" "$WORK/decoded.rgb"
     cmp -s "$WORK/captured.rgb" "$WORK/decoded.rgb" || fail "screen $screen: the $kind differs from the captures"
   done
+  # MP4 and WebM: the last frame, scaled as recorded, within the loss of the
+  # codecs (colours in their places, the picture where it belongs).
+  for kind in mp4 webm; do
+    run_in "$SAMPLES" --keys "$WORK/keys" --record "$WORK/run.$kind" textured.asc 9 3 5 0
+    expect_status 0
+    width=$(video_field "$WORK/run.$kind" width)
+    height=$(video_field "$WORK/run.$kind" height)
+    psnr=$(ffmpeg -nostdin -i "$WORK/run.$kind" -i "$WORK/frames/frame-00012.png" -lavfi \
+      "[0:v]select=eq(n\,11)[a];[1:v]scale=$width:$height:flags=neighbor,format=yuv420p[b];[a][b]psnr" \
+      -f null - 2>&1 | sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p')
+    awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p > 40) }' || fail "screen $screen: the $kind's last frame at $psnr dB"
+  done
 done
 
 # The viewer changing palettes between frames (7 loads phong.pal, 5 the red
