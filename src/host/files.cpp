@@ -41,13 +41,19 @@ std::string temporaryPathFor(const std::string& path) {
 
 bool commitTemporary(const std::string& temporaryPath, const std::string& path,
                      std::string& error) {
-  if (std::rename(temporaryPath.c_str(), path.c_str()) == 0) return true;
+  if (std::rename(temporaryPath.c_str(), path.c_str()) == 0) {
+    forgetTemporary(temporaryPath);
+    return true;
+  }
   error = std::strerror(errno);
   discardTemporary(temporaryPath);
   return false;
 }
 
-void discardTemporary(const std::string& temporaryPath) { std::remove(temporaryPath.c_str()); }
+void discardTemporary(const std::string& temporaryPath) {
+  forgetTemporary(temporaryPath);
+  std::remove(temporaryPath.c_str());
+}
 
 void noteTemporary(const std::string& temporaryPath) {
   if (temporaryPath.size() >= PATH_MAX) return;

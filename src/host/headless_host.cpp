@@ -54,10 +54,17 @@ bool HeadlessHost::open(std::string& error) {
     error = "cannot make the capture folder " + options_.captureDir + ": " + std::strerror(errno);
     return false;
   }
+  if (!options_.recordFile.empty()) {
+    int rate = options_.fps > 0 ? options_.fps : kDefaultRefreshRate;
+    recorder_ = Recorder::open(options_.recordFile, rate, error);
+    if (recorder_ == nullptr) return false;
+  }
   return true;
 }
 
 void HeadlessHost::start() {
+  progress_.enable(showsProgress_ && stderrIsTerminal() &&
+                   (!options_.captureDir.empty() || !options_.recordFile.empty()));
   for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
   // From the start, so that keys typed while the scene loads are neither
   // echoed nor held back for a line end.
@@ -65,6 +72,7 @@ void HeadlessHost::start() {
 }
 
 void HeadlessHost::writeOutput(const char* text, size_t length) {
+  progress_.clear();
   const int failure = writeAll(STDOUT_FILENO, text, length);
   // A broken pipe raises SIGPIPE, which ends the run by itself.
   if (failure != 0 && !outputFailed_ && pendingSignal() == 0) {
@@ -76,6 +84,7 @@ void HeadlessHost::writeOutput(const char* text, size_t length) {
 }
 
 void HeadlessHost::writeError(const char* text, size_t length) {
+  progress_.clear();
   writeAll(STDERR_FILENO, text, length);
 }
 
@@ -144,9 +153,45 @@ void HeadlessHost::framePresented(const pc::DisplayView& view) {
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
     writeCapture(options_.captureDir + name, view);
   }
+  if (recorder_ != nullptr) {
+    std::string error;
+    if (!recorder_->frame(view, error)) {
+      // One report; the run goes on without the recording.
+      recorder_.reset();
+      reportWriteFailure("trovak: " + error);
+    }
+  }
   pace();
   recordFrame(stats_, monotonicMicros());
+  progress_.frame(monotonicMicros());
   endIfSignalled();
+}
+
+void HeadlessHost::sound(uint16_t hertz) {
+  if (recorder_ != nullptr) recorder_->tone(hertz);
+}
+
+void HeadlessHost::nosound() {
+  if (recorder_ != nullptr) recorder_->tone(0);
+}
+
+void HeadlessHost::delay(uint16_t milliseconds) {
+  if (recorder_ != nullptr) recorder_->delay(milliseconds);
+  endIfSignalled();
+}
+
+int HeadlessHost::finishRecording(int status) {
+  if (recorder_ == nullptr) return status;
+  std::string error, note;
+  bool ok = recorder_->finish(error, note);
+  recorder_.reset();
+  if (!ok) {
+    reportWriteFailure("trovak: " + error);
+  } else if (!note.empty()) {
+    std::string message = "trovak: " + note + "\n";
+    writeError(message.data(), message.size());
+  }
+  return status;
 }
 
 void HeadlessHost::captureTextScreen() {
@@ -169,6 +214,7 @@ void HeadlessHost::typeInputByte(int byte) {
 }
 
 bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
+  endIfSignalled();
   if (inputEnded_) return false;
   if (source_ == KeySource::Terminal) enterRawMode();
   bool wait =
@@ -239,6 +285,8 @@ void HeadlessHost::terminate(int status) {
   std::free(reserve_);
   reserve_ = nullptr;
   captureTextScreen();
+  progress_.clear();
+  status = finishRecording(status);
   shutDown();
   if (trace_.isOpen() && !trace_.finish()) {
     reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "host/key_script.h"
 #include "host/options.h"
 #include "host/output_file.h"
+#include "host/progress_line.h"
+#include "host/recorder.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -30,6 +33,8 @@ class HeadlessHost : public pc::Host {
   virtual bool open(std::string& error);
   // Queues the key script; called once the machine exists.
   void start();
+  // The frames the run will show, for the progress line (0: not known).
+  void expectFrames(int frames) { progress_.expect(frames); }
 
   void writeOutput(const char* text, size_t length) override;
   void writeError(const char* text, size_t length) override;
@@ -38,6 +43,9 @@ class HeadlessHost : public pc::Host {
   void trace(const std::string& line) override;
   void textModeSet() override;
   void framePresented(const pc::DisplayView& view) override;
+  void sound(uint16_t hertz) override;
+  void nosound() override;
+  void delay(uint16_t milliseconds) override;
   void textKeyWait() override;
   bool fetchInput(pc::InputNeed need) override;
   [[noreturn]] void noMoreInput() override;
@@ -64,6 +72,8 @@ class HeadlessHost : public pc::Host {
   // Reports a failed write (one line on standard error); the run then ends
   // with kWriteFailedStatus.
   void reportWriteFailure(const std::string& message);
+  // Completes the recording; the status to exit with.
+  int finishRecording(int status);
   // With --capture, writes the text screen as the next text-NNNNN.png.
   void captureTextScreen();
   // One captured picture; the first that fails ends the capture.
@@ -84,6 +94,9 @@ class HeadlessHost : public pc::Host {
   void* reserve_ = nullptr;  // memory the ending can use when the rest has run out
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;
+  std::unique_ptr<Recorder> recorder_;
+  ProgressLine progress_;
+  bool showsProgress_ = true;  // the window shows the run itself
 };
 
 }  // namespace host

@@ -40,10 +40,13 @@ bool checkInput(const HostOptions& options, const Input& input, std::string& err
   struct stat read;
   if (stat(input.path.c_str(), &read) != 0) return true;
   struct stat written;
-  if (!options.traceFile.empty() && stat(options.traceFile.c_str(), &written) == 0 &&
-      sameFile(read, written)) {
-    error = "--trace " + options.traceFile + " would overwrite " + input.label;
-    return false;
+  const std::pair<const char*, const std::string*> files[] = {
+      {"--trace", &options.traceFile}, {"--record", &options.recordFile}};
+  for (const auto& [option, path] : files) {
+    if (!path->empty() && stat(path->c_str(), &written) == 0 && sameFile(read, written)) {
+      error = std::string(option) + " " + *path + " would overwrite " + input.label;
+      return false;
+    }
   }
   const std::optional<struct stat> folder = holdingFolder(input.path);
   if (!folder) return true;
@@ -81,7 +84,8 @@ bool checkOutputPaths(const HostOptions& options, std::string& error) {
 
 bool checkReadAgainstOutputs(const HostOptions& options, const std::string& dosName,
                              std::string& error) {
-  if (options.traceFile.empty() && options.captureDir.empty() && options.windowCaptureDir.empty()) {
+  if (options.traceFile.empty() && options.recordFile.empty() && options.captureDir.empty() &&
+      options.windowCaptureDir.empty()) {
     return true;
   }
   std::optional<std::string> path = findDosPath(dosName);

@@ -1,5 +1,6 @@
-// Outputs that would overwrite what the run reads: the trace must not be one
-// of its input files, and the capture folders must not hold one.
+// Outputs that would overwrite what the run reads: the trace and the
+// recording must not be one of its input files, and the capture folders must
+// not hold one.
 #pragma once
 
 #include <string>

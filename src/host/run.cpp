@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automatic.h"
 #include "app/startup.h"
 #include "host/headless_host.h"
 #include "host/options.h"
@@ -71,6 +72,8 @@ int run(int argc, char** argv) {
   if (!host->open(error)) return notStarted(error);
   TheHost = host.get();
   pc::installHost(host.get(), options.vbe);
+  // Angles on the command line make an automatic run of a known length.
+  if (options.positional.size() >= 3) host->expectFrames(kAutomaticFrameLimit);
   host->start();
 
   std::vector<const char*> viewerArguments = {"trovak"};

@@ -10,6 +10,7 @@
 
 #include "host/signals.h"
 
+
 namespace host {
 namespace {
 
@@ -22,6 +23,7 @@ bool ExitHandlerInstalled = false;
 
 bool stdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 bool stdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 int writeAll(int fd, const char* text, size_t length) {
   while (length > 0) {

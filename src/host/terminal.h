@@ -7,6 +7,7 @@ namespace host {
 
 bool stdoutIsTerminal();
 bool stdinIsTerminal();
+bool stderrIsTerminal();
 // Clears the terminal screen (only when standard output is a terminal).
 void clearTerminal();
 // Writes all of the bytes to a file descriptor; 0, or the errno of the write

@@ -23,15 +23,7 @@ void audioCallback(void* user, Uint8* stream, int length) {
   auto* samples = reinterpret_cast<int16_t*>(stream);
   int count = length / 2;
   uint32_t hertz = host->toneHertz.load();
-  for (int i = 0; i < count; ++i) {
-    if (hertz == 0) {
-      samples[i] = 0;
-      continue;
-    }
-    host->phase += static_cast<double>(hertz) / host->sampleRate;
-    if (host->phase >= 1.0) host->phase -= static_cast<int>(host->phase);
-    samples[i] = host->phase < 0.5 ? 3000 : -3000;
-  }
+  for (int i = 0; i < count; ++i) samples[i] = host->wave.next(hertz, host->sampleRate);
 }
 
 // The window size for a mode: 320 x 200 shown at 4:3, 640 x 480 at 1:1 or
@@ -65,7 +57,8 @@ bool windowAvailable() {
 }
 
 WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options) {
-  fps_ = options.fps < 0 ? 70 : options.fps;
+  fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
+  showsProgress_ = false;
 }
 
 WindowHost::~WindowHost() { shutDown(); }
@@ -336,13 +329,18 @@ void WindowHost::openAudio() {
 }
 
 void WindowHost::sound(uint16_t hertz) {
+  HeadlessHost::sound(hertz);
   openAudio();
   toneHertz.store(hertz);
 }
 
-void WindowHost::nosound() { toneHertz.store(0); }
+void WindowHost::nosound() {
+  HeadlessHost::nosound();
+  toneHertz.store(0);
+}
 
 void WindowHost::delay(uint16_t milliseconds) {
+  HeadlessHost::delay(milliseconds);
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
     if (window_ != nullptr) pumpEvents();
