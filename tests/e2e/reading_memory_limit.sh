@@ -24,17 +24,21 @@ key_script "$WORK/keys" "  5"
 write_tiny_scene "$WORK/tiny.asc"
 "$BUILD/make_samples" --large "$WORK/large.asc" 150000 > /dev/null  # a model of about 40 MB
 
-# The least of these limits under which the tiny scene reaches the menu: what
-# the run needs besides the model.
-base=""
-for limit in 16384 24576 32768 49152 65536 98304 131072 196608 262144 393216 524288 1048576; do
-  run_limited "$limit" tiny.asc
-  if [ "$status" -eq 0 ] && grep -q 'Exit' "$WORK/stdout"; then
-    base=$limit
-    break
-  fi
+# What the run needs besides the model: the least limit, to within 2 MB, under
+# which the tiny scene reaches the menu (found by halving; the libraries alone
+# take hundreds of megabytes of address space).
+reaches_menu() {
+  run_limited "$1" tiny.asc
+  [ "$status" -eq 0 ] && grep -q 'Exit' "$WORK/stdout"
+}
+low=8192
+high=8388608
+reaches_menu "$high" || fail "the tiny scene does not reach the menu even with 8 GB"
+while [ $((high - low)) -gt 2048 ]; do
+  middle=$(((low + high) / 2))
+  if reaches_menu "$middle"; then high=$middle; else low=$middle; fi
 done
-[ -n "$base" ] || fail "the tiny scene never reached the menu"
+base=$high
 
 for extra in 0 4096 8192 16384; do
   run_limited $((base + extra)) large.asc
