@@ -302,56 +302,39 @@ inline Scene smallScene() {
   return scene;
 }
 
-// The mesh in pieces of at most the given number of faces, each with the
-// vertices its faces use, in the order the faces first use them.
-inline std::vector<Mesh> splitMesh(const Mesh& mesh, size_t mostFaces) {
-  std::vector<Mesh> pieces;
-  for (size_t first = 0; first < mesh.faces.size(); first += mostFaces) {
-    Mesh piece{mesh.name + std::to_string(pieces.size() + 1), mesh.mapped, {}, {}};
-    std::vector<int> index(mesh.vertices.size(), -1);
-    const auto use = [&](int v) {
-      if (index[v] < 0) {
-        index[v] = static_cast<int>(piece.vertices.size());
-        piece.vertices.push_back(mesh.vertices[v]);
-      }
-      return index[v];
-    };
-    for (size_t f = first; f < std::min(mesh.faces.size(), first + mostFaces); ++f) {
-      Triangle t = mesh.faces[f];
-      t.a = use(t.a);
-      t.b = use(t.b);
-      t.c = use(t.c);
-      piece.faces.push_back(t);
-    }
-    pieces.push_back(std::move(piece));
-  }
-  return pieces;
-}
+// The most faces of a scene of one ring: the reader counts faces and
+// vertices in 16-bit numbers.
+constexpr int kLargestRing = 32600;
+// The most faces of each ring of a larger scene: few enough that the
+// object's normal points (one per face and one per vertex) stay within 16
+// bits too.
+constexpr int kLargestOfManyRings = 21500;
 
-// The reader counts an object's faces and vertices in 16-bit signed numbers.
-constexpr int kMostFacesPerObject = 32600;
-
-// A fine ring of at least the given number of faces (at least 18), about 150
-// pixels across from the default camera, about half of its faces turned
-// towards the eye; mapped, it carries the two sample materials. Beyond the
-// faces one object can hold it is cut into arcs, one object each.
-inline Scene largeScene(int faces, bool mapped = false) {
+// A fine ring of at least the given number of faces (at least 18, at most
+// kLargestRing) centred at centre, about 150 pixels across from the default
+// camera when centred at the origin, about half of its faces turned towards
+// the eye; mapped, it carries the two sample materials.
+inline Mesh largeRing(const std::string& name, Vec centre, int faces, bool mapped) {
   // About 2.75 steps around the ring for each step around the tube, as the
   // radii are, so that the grid cells are roughly square.
   int tubeSteps = static_cast<int>(std::lround(std::sqrt(faces / 5.5)));
   if (tubeSteps < 3) tubeSteps = 3;
   int ringSteps = (faces + 2 * tubeSteps - 1) / (2 * tubeSteps);
   if (ringSteps < 3) ringSteps = 3;
+  return makeTorus(name, centre, 220, 80, ringSteps, tubeSteps, mapped);
+}
+
+// At least the given number of faces (at least 18) as one ring, or, beyond
+// kLargestRing, as the fewest rings of equal size of at most
+// kLargestOfManyRings faces, each one 400 units behind the one before.
+inline Scene largeScene(int faces, bool mapped = false) {
   Scene scene;
-  Mesh ring = makeTorus("Ring", {0, 0, 0}, 220, 80, ringSteps, tubeSteps, mapped);
-  if (ring.faces.size() <= 32767 && ring.vertices.size() <= 32767) {
-    scene.meshes.push_back(std::move(ring));
-    return scene;
-  }
-  // Whole steps around the ring in each arc.
-  const size_t perStep = 2 * static_cast<size_t>(tubeSteps);
-  for (Mesh& arc : splitMesh(ring, kMostFacesPerObject / perStep * perStep)) {
-    scene.meshes.push_back(std::move(arc));
+  const int rings =
+      faces <= kLargestRing ? 1 : (faces + kLargestOfManyRings - 1) / kLargestOfManyRings;
+  const int each = (faces + rings - 1) / rings;
+  for (int i = 0; i < rings; ++i) {
+    const std::string name = i == 0 ? "Ring" : "Ring" + std::to_string(i + 1);
+    scene.meshes.push_back(largeRing(name, {0, 0, 400.0 * i}, each, mapped));
   }
   return scene;
 }

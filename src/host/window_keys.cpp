@@ -5,15 +5,15 @@
 namespace host {
 namespace {
 
-// The key of a name of the PC table; a name it lacks does not compile.
-consteval const pc::PcKey* key(std::string_view name) {
-  const pc::PcKey* found = pc::findPcKey(name);
-  return found != nullptr ? found : throw "no such PC key";
+// The place of a name in the PC table; a name it lacks does not compile.
+consteval int key(std::string_view name) {
+  const int index = pc::pcKeyIndex(name);
+  return index >= 0 ? index : throw "no such PC key";
 }
 
 struct WindowKey {
   SDL_Scancode scancode;
-  const pc::PcKey* pcKey;
+  int pcKey;  // index into pc::kPcKeys
 };
 
 // SDL names keys by their place on today's keyboards, which is where the PC
@@ -125,7 +125,7 @@ constexpr WindowKey kWindowKeys[] = {
 
 const pc::PcKey* pcKeyForScancode(SDL_Scancode scancode) {
   for (const WindowKey& entry : kWindowKeys) {
-    if (entry.scancode == scancode) return entry.pcKey;
+    if (entry.scancode == scancode) return &pc::kPcKeys[entry.pcKey];
   }
   return nullptr;
 }

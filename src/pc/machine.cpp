@@ -27,8 +27,9 @@ Machine& machine() {
 
 void traceEvent(const std::string& line) { machine().host->trace(line); }
 
-DisplayView currentDisplay() {
+DisplayView currentDisplay(uint64_t blinkPhase) {
   Machine& m = machine();
+  if (!m.graphicsMode) return textDisplay(blinkPhase);
   DisplayView view;
   view.dac = m.dac;
   if (m.biosMode == 0x13) {

@@ -4,7 +4,9 @@
 // its characters from it, and the viewer's controls take their codes from it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace pc {
@@ -126,18 +128,26 @@ inline constexpr PcKey kPcKeys[] = {
     {"GreyDel", 0x53, true, 0, 0},
 };
 
-// The key of a name, or nullptr.
-constexpr const PcKey* findPcKey(std::string_view name) {
-  for (const PcKey& key : kPcKeys) {
-    if (name == key.name) return &key;
+// The place of a key name in kPcKeys, or -1. (Indices rather than pointers,
+// so that compile-time lookups stay constant expressions under the
+// sanitizers' null checks.)
+constexpr int pcKeyIndex(std::string_view name) {
+  for (size_t i = 0; i < std::size(kPcKeys); ++i) {
+    if (name == kPcKeys[i].name) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
+}
+
+// The key of a name, or nullptr.
+inline const PcKey* findPcKey(std::string_view name) {
+  const int index = pcKeyIndex(name);
+  return index < 0 ? nullptr : &kPcKeys[index];
 }
 
 // The make code of a key name known when compiling ("Esc", "Up", ...).
 consteval uint8_t scanCode(std::string_view name) {
-  const PcKey* key = findPcKey(name);
-  return key != nullptr ? key->code : throw "no such key";
+  const int index = pcKeyIndex(name);
+  return index >= 0 ? kPcKeys[index].code : throw "no such key";
 }
 
 constexpr uint8_t kScanEsc = scanCode("Esc");

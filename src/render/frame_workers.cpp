@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -42,10 +44,17 @@ inline void relax() {
 
 class Pool {
  public:
-  explicit Pool(unsigned threads) : threads_(threads), mail_(threads), claims_(threads) {
+  // As many of the threads as the system lets the program make.
+  explicit Pool(unsigned threads) : mail_(threads), claims_(threads) {
+    workers_.reserve(threads - 1);
     for (unsigned worker = 1; worker < threads; ++worker) {
-      workers_.emplace_back([this, worker] { serve(worker); });
+      try {
+        workers_.emplace_back([this, worker] { serve(worker); });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    threads_ = static_cast<unsigned>(workers_.size()) + 1;
   }
 
   ~Pool() {
@@ -143,7 +152,7 @@ class Pool {
     }
   }
 
-  const unsigned threads_;
+  unsigned threads_ = 1;
   std::vector<Mailbox> mail_;
   std::vector<Claim> claims_;
   std::vector<std::thread> workers_;
@@ -164,7 +173,14 @@ void setThreadCount(unsigned count) {
   count = std::max(count, 1u);
   if (count == threadCount()) return;
   pool.reset();
-  if (count > 1) pool = std::make_unique<Pool>(count);
+  if (count == 1) return;
+  // Where the system has no room for the threads, the main thread draws alone.
+  try {
+    pool = std::make_unique<Pool>(count);
+  } catch (const std::bad_alloc&) {
+    pool.reset();
+  }
+  if (pool && pool->threads() == 1) pool.reset();
 }
 
 unsigned threadCount() { return pool ? pool->threads() : 1; }

@@ -13,7 +13,8 @@ namespace frame_workers {
 
 // Threads that work on a frame, the main thread included; 1 (the start
 // value) leaves every frame to the main thread alone. The workers live until
-// the count changes or the program ends.
+// the count changes or the program ends. Where the system cannot make them
+// all, there are as many as it could make.
 void setThreadCount(unsigned count);
 unsigned threadCount();
 

@@ -1,10 +1,12 @@
 // The headless host: a run that waits for a key that cannot come ends with
-// status 2; captures and the trace are written as the frames are shown.
+// status 2; captures and the trace are written as the frames are shown; a
+// signal ends the run through the host's ending at its next safe point.
 #include "host/headless_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "host/png_file.h"
+#include "host/signals.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -144,6 +147,40 @@ TEST_F(HeadlessHostTest, CapturesAndTraceAreWritten) {
   EXPECT_EQ(second.pixels[0], 0xA0B0C0u);
 }
 
+// The text screen is captured at each key asked for in text mode and at the
+// end, as text-NNNNN.png, counted apart from the frames.
+TEST_F(HeadlessHostTest, TextScreensAreCapturedAtKeysAndAtTheEnd) {
+  host::HostOptions options;
+  options.captureDir = Folder + "/frames";
+  EXPECT_EXIT(
+      {
+        start("type \"abc\"\n", options);
+        pc::print("first");
+        pc::getch();
+        pc::biosSetVideoMode(0x13);
+        showFrame();
+        pc::getch();  // in a graphics mode: no text capture
+        pc::biosSetVideoMode(3);
+        pc::print("\xDB");
+        pc::getch();
+        pc::terminate(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  host::PngImage first, second, end, frame;
+  ASSERT_TRUE(host::readPng(options.captureDir + "/text-00001.png", first));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/text-00002.png", second));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/text-00003.png", end));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/frame-00001.png", frame));
+  EXPECT_FALSE(std::ifstream(options.captureDir + "/text-00004.png").good());
+  EXPECT_FALSE(first.paletted);
+  EXPECT_EQ(first.width, 720);
+  EXPECT_EQ(first.height, 400);
+  EXPECT_EQ(second.pixels[0], 0xAAAAAAu);  // the block in light grey
+  EXPECT_EQ(second.pixels, end.pixels);
+  EXPECT_NE(first.pixels, second.pixels);
+  EXPECT_EQ(frame.width, 320);
+}
+
 TEST_F(HeadlessHostTest, ABadKeyScriptIsRefusedWithItsLine) {
   host::HostOptions options;
   options.keysFile = Folder + "/bad.txt";
@@ -152,6 +189,55 @@ TEST_F(HeadlessHostTest, ABadKeyScriptIsRefusedWithItsLine) {
   std::string error;
   EXPECT_FALSE(headless.open(error));
   EXPECT_EQ(error, "key script " + options.keysFile + " line 2: unknown command 'fly'");
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(HeadlessHostTest, ASignalEndsTheRunAtTheNextFrameWithTraceAndStatistics) {
+  host::HostOptions options;
+  options.traceFile = Folder + "/trace.txt";
+  options.stats = true;
+  EXPECT_EXIT(
+      {
+        host::installSignalHandlers();
+        start("", options);
+        pc::biosSetVideoMode(0x13);
+        showFrame();
+        showFrame();
+        std::raise(SIGTERM);  // the handler only notes it
+        showFrame();          // the next safe point ends the run
+        pc::printError("never printed\n");
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "^trovak: frames 3, ms per frame");
+  EXPECT_EQ(fileText(options.traceFile), "mode 0x13\nshow\nshow\nshow\n");
+}
+
+TEST_F(HeadlessHostTest, AFailedWriteEndsARunOfStatusZeroWithThree) {
+  host::HostOptions options;
+  options.traceFile = "/dev/full";
+  EXPECT_EXIT(
+      {
+        start("", options);
+        pc::biosSetVideoMode(0x13);
+        showFrame();
+        pc::terminate(0);
+      },
+      ::testing::ExitedWithCode(host::kWriteFailedStatus),
+      "^trovak: cannot write the trace file /dev/full: No space left on device\n$");
+  // A run that fails for itself keeps its own status.
+  EXPECT_EXIT(
+      {
+        start("", options);
+        pc::biosSetVideoMode(3);
+        pc::terminate(1);
+      },
+      ::testing::ExitedWithCode(1), "No space left on device");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@
 #include "formats/materials.h"
 #include "pc/pc.h"
 #include "pc/test_machine.h"
-#include "scene/face.h"
 #include "scene/camera.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -100,24 +100,6 @@ TEST(FrameCompare, ListsDifferingPixelsInRowOrder) {
   EXPECT_TRUE(frames::differences(a, a).empty());
 }
 
-// Beyond one object's faces the ring comes in arcs, each within the reader's
-// 16-bit counts, together all of the ring.
-TEST(SampleGeometry, RingsBeyondOneObjectComeInArcs) {
-  const samples::Scene whole = samples::largeScene(100000);
-  ASSERT_GT(whole.meshes.size(), 3u);
-  size_t faces = 0;
-  for (const samples::Mesh& arc : whole.meshes) {
-    EXPECT_LE(arc.faces.size(), 32600u);
-    EXPECT_LE(arc.vertices.size(), 32767u);
-    for (const samples::Triangle& face : arc.faces) {
-      EXPECT_LT(std::max({face.a, face.b, face.c}), static_cast<int>(arc.vertices.size()));
-    }
-    faces += arc.faces.size();
-  }
-  EXPECT_GE(faces, 100000u);
-  EXPECT_NE(whole.meshes[0].name, whole.meshes[1].name);
-}
-
 TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
   for (int faces : {200, 2000, 20000, 30000, 32600}) {
     for (bool mapped : {false, true}) {
@@ -139,6 +121,24 @@ TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
       }
       EXPECT_GT(facing, static_cast<int>(mesh.faces.size()) * 2 / 5) << faces;
       EXPECT_LT(facing, static_cast<int>(mesh.faces.size()) * 3 / 5) << faces;
+    }
+  }
+}
+
+TEST(SampleGeometry, LargerScenesAreRingsWhoseCountsStayWithinSixteenBits) {
+  for (int faces : {32601, 70000, 250000}) {
+    for (bool mapped : {false, true}) {
+      const samples::Scene scene = samples::largeScene(faces, mapped);
+      EXPECT_EQ(scene.meshes.size(), static_cast<size_t>((faces + 21499) / 21500)) << faces;
+      size_t total = 0;
+      for (const samples::Mesh& mesh : scene.meshes) {
+        // Faces, vertices and the normal points of both: the viewer's counts.
+        EXPECT_LE(mesh.faces.size() + mesh.vertices.size(), 32767u) << faces;
+        EXPECT_EQ(mesh.mapped, mapped);
+        total += mesh.faces.size();
+      }
+      EXPECT_GE(total, static_cast<size_t>(faces));
+      EXPECT_LT(total, static_cast<size_t>(faces) * 101 / 100);
     }
   }
 }
