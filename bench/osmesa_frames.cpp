@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_osmesa: cannot read %s\n", argv[1]);
     return 1;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
 
   // The scene as the viewer reads it, on a machine of the tests' kind.
   pc::TestMachine machine;
@@ -116,10 +117,22 @@ int main(int argc, char** argv) {
     // The camera: x right, y up, z into the screen; OpenGL looks down -z.
     const Vector3 e = camera.position->world;
     const Vector3 r = camera.right, u = camera.up, f = camera.forward;
-    const GLfloat view[16] = {r.x, u.x, -f.x, 0, r.y, u.y, -f.y, 0, r.z, u.z, -f.z, 0,
+    const GLfloat view[16] = {r.x,
+                              u.x,
+                              -f.x,
+                              0,
+                              r.y,
+                              u.y,
+                              -f.y,
+                              0,
+                              r.z,
+                              u.z,
+                              -f.z,
+                              0,
                               -(r.x * e.x + r.y * e.y + r.z * e.z),
                               -(u.x * e.x + u.y * e.y + u.z * e.z),
-                              f.x * e.x + f.y * e.y + f.z * e.z, 1};
+                              f.x * e.x + f.y * e.y + f.z * e.z,
+                              1};
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(view);
     const GLfloat lightAt[] = {light.x, light.y, light.z, 1.0f};
@@ -139,10 +152,10 @@ int main(int argc, char** argv) {
       corners.clear();
       for (const auto& [depth, face] : order) {
         for (const ScenePoint* v : {face->vertexA, face->vertexB, face->vertexC}) {
-          const ScenePoint* n = shading == 3 || v->normalPoint == nullptr ? face->normalPoint
-                                                                          : v->normalPoint;
-          corners.push_back({v->world.x, v->world.y, v->world.z, n->world.x, n->world.y,
-                             n->world.z});
+          const ScenePoint* n =
+              shading == 3 || v->normalPoint == nullptr ? face->normalPoint : v->normalPoint;
+          corners.push_back(
+              {v->world.x, v->world.y, v->world.z, n->world.x, n->world.y, n->world.z});
         }
       }
       glVertexPointer(3, GL_FLOAT, sizeof(Corner), &corners[0].x);

@@ -33,17 +33,17 @@ void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t a
   ScenePoint* const* normals = object.normalPoints.data();
   const size_t vertexCount = object.vertices.size();
   const RotationBlock& block = object.rotation;
-  frame_workers::forEachRange(
-      vertexCount + object.normalPoints.size(), kPointsPerThread,
-      [&](size_t begin, size_t end, unsigned) {
-        if (begin < vertexCount) {
-          rotateEachXYZBy(vertices + begin, std::min(end, vertexCount) - begin, block);
-        }
-        if (end > vertexCount) {
-          const size_t from = std::max(begin, vertexCount) - vertexCount;
-          rotateEachXYZBy(normals + from, end - vertexCount - from, block);
-        }
-      });
+  frame_workers::forEachRange(vertexCount + object.normalPoints.size(), kPointsPerThread,
+                              [&](size_t begin, size_t end, unsigned) {
+                                if (begin < vertexCount) {
+                                  rotateEachXYZBy(vertices + begin,
+                                                  std::min(end, vertexCount) - begin, block);
+                                }
+                                if (end > vertexCount) {
+                                  const size_t from = std::max(begin, vertexCount) - vertexCount;
+                                  rotateEachXYZBy(normals + from, end - vertexCount - from, block);
+                                }
+                              });
 }
 
 void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {

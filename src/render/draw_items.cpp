@@ -114,7 +114,7 @@ bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box, bool shades
       item.corners = raster::triangleOf(face);
       if (raster::rejected(item.corners)) return false;
       item.kind = TexturedTriangleRoutine == fillTexturedTriangleVga ? ItemKind::kTexturedVga
-                                                                      : ItemKind::kTexturedSvga;
+                                                                     : ItemKind::kTexturedSvga;
       item.texture = face.texture;
       // Levels lie from 0 to 32.
       item.value = static_cast<int16_t>(std::clamp<int32_t>(textureLevelOf(face), -1, 33));
@@ -176,8 +176,8 @@ void drawItem(const DrawItem& item, raster::RowWindow window, int32_t* const* ta
       } else {
         // The low byte read as signed and widened with its sign, as plotDot
         // hands it to the kit.
-        raster::KitPage().plot(x, y,
-                               static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low))));
+        raster::KitPage().plot(
+            x, y, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low))));
       }
       break;
     }

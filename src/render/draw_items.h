@@ -34,11 +34,10 @@ struct ItemBox {
 uint32_t rowsOf(const ItemBox& box);
 
 // What drawFace draws for a face that passed the tests, lit as it lights it,
-// with the rows of its box; false when that is nothing (a face wholly off the screen, lines with no end
-// on it, a shading mode that draws nothing). The corners' shade fields are
-// left alone: the item holds the shades.
-// With shadesLit, the corners lit with their vertex normals take the shade
-// their vertices hold (vertexShades has lit them for this frame).
+// with the rows of its box; false when that is nothing (a face wholly off the screen, lines with no
+// end on it, a shading mode that draws nothing). The corners' shade fields are left alone: the item
+// holds the shades. With shadesLit, the corners lit with their vertex normals take the shade their
+// vertices hold (vertexShades has lit them for this frame).
 bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit = false);
 // What plotDot draws for a vertex; false when it draws nothing.
 bool itemOfDot(const ScenePoint& vertex, uint8_t colour, DrawItem& item, ItemBox& box);

@@ -90,10 +90,10 @@ struct alignas(64) WorkerState {
 // An object's faces in memory order and what the frame draws of it, kept
 // from frame to frame.
 struct ObjectFrame {
-  std::vector<Face*> sorted;     // the object's faces as the last sort left them
-  std::vector<Face*> byAddress;  // the same faces by increasing address
-  std::vector<uint32_t> placeOf;  // for each face of sorted, its place j in byAddress
-  size_t capacity = 0;            // of the arrays below
+  std::vector<Face*> sorted;            // the object's faces as the last sort left them
+  std::vector<Face*> byAddress;         // the same faces by increasing address
+  std::vector<uint32_t> placeOf;        // for each face of sorted, its place j in byAddress
+  size_t capacity = 0;                  // of the arrays below
   std::unique_ptr<uint64_t[]> entries;  // by place in memory order
   std::unique_ptr<DrawItem[]> items;
   std::unique_ptr<DrawItem[]> drawItems;  // in the painter's order, chunk by chunk
@@ -128,13 +128,12 @@ bool matches(const ObjectFrame& frame, const std::vector<Face*>& faces) {
   if (frame.sorted.size() != faces.size()) return false;
   const unsigned threads = frame_workers::threadsFor(faces.size(), kComparesPerThread);
   for (unsigned w = 0; w < threads; ++w) workers[w].differs = false;
-  frame_workers::forEachRange(faces.size(), kComparesPerThread,
-                              [&](size_t begin, size_t end, unsigned worker) {
-                                if (!std::equal(faces.begin() + begin, faces.begin() + end,
-                                                frame.sorted.begin() + begin)) {
-                                  workers[worker].differs = true;
-                                }
-                              });
+  frame_workers::forEachRange(
+      faces.size(), kComparesPerThread, [&](size_t begin, size_t end, unsigned worker) {
+        if (!std::equal(faces.begin() + begin, faces.begin() + end, frame.sorted.begin() + begin)) {
+          workers[worker].differs = true;
+        }
+      });
   for (unsigned w = 0; w < threads; ++w) {
     if (workers[w].differs) return false;
   }
@@ -189,10 +188,9 @@ void sortAndList(MeshObject& object, bool test) {
   const bool shadesLit = test && (object.shadingMode == 5 || object.shadingMode == 7);
   if (shadesLit) {
     ScenePoint* const* vertices = object.vertices.data();
-    frame_workers::forEachRange(object.vertices.size(), kVerticesPerThread,
-                                [&](size_t begin, size_t end, unsigned) {
-                                  vertexShades(vertices + begin, end - begin);
-                                });
+    frame_workers::forEachRange(
+        object.vertices.size(), kVerticesPerThread,
+        [&](size_t begin, size_t end, unsigned) { vertexShades(vertices + begin, end - begin); });
   }
   const FaceTests tests;
   const unsigned threads = frame_workers::threadsFor(count, kFacesPerThread);
@@ -328,7 +326,8 @@ void chooseBands(unsigned threads) {
         bands.push_back({first, last});
         first = last + 1;
       }
-      while (next < count && sum * static_cast<int64_t>(count) >= total * static_cast<int64_t>(next)) {
+      while (next < count &&
+             sum * static_cast<int64_t>(count) >= total * static_cast<int64_t>(next)) {
         ++next;
       }
     }

@@ -1,7 +1,7 @@
 // The frame's worker threads: a mailbox each, which the main thread posts a
-// job to, and a short spin before sleeping, so that the many small jobs of a
-// frame start without a system call while a run goes on, and an idle viewer
-// costs nothing.
+// job to, and a short spin before sleeping on either side, so that the many
+// small jobs of a frame start and end without a system call while a run goes
+// on, and an idle viewer costs nothing.
 #include "render/frame_workers.h"
 
 #include <algorithm>
@@ -23,13 +23,14 @@ namespace frame_workers {
 
 namespace {
 
-// How long a worker waits for the next job before it sleeps: longer than the
-// gap between two frames of a busy run, short enough not to matter between
-// the frames of a paced window. After a short while of spinning it offers
-// the processor to others while it waits, for a machine with more threads to
-// run than cores.
-constexpr auto kSpinTime = std::chrono::microseconds(1500);
-constexpr unsigned kPauseSpins = 256;
+// How long a thread spins for what it waits for (a worker for its next job,
+// the main thread for the others to finish one) before it sleeps: long
+// enough for the jobs of a frame, and the gap between two frames of a busy
+// run, to go without a system call; short enough that a spinning thread
+// takes little from the others on a machine with more threads to run than
+// cores, and nothing between the frames of a paced window.
+constexpr auto kWorkerSpin = std::chrono::microseconds(200);
+constexpr auto kJoinSpin = std::chrono::microseconds(50);
 // Pieces per thread, so that a thread held up by the system delays a job by
 // a small piece only.
 constexpr size_t kChunksPerThread = 4;
@@ -58,7 +59,7 @@ class Pool {
   }
 
   ~Pool() {
-    stopping_.store(true, std::memory_order_relaxed);
+    stopping_.store(true, std::memory_order_seq_cst);
     for (unsigned worker = 1; worker < threads_; ++worker) post(worker);
     for (std::thread& thread : workers_) thread.join();
   }
@@ -77,18 +78,26 @@ class Pool {
     running_.store(threads - 1, std::memory_order_relaxed);
     for (unsigned worker = 1; worker < threads; ++worker) post(worker);
     work(0);
-    for (unsigned spins = 0; running_.load(std::memory_order_acquire) != 0; ++spins) {
-      if (spins < kPauseSpins) {
-        relax();
-      } else {
-        std::this_thread::yield();
+    // Every chunk has been taken. A worker that has not started yet (the
+    // system has not run it) would find nothing left: its part is taken back,
+    // so that the job does not wait for it.
+    for (unsigned worker = 1; worker < threads; ++worker) {
+      unsigned expected = kPosted;
+      if (mail_[worker].state.compare_exchange_strong(expected, kIdle, std::memory_order_seq_cst)) {
+        running_.fetch_sub(1, std::memory_order_relaxed);
       }
     }
+    join();
   }
 
  private:
+  // A worker's mailbox: idle, a job posted to it, or the job taken. Only the
+  // worker takes a job, and only the main thread takes one back that was not
+  // taken, so that a worker reads the job only while the main thread waits
+  // for it.
+  static constexpr unsigned kIdle = 0, kPosted = 1, kTaken = 2;
   struct alignas(64) Mailbox {
-    std::atomic<unsigned> epoch{0};
+    std::atomic<unsigned> state{kIdle};
     std::atomic<bool> sleeping{false};
     std::mutex mutex;
     std::condition_variable wake;
@@ -100,7 +109,7 @@ class Pool {
 
   void post(unsigned worker) {
     Mailbox& box = mail_[worker];
-    box.epoch.fetch_add(1, std::memory_order_seq_cst);
+    box.state.store(kPosted, std::memory_order_seq_cst);
     if (box.sleeping.load(std::memory_order_seq_cst)) {
       std::lock_guard<std::mutex> lock(box.mutex);
       box.wake.notify_one();
@@ -121,34 +130,57 @@ class Pool {
     }
   }
 
-  unsigned nextEpoch(unsigned worker, unsigned seen) {
-    Mailbox& box = mail_[worker];
+  // Spins until done() or for the given time; false when the time ran out.
+  template <typename Done>
+  static bool spin(std::chrono::microseconds time, Done done) {
     const auto start = std::chrono::steady_clock::now();
     for (unsigned spins = 1;; ++spins) {
-      const unsigned epoch = box.epoch.load(std::memory_order_acquire);
-      if (epoch != seen) return epoch;
-      if (spins < kPauseSpins) {
-        relax();
-      } else {
-        std::this_thread::yield();
-        if (std::chrono::steady_clock::now() - start > kSpinTime) break;
-      }
+      if (done()) return true;
+      relax();
+      if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > time) return false;
     }
+  }
+
+  // Waits for the job's other threads to finish it.
+  void join() {
+    const auto finished = [this] { return running_.load(std::memory_order_seq_cst) == 0; };
+    if (spin(kJoinSpin, finished)) return;
+    std::unique_lock<std::mutex> lock(joinMutex_);
+    joinWaiting_.store(true, std::memory_order_seq_cst);
+    joined_.wait(lock, finished);
+    joinWaiting_.store(false, std::memory_order_relaxed);
+  }
+
+  void finished() {
+    if (running_.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+        joinWaiting_.load(std::memory_order_seq_cst)) {
+      std::lock_guard<std::mutex> lock(joinMutex_);
+      joined_.notify_one();
+    }
+  }
+
+  // Waits for a job posted to the worker and takes it.
+  void takeJob(unsigned worker) {
+    Mailbox& box = mail_[worker];
+    const auto take = [&] {
+      unsigned expected = kPosted;
+      return box.state.load(std::memory_order_relaxed) == kPosted &&
+             box.state.compare_exchange_strong(expected, kTaken, std::memory_order_seq_cst);
+    };
+    if (spin(kWorkerSpin, take)) return;
     std::unique_lock<std::mutex> lock(box.mutex);
     box.sleeping.store(true, std::memory_order_seq_cst);
-    unsigned epoch;
-    box.wake.wait(lock, [&] { return (epoch = box.epoch.load(std::memory_order_seq_cst)) != seen; });
+    box.wake.wait(lock, take);
     box.sleeping.store(false, std::memory_order_relaxed);
-    return epoch;
   }
 
   void serve(unsigned worker) {
-    unsigned seen = 0;
     for (;;) {
-      seen = nextEpoch(worker, seen);
+      takeJob(worker);
       if (stopping_.load(std::memory_order_relaxed)) return;
       work(worker);
-      running_.fetch_sub(1, std::memory_order_release);
+      mail_[worker].state.store(kIdle, std::memory_order_relaxed);
+      finished();
     }
   }
 
@@ -162,6 +194,9 @@ class Pool {
   void* context_ = nullptr;
   unsigned participants_ = 0;
   alignas(64) std::atomic<unsigned> running_{0};
+  std::atomic<bool> joinWaiting_{false};
+  std::mutex joinMutex_;
+  std::condition_variable joined_;
   std::atomic<bool> stopping_{false};
 };
 

@@ -10,9 +10,9 @@
 #endif
 
 #include "display/video.h"
-#include "scene/face.h"
 #include "render/rasterisers.h"
 #include "render/textured.h"
+#include "scene/face.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 

@@ -35,10 +35,10 @@ struct alignas(64) DigitCounts {
 };
 
 // Work arrays, grown on the main thread only.
-std::vector<uint64_t> spread;         // the entries bucket by bucket
-std::vector<uint32_t> pieceNext;      // per piece and bucket: count, then next place
-std::vector<uint32_t> bucketStart;    // where each bucket starts in spread
-std::vector<uint32_t> groupBucket;    // the first bucket of each group
+std::vector<uint64_t> spread;          // the entries bucket by bucket
+std::vector<uint32_t> pieceNext;       // per piece and bucket: count, then next place
+std::vector<uint32_t> bucketStart;     // where each bucket starts in spread
+std::vector<uint32_t> groupBucket;     // the first bucket of each group
 std::vector<DigitCounts> digitCounts;  // per worker
 
 void insertionSort(uint64_t* values, size_t count) {
@@ -68,7 +68,8 @@ void sortBucket(uint64_t* from, uint64_t* to, size_t count, uint32_t low, int bi
   for (int pass = 0; pass < passes; ++pass) std::fill_n(work.counts[pass], digits, 0u);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t key = keyOfEntry(from[i]) - low;
-    for (int pass = 0; pass < passes; ++pass) ++work.counts[pass][(key >> (pass * digitBits)) & mask];
+    for (int pass = 0; pass < passes; ++pass)
+      ++work.counts[pass][(key >> (pass * digitBits)) & mask];
   }
   uint64_t* source = from;
   uint64_t* target = to;
@@ -92,8 +93,8 @@ void sortBucket(uint64_t* from, uint64_t* to, size_t count, uint32_t low, int bi
 
 }  // namespace
 
-void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count,
-                         uint32_t low, uint32_t high, uint64_t* to) {
+void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count, uint32_t low,
+                         uint32_t high, uint64_t* to) {
   const auto entry = [&](size_t i) { return order != nullptr ? from[order[i]] : from[i]; };
   const unsigned threads = frame_workers::threadsFor(count, kEntriesPerThread);
   if (count < kParallelFrom || threads <= 1 || count > UINT32_MAX) {
@@ -113,8 +114,8 @@ void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t cou
     });
     return;
   }
-  const int topBits =
-      std::clamp(static_cast<int>(std::bit_width(count / kEntriesPerBucket)), 1, std::min(bits, kMostTopBits));
+  const int topBits = std::clamp(static_cast<int>(std::bit_width(count / kEntriesPerBucket)), 1,
+                                 std::min(bits, kMostTopBits));
   const int shift = bits - topBits;
   const uint32_t buckets = 1u << topBits;
   const size_t pieces = threads;
@@ -132,7 +133,8 @@ void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t cou
     uint32_t* counts = &pieceNext[piece * buckets];
     const size_t end = pieceBegin(piece + 1);
     for (size_t i = pieceBegin(piece); i < end; ++i) {
-      if (order != nullptr && i + kGatherAhead < end) __builtin_prefetch(&from[order[i + kGatherAhead]]);
+      if (order != nullptr && i + kGatherAhead < end)
+        __builtin_prefetch(&from[order[i + kGatherAhead]]);
       const uint64_t value = entry(i);
       to[i] = value;
       ++counts[bucketOf(value)];

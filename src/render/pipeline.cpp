@@ -224,10 +224,9 @@ void transformPoints(MeshObject& object) {
   if (object.midpoint != nullptr) toCamera(*object.midpoint);
   // Each vertex on its own: the threads take pieces of the list.
   ScenePoint* const* vertices = object.vertices.data();
-  frame_workers::forEachRange(object.vertices.size(), kPointsPerThread,
-                              [&](size_t begin, size_t end, unsigned) {
-                                toCameraEach(vertices + begin, end - begin);
-                              });
+  frame_workers::forEachRange(
+      object.vertices.size(), kPointsPerThread,
+      [&](size_t begin, size_t end, unsigned) { toCameraEach(vertices + begin, end - begin); });
 }
 
 void drawObject(MeshObject& object) {

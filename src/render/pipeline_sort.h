@@ -45,7 +45,7 @@ void sortByKey(uint64_t* entries, size_t count, uint32_t lowKey, uint32_t highKe
 // from[0], from[1], ... when order is nullptr), into `to`, sorted by the
 // frame's worker threads when there are enough entries to share. `to` may be
 // `from` when there is no order.
-void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count,
-                         uint32_t lowKey, uint32_t highKey, uint64_t* to);
+void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count, uint32_t lowKey,
+                         uint32_t highKey, uint64_t* to);
 
 }  // namespace depth_order

@@ -104,8 +104,7 @@ namespace {
 // Flat rows from the 64-bit walk through the edge tables, for corners beyond
 // the narrow range.
 [[gnu::noinline]] void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga,
-                                    const KitPage& page, RowWindow window,
-                                    int32_t* const* tables) {
+                                    const KitPage& page, RowWindow window, int32_t* const* tables) {
   int32_t* first = tables[0];
   int32_t* second = tables[1];
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,

@@ -45,7 +45,9 @@ struct Corner {
   int32_t texU;
   int32_t texV;
 };
-inline Corner cornerOf(const ScenePoint& p) { return {p.screenX, p.screenY, p.shade, p.texU, p.texV}; }
+inline Corner cornerOf(const ScenePoint& p) {
+  return {p.screenX, p.screenY, p.shade, p.texU, p.texV};
+}
 
 // A face's corners A, B and C.
 struct Triangle {

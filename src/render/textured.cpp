@@ -265,8 +265,8 @@ void walkWide(const Corners& k, const Texels& texels, RowWindow window, int32_t*
 
 // Walks the triangle row by row and hands each visible row's span to draw.
 template <typename DrawSpan>
-void walkTriangle(const Triangle& t, const Texels& texels, RowWindow window,
-                  int32_t* const* tables, DrawSpan draw) {
+void walkTriangle(const Triangle& t, const Texels& texels, RowWindow window, int32_t* const* tables,
+                  DrawSpan draw) {
   Corners k = raster::sortByRow(t);
   // A flat top runs left to right.
   if (k.a->screenY == k.b->screenY && k.a->screenX > k.b->screenX) std::swap(k.a, k.b);

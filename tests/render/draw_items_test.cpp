@@ -2,6 +2,8 @@
 // that clearing and showing only what was drawn leave nothing behind; the
 // items of the drawing threads hold their pixels within their boxes, and an
 // item drawn band by band is the item drawn whole.
+#include "render/draw_items.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include "display/palette.h"
 #include "display/svga_kit_state.h"
 #include "formats/tga.h"
-#include "render/draw_items.h"
 #include "render/lighting.h"
 #include "render/plot_dot.h"
 #include "render/rasterisers.h"
@@ -39,8 +40,10 @@ class DrawItemsTest : public RenderTest {
     for (ScenePoint* p : corners_) {
       const bool far = random() % 4 == 0;
       const int32_t spread = far ? 40000 : Display.ScreenMaxX + 121;
-      p->screenX = static_cast<int16_t>(static_cast<int32_t>(random() % spread) - (far ? 20000 : 60));
-      p->screenY = static_cast<int16_t>(static_cast<int32_t>(random() % spread) - (far ? 20000 : 60));
+      p->screenX =
+          static_cast<int16_t>(static_cast<int32_t>(random() % spread) - (far ? 20000 : 60));
+      p->screenY =
+          static_cast<int16_t>(static_cast<int32_t>(random() % spread) - (far ? 20000 : 60));
       p->shade = static_cast<int16_t>(51 + random() % 205);
       p->texU = static_cast<int32_t>(random() % 65537);
       p->texV = static_cast<int32_t>(random() % 65537);
@@ -184,8 +187,8 @@ TEST_F(DrawItemsTest, AnItemDrawnBandByBandIsTheItemDrawnWhole) {
         own[t] = tables[t].data();
       }
       for (int32_t first = 0; first <= Display.ScreenMaxY;) {
-        const int32_t last = std::min<int32_t>(first + static_cast<int32_t>(random() % 40),
-                                               Display.ScreenMaxY);
+        const int32_t last =
+            std::min<int32_t>(first + static_cast<int32_t>(random() % 40), Display.ScreenMaxY);
         frame_draw::drawItem(item, {first, last}, own);
         first = last + 1;
       }

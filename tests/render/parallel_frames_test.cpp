@@ -88,8 +88,8 @@ class ParallelFrames : public ::testing::Test {
                 uniform(-1500.0f, 4000.0f));
     }
     for (int f = 0; f < 200; ++f) {
-      addFaceByIndices(wide, static_cast<int16_t>(random() % 60), static_cast<int16_t>(random() % 60),
-                       static_cast<int16_t>(random() % 60));
+      addFaceByIndices(wide, static_cast<int16_t>(random() % 60),
+                       static_cast<int16_t>(random() % 60), static_cast<int16_t>(random() % 60));
     }
     // Faces of one depth, overlapping each other across the whole height.
     MeshObject& level = *addMeshObject(*currentScene);
@@ -136,7 +136,8 @@ class ParallelFrames : public ::testing::Test {
     return {page, page + pageBytes()};
   }
   std::vector<uint8_t> shown() const {
-    if (Display.VideoMode == kModeVga) return {machine_->vgaMemory(), machine_->vgaMemory() + 64000};
+    if (Display.VideoMode == kModeVga)
+      return {machine_->vgaMemory(), machine_->vgaMemory() + 64000};
     const uint8_t* page = machine_->vbeMemory() + machine_->displayStartOffset();
     return {page, page + pageBytes()};
   }

@@ -22,12 +22,16 @@ TEST_F(ParallelSort, GivesTheStableOrderForEveryKindOfKeys) {
     uint32_t (*make)(std::mt19937&);
   };
   const Keys kinds[] = {
-      {"a few keys, many ties", [](std::mt19937& r) { return 1000 + static_cast<uint32_t>(r() % 7); }},
-      {"a narrow range", [](std::mt19937& r) { return 0x40000000u + static_cast<uint32_t>(r() % 5000); }},
+      {"a few keys, many ties",
+       [](std::mt19937& r) { return 1000 + static_cast<uint32_t>(r() % 7); }},
+      {"a narrow range",
+       [](std::mt19937& r) { return 0x40000000u + static_cast<uint32_t>(r() % 5000); }},
       {"any key, not-a-number's key included",
        [](std::mt19937& r) { return r() % 50 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(r()); }},
       {"one key far from the others",
-       [](std::mt19937& r) { return r() % 1000 == 0 ? 5u : 0x80000000u + static_cast<uint32_t>(r() % 300); }},
+       [](std::mt19937& r) {
+         return r() % 1000 == 0 ? 5u : 0x80000000u + static_cast<uint32_t>(r() % 300);
+       }},
       {"all equal", [](std::mt19937&) { return 77u; }},
   };
   std::mt19937 random(5);
@@ -35,8 +39,8 @@ TEST_F(ParallelSort, GivesTheStableOrderForEveryKindOfKeys) {
     frame_workers::setThreadCount(threads);
     for (const Keys& kind : kinds) {
       for (size_t count : {size_t{8192}, size_t{50000}, size_t{100003}}) {
-        SCOPED_TRACE(testing::Message() << kind.name << ", " << count << " entries, " << threads
-                                        << " threads");
+        SCOPED_TRACE(testing::Message()
+                     << kind.name << ", " << count << " entries, " << threads << " threads");
         std::vector<uint64_t> entries(count);
         uint32_t low = UINT32_MAX, high = 0;
         for (size_t i = 0; i < count; ++i) {
