@@ -31,6 +31,10 @@ namespace {
 // cores, and nothing between the frames of a paced window.
 constexpr auto kWorkerSpin = std::chrono::microseconds(200);
 constexpr auto kJoinSpin = std::chrono::microseconds(50);
+// A worker that missed this many jobs in a row is asked for one job in so
+// many.
+constexpr unsigned kMissesToSkip = 2;
+constexpr unsigned kRetryEvery = 16;
 // Pieces per thread, so that a thread held up by the system delays a job by
 // a small piece only.
 constexpr size_t kChunksPerThread = 4;
@@ -46,7 +50,7 @@ inline void relax() {
 class Pool {
  public:
   // As many of the threads as the system lets the program make.
-  explicit Pool(unsigned threads) : mail_(threads), claims_(threads) {
+  explicit Pool(unsigned threads) : mail_(threads), claims_(threads), slotWorker_(threads, 0) {
     workers_.reserve(threads - 1);
     for (unsigned worker = 1; worker < threads; ++worker) {
       try {
@@ -69,22 +73,36 @@ class Pool {
   void run(size_t chunks, unsigned threads, ChunkTask task, void* context) {
     task_ = task;
     context_ = context;
-    participants_ = threads;
-    // Each thread's own chunks, one after another.
-    for (unsigned p = 0; p < threads; ++p) {
-      claims_[p].next.store(chunks * p / threads, std::memory_order_relaxed);
-      claims_[p].end = chunks * (p + 1) / threads;
+    // The main thread and the workers that took their last jobs; one that
+    // missed them (the system did not run it in time, the machine being
+    // busy) is asked again only now and then.
+    unsigned slots = 1;
+    for (unsigned worker = 1; worker < threads_ && slots < threads; ++worker) {
+      Mailbox& box = mail_[worker];
+      if (box.misses >= kMissesToSkip && ++box.skipped % kRetryEvery != 0) continue;
+      box.slot = slots;
+      slotWorker_[slots++] = worker;
     }
-    running_.store(threads - 1, std::memory_order_relaxed);
-    for (unsigned worker = 1; worker < threads; ++worker) post(worker);
+    participants_ = slots;
+    // Each thread's own chunks, one after another.
+    for (unsigned p = 0; p < slots; ++p) {
+      claims_[p].next.store(chunks * p / slots, std::memory_order_relaxed);
+      claims_[p].end = chunks * (p + 1) / slots;
+    }
+    running_.store(slots - 1, std::memory_order_relaxed);
+    for (unsigned slot = 1; slot < slots; ++slot) post(slotWorker_[slot]);
     work(0);
-    // Every chunk has been taken. A worker that has not started yet (the
-    // system has not run it) would find nothing left: its part is taken back,
-    // so that the job does not wait for it.
-    for (unsigned worker = 1; worker < threads; ++worker) {
+    // Every chunk has been taken. A worker that has not started yet would
+    // find nothing left: its part is taken back, so that the job does not
+    // wait for it.
+    for (unsigned slot = 1; slot < slots; ++slot) {
+      Mailbox& box = mail_[slotWorker_[slot]];
       unsigned expected = kPosted;
-      if (mail_[worker].state.compare_exchange_strong(expected, kIdle, std::memory_order_seq_cst)) {
+      if (box.state.compare_exchange_strong(expected, kIdle, std::memory_order_seq_cst)) {
         running_.fetch_sub(1, std::memory_order_relaxed);
+        ++box.misses;
+      } else {
+        box.misses = 0;
       }
     }
     join();
@@ -99,6 +117,10 @@ class Pool {
   struct alignas(64) Mailbox {
     std::atomic<unsigned> state{kIdle};
     std::atomic<bool> sleeping{false};
+    unsigned slot = 0;  // the worker's number in the job posted
+    // The main thread's own: jobs missed in a row, and jobs left out since.
+    unsigned misses = 0;
+    unsigned skipped = 0;
     std::mutex mutex;
     std::condition_variable wake;
   };
@@ -116,8 +138,8 @@ class Pool {
     }
   }
 
-  // Runs the job's chunks: this thread's own first, then what is left of the
-  // others'.
+  // Runs the job's chunks as the thread with the given number in the job:
+  // its own first, then what is left of the others'.
   void work(unsigned worker) {
     const unsigned participants = participants_;
     for (unsigned i = 0; i < participants; ++i) {
@@ -178,7 +200,7 @@ class Pool {
     for (;;) {
       takeJob(worker);
       if (stopping_.load(std::memory_order_relaxed)) return;
-      work(worker);
+      work(mail_[worker].slot);
       mail_[worker].state.store(kIdle, std::memory_order_relaxed);
       finished();
     }
@@ -187,6 +209,7 @@ class Pool {
   unsigned threads_ = 1;
   std::vector<Mailbox> mail_;
   std::vector<Claim> claims_;
+  std::vector<unsigned> slotWorker_;  // the worker that has each number in the job
   std::vector<std::thread> workers_;
   // The job in hand: written before its mailboxes are posted, read by its
   // participants after.

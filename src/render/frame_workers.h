@@ -24,9 +24,10 @@ unsigned threadsFor(size_t items, size_t grain);
 
 // Runs task(context, chunk, worker) once for every chunk from 0 to chunks - 1
 // on up to `threads` threads and returns when all have run. worker is the
-// running thread's number, 0 (the main thread) to threads - 1, for scratch
-// memory of its own; each thread starts on a share of the chunks of its own
-// and then helps the others with theirs.
+// running thread's number in the job, 0 (the main thread) to threads - 1, for
+// scratch memory of its own; each thread starts on a share of the chunks of
+// its own and then helps the others with theirs. Threads the system does not
+// run in time are left out, so a job may run on fewer.
 using ChunkTask = void (*)(void* context, size_t chunk, unsigned worker);
 void runChunks(size_t chunks, unsigned threads, ChunkTask task, void* context);
 
