@@ -14,7 +14,7 @@ PTY_RUN="$HERE/pty_run.py"
 write_tiny_scene "$WORK/tiny.asc"
 cd "$WORK"
 sanitized=false
-grep -q '^TROVAK_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null && sanitized=true
+grep -Eq '^TROVAK_(THREAD_)?SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null && sanitized=true
 
 # The keys from the counts screen to the interactive loop, mode 1.
 TO_LOOP=(wait:'Press a key' keys:' ' wait:'Press a key' keys:' ' wait:'[5] Exit' keys:1
@@ -68,7 +68,14 @@ grep -qx 'continued: terminal raw' stop.result || fail "stop: $(cat stop.result)
 # A fault restores the terminal and goes on to its own action (a sanitizer
 # build reports it and exits with 1); nothing else is safe in its handler.
 row abort 'signal ABRT' no "${TO_LOOP[@]}" signal:ABRT
-if $sanitized; then segv='exit 1'; else segv='signal SEGV'; fi
+# The sanitizers catch the fault and exit with their own status.
+if grep -q '^TROVAK_THREAD_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null; then
+  segv='exit 66'
+elif $sanitized; then
+  segv='exit 1'
+else
+  segv='signal SEGV'
+fi
 row segv "$segv" no "${TO_LOOP[@]}" signal:SEGV
 
 # A broken pipe, as in `trovak --headless tiny.asc 5 | head -c 10` typed in

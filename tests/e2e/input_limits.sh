@@ -34,7 +34,7 @@ keys_refused missing none.keys "cannot read the key script none.keys: No such fi
 # met by the host before the viewer runs, some while the scene is read, some
 # in the graphics mode. A sanitizer build reserves terabytes of address space
 # and cannot run under ulimit -v.
-if grep -q '^TROVAK_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null; then
+if grep -Eq '^TROVAK_(THREAD_)?SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2> /dev/null; then
   echo "input_limits: a sanitizer build cannot run under ulimit -v; memory limits not tested"
   echo "input limits: ok"
   exit 0

@@ -5,7 +5,7 @@
 # the same scene reads and reaches the menu.
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
-if grep -q '^TROVAK_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null; then
+if grep -Eq '^TROVAK_(THREAD_)?SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null; then
   echo "skipped: the sanitizers reserve more address space than such a limit allows"
   exit 0
 fi
