@@ -33,8 +33,10 @@ namespace frame_draw {
 
 namespace {
 
-// Fewer faces and dots in a frame are drawn on the main thread alone.
+// Fewer faces in a frame are drawn on the main thread alone; dots are sorted
+// faces and a pixel each, so that a frame of them needs many more.
 constexpr size_t kParallelFrom = 256;
+constexpr size_t kDotsPerFace = 8;
 // Work worth a thread of its own.
 constexpr size_t kFacesPerThread = 256;
 constexpr size_t kDotsPerThread = 1024;
@@ -347,11 +349,12 @@ void drawBand(raster::RowWindow band, int32_t* const* tables) {
   }
 }
 
+// The faces the frame draws, a dot counting for a few of them only.
 size_t frameWork(const Scene& scene) {
   size_t work = 0;
   for (const MeshObject* object : scene.objects) {
-    work += object->faces.size();
-    if (object->shadingMode == kModeDots) work += object->vertices.size();
+    work += object->shadingMode == kModeDots ? object->vertices.size() / kDotsPerFace
+                                             : object->faces.size();
   }
   return work;
 }
