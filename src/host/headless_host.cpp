@@ -57,8 +57,14 @@ bool HeadlessHost::open(std::string& error) {
   return true;
 }
 
+void HeadlessHost::queueScript() {
+  for (const KeyEvent& event : script_) {
+    if (!event.isWait()) pc::queueKeyByte(event.byte, event.frame);
+  }
+}
+
 void HeadlessHost::start() {
-  for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
+  queueScript();
   // From the start, so that keys typed while the scene loads are neither
   // echoed nor held back for a line end.
   if (source_ == KeySource::Terminal) enterRawMode();

@@ -49,6 +49,8 @@ class HeadlessHost : public pc::Host {
   void pace();
   // Ends the host's own things (window, sound) before the exit.
   virtual void shutDown() {}
+  // Queues the key script's bytes: all of them, its waits taking no time.
+  virtual void queueScript();
   // With --capture, writes the text screen as the next text-NNNNN.png.
   void captureTextScreen();
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/screen_scaling.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -16,6 +17,9 @@ struct HostOptions {
   std::string traceFile;
   int fps = -1;  // -1: the host's default (headless 0, window 70)
   bool stats = false;
+  bool fullscreen = false;  // the window starts full screen
+  bool closeAtEnd = false;  // the window closes when the program ends
+  ScaleMode scale = ScaleMode::Aspect;
   pc::VbeConfig vbe;
   bool help = false;
   bool version = false;
