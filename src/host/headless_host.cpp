@@ -204,6 +204,7 @@ void HeadlessHost::noMoreInput() {
 
 void HeadlessHost::terminate(int status) {
   captureTextScreen();
+  keepLastScreen();
   shutDown();
   if (trace_ != nullptr) {
     std::fclose(trace_);

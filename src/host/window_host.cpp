@@ -345,7 +345,7 @@ void WindowHost::keepUntilKey(uint64_t untilMicros) {
   keeping_ = false;
 }
 
-void WindowHost::terminate(int status) {
+void WindowHost::keepLastScreen() {
   if (screen_.isOpen() && !closed_) {
     // The last screen as the program left it; the window keeps it for a
     // person to read, or for what the key script still waits.
@@ -359,7 +359,6 @@ void WindowHost::terminate(int status) {
       keepUntilKey(0);
     }
   }
-  HeadlessHost::terminate(status);
 }
 
 }  // namespace host

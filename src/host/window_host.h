@@ -34,10 +34,10 @@ class WindowHost : public HeadlessHost {
   void nosound() override;
   void delay(uint16_t milliseconds) override;
   bool fetchInput(pc::InputNeed need) override;
-  [[noreturn]] void terminate(int status) override;
 
  protected:
   void queueScript() override;
+  void keepLastScreen() override;
   void shutDown() override;
 
  private:
