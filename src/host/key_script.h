@@ -12,6 +12,7 @@
 //   # comment
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ struct KeyEvent {
 bool keyMakeCodes(const std::string& name, std::vector<uint8_t>& bytes);
 // The break code bytes of a key name.
 bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes);
+
+// The most a key script may hold: 1 MiB, some hundred thousand lines.
+constexpr size_t kKeyScriptLimit = 1024 * 1024;
+
+// Reads a key script file whole; false with a message (naming the file and
+// the reason) when it cannot be read or holds more than kKeyScriptLimit bytes.
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Parses a whole script into events in delivery order. False with
 // "line N: ..." in error on the first bad line.

@@ -5,11 +5,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/clock.h"
 #include "host/files.h"
 #include "host/png_file.h"
+#include "host/signals.h"
 #include "host/terminal.h"
 #include "host/window_keys.h"
 #include "pc/scan_codes.h"
@@ -18,7 +21,7 @@ namespace host {
 namespace {
 
 // The display's refresh in text mode, which counts the blink phase.
-constexpr uint64_t kRefreshHertz = 70;
+constexpr uint64_t kRefreshHertz = kDefaultRefreshRate;
 // Text printed in a burst is drawn at most once a refresh.
 constexpr uint64_t kTextDrawMicros = 1000000 / kRefreshHertz;
 // How long a wait for events lasts at most, so that the terminal is read too.
@@ -60,7 +63,8 @@ bool windowAvailable() {
 }
 
 WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options), screen_(options.scale) {
-  fps_ = options.fps < 0 ? 70 : options.fps;
+  fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
+  showsProgress_ = false;  // the window shows the run itself
 }
 
 WindowHost::~WindowHost() { shutDown(); }
@@ -68,7 +72,8 @@ WindowHost::~WindowHost() { shutDown(); }
 bool WindowHost::open(std::string& error) {
   if (!HeadlessHost::open(error)) return false;
   if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir;
+    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+            std::strerror(errno);
     return false;
   }
   return screen_.open(options_.fullscreen, error);
@@ -113,7 +118,7 @@ void WindowHost::drawTextForCapture() {
   // The blink starts again, so that the window shows the cursor now, as the
   // headless capture does.
   blinkOrigin_ = monotonicMicros();
-  if (options_.windowCaptureDir.empty()) {
+  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
     drawText(true);
     return;
   }
@@ -123,6 +128,16 @@ void WindowHost::drawTextForCapture() {
   shownBlinkStep_ = 0;
   shownPhase_ = 0;
   lastTextDraw_ = blinkOrigin_;
+}
+
+void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int& count) {
+  const std::string path = numberedName(options_.windowCaptureDir, stem, ++count);
+  std::string reason;
+  if (!screen_.show(view, &path, &reason)) {
+    windowCaptureFailed_ = true;
+    reportWriteFailure("trovak: cannot write " + path + ": " + reason +
+                       "; nothing more of the window is captured");
+  }
 }
 
 void WindowHost::textModeSet() {
@@ -157,11 +172,10 @@ void WindowHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPix
 void WindowHost::framePresented(const pc::DisplayView& view) {
   HeadlessHost::framePresented(view);  // capture, pacing, statistics
   ++framesSinceModeSet_;
-  if (options_.windowCaptureDir.empty()) {
+  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
     screen_.show(view);
   } else {
-    const std::string path = numberedName(options_.windowCaptureDir, "frame", ++windowFrames_);
-    screen_.show(view, &path);
+    showCaptured(view, "frame", windowFrames_);
   }
   feedScript();
   pumpEvents();
@@ -176,9 +190,12 @@ void WindowHost::screenshot() {
     if (access(name, F_OK) == 0) continue;
     const std::string path = std::string(folder) + "/" + name;
     const pc::DisplayView view = pc::currentDisplay(textShown_ ? shownPhase_ : 0);
-    std::string message = writeDisplayPng(path, view)
-                              ? "trovak: screenshot written to " + path + "\n"
-                              : "trovak: cannot write the screenshot " + path + "\n";
+    std::string reason;
+    if (!writeDisplayPng(path, view, &reason)) {
+      reportWriteFailure("trovak: cannot write the screenshot " + path + ": " + reason);
+      return;
+    }
+    const std::string message = "trovak: screenshot written to " + path + "\n";
     writeError(message.data(), message.size());
     return;
   }
@@ -302,6 +319,7 @@ void WindowHost::waitForEvents() {
 bool WindowHost::fetchInput(pc::InputNeed need) {
   // With a window, keys can always come: the run waits for them.
   for (;;) {
+    endIfSignalled();
     const size_t before = pc::keyBytesQueued();
     feedScript();
     pumpEvents();
@@ -314,14 +332,22 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
   }
 }
 
-void WindowHost::sound(uint16_t hertz) { speaker_.play(hertz); }
+void WindowHost::sound(uint16_t hertz) {
+  HeadlessHost::sound(hertz);  // the recording
+  speaker_.play(hertz);
+}
 
-void WindowHost::nosound() { speaker_.play(0); }
+void WindowHost::nosound() {
+  HeadlessHost::nosound();
+  speaker_.play(0);
+}
 
 void WindowHost::delay(uint16_t milliseconds) {
+  HeadlessHost::delay(milliseconds);
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
     pumpEvents();
+    endIfSignalled();
     uint64_t now = monotonicMicros();
     if (now >= end) break;
     uint64_t left = end - now;
@@ -332,6 +358,7 @@ void WindowHost::delay(uint16_t milliseconds) {
 void WindowHost::keepUntilKey(uint64_t untilMicros) {
   keeping_ = true;
   for (;;) {
+    if (pendingSignal() != 0) break;  // the run ends as the signal asks
     pumpEvents();
     if (source_ != KeySource::Script && !inputEnded_) {
       const int byte = readInputByte(0);  // a key typed in the terminal
@@ -346,7 +373,7 @@ void WindowHost::keepUntilKey(uint64_t untilMicros) {
 }
 
 void WindowHost::keepLastScreen() {
-  if (screen_.isOpen() && !closed_) {
+  if (screen_.isOpen() && !closed_ && pendingSignal() == 0) {
     // The last screen as the program left it; the window keeps it for a
     // person to read, or for what the key script still waits.
     if (textShown_) drawTextForCapture();

@@ -56,6 +56,9 @@ class WindowHost : public HeadlessHost {
   // The text screen with the cursor shown, written to the next
   // text-NNNNN.png of --window-capture.
   void drawTextForCapture();
+  // The picture, written to the next STEM-NNNNN.png of --window-capture too;
+  // the first that cannot be written ends the window's capture.
+  void showCaptured(const pc::DisplayView& view, const char* stem, int& count);
   // Waits for window events, at most until the next blink or script step.
   void waitForEvents();
   // After the end: keeps the window until a key or the close, or until
@@ -76,6 +79,7 @@ class WindowHost : public HeadlessHost {
   int framesSinceModeSet_ = 0;
   int windowFrames_ = 0;
   int windowTextScreens_ = 0;
+  bool windowCaptureFailed_ = false;
   bool closed_ = false;
   bool keeping_ = false;        // after the end, waiting for a key or the close
   bool keepingEnded_ = false;   // a key or the close came while keeping

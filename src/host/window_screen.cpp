@@ -116,9 +116,9 @@ void WindowScreen::upload(const pc::DisplayView& view) {
   SDL_UnlockTexture(texture_);
 }
 
-void WindowScreen::render(const std::string* capturePath) {
+bool WindowScreen::render(const std::string* capturePath, std::string* captureError) {
   int outputWidth = 0, outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return true;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_ != nullptr) {
@@ -127,30 +127,36 @@ void WindowScreen::render(const std::string* capturePath) {
     const SDL_Rect target = {place.x, place.y, place.width, place.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
+  bool written = true;
   if (capturePath != nullptr) {
     std::vector<uint32_t> pixels(static_cast<size_t>(outputWidth) * outputHeight);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             outputWidth * 4) == 0) {
+                             outputWidth * 4) != 0) {
+      if (captureError != nullptr) *captureError = SDL_GetError();
+      written = false;
+    } else {
       for (uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
-      writeRgbPng(*capturePath, outputWidth, outputHeight, pixels.data());
+      written = writeRgbPng(*capturePath, outputWidth, outputHeight, pixels.data(), captureError);
     }
   }
   SDL_RenderPresent(renderer_);
+  return written;
 }
 
-void WindowScreen::show(const pc::DisplayView& view, const std::string* capturePath) {
-  if (renderer_ == nullptr || view.pixels == nullptr) return;
+bool WindowScreen::show(const pc::DisplayView& view, const std::string* capturePath,
+                        std::string* captureError) {
+  if (renderer_ == nullptr || view.pixels == nullptr) return true;
   if (!sameAsShown(view)) {
     keepShown(view);
     upload(view);
   } else if (capturePath == nullptr) {
-    return;  // nothing new to show: the window keeps what it shows
+    return true;  // nothing new to show: the window keeps what it shows
   }
-  render(capturePath);
+  return render(capturePath, captureError);
 }
 
 void WindowScreen::redraw() {
-  if (renderer_ != nullptr) render(nullptr);
+  if (renderer_ != nullptr) render(nullptr, nullptr);
 }
 
 void WindowScreen::setFullscreen(bool on) {

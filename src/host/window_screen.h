@@ -32,8 +32,10 @@ class WindowScreen {
 
   // Shows the picture. One the same as the picture shown is neither uploaded
   // nor presented again, unless capturePath asks for what the window shows
-  // to be written there as a PNG.
-  void show(const pc::DisplayView& view, const std::string* capturePath = nullptr);
+  // to be written there as a PNG; false with the reason in captureError when
+  // that cannot be written.
+  bool show(const pc::DisplayView& view, const std::string* capturePath = nullptr,
+            std::string* captureError = nullptr);
   // Draws the shown picture again for the window's present size.
   void redraw();
   void toggleFullscreen();
@@ -44,7 +46,7 @@ class WindowScreen {
   bool sameAsShown(const pc::DisplayView& view) const;
   void keepShown(const pc::DisplayView& view);
   void upload(const pc::DisplayView& view);
-  void render(const std::string* capturePath);
+  bool render(const std::string* capturePath, std::string* captureError);
   void setFullscreen(bool on);
 
   ScaleMode scale_;

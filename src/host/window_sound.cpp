@@ -10,15 +10,7 @@ void audioCallback(void* user, Uint8* stream, int length) {
   auto* samples = reinterpret_cast<int16_t*>(stream);
   int count = length / 2;
   uint32_t hertz = speaker->toneHertz.load();
-  for (int i = 0; i < count; ++i) {
-    if (hertz == 0) {
-      samples[i] = 0;
-      continue;
-    }
-    speaker->phase += static_cast<double>(hertz) / speaker->sampleRate;
-    if (speaker->phase >= 1.0) speaker->phase -= static_cast<int>(speaker->phase);
-    samples[i] = speaker->phase < 0.5 ? 3000 : -3000;
-  }
+  for (int i = 0; i < count; ++i) samples[i] = speaker->wave.next(hertz, speaker->sampleRate);
 }
 
 }  // namespace

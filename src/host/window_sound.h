@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "host/square_wave.h"
+
 namespace host {
 
 class SpeakerSound {
@@ -20,7 +22,7 @@ class SpeakerSound {
   // The wave's state, read by the audio callback.
   std::atomic<uint32_t> toneHertz{0};
   uint32_t sampleRate = 44100;
-  double phase = 0;
+  SquareWave wave;
 
  private:
   uint32_t device_ = 0;

@@ -108,7 +108,8 @@ wait_frames alt 2
 end_viewer alt
 expect_keys alt 'key 0x38 (key 0x38 )*(key 0x01 )+key 0x81 key 0xB8 (key 0x01 )+'
 
-# Closing the window, with Alt held, ends the run as Esc does.
+# Closing the window, with Alt held, ends the run as Esc does (send_close of
+# xvfb_lib.bash asks as a window manager would).
 if can_send_close; then
   start_viewer close
   xdotool keydown alt
