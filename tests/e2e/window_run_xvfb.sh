@@ -26,7 +26,7 @@ start_run() {
     --window-capture "$name.win" scene.asc 5 < /dev/null > "$name.out" 2> "$name.err") &
   RUN=$!
   CHILD_PIDS+=("$RUN")
-  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^trovak$' | head -1) ||
+  WINDOW=$(find_window '^trovak$') ||
     fail "$name: no window ($(head -c 300 "$WORK/$name.err"))"
 }
 

@@ -4,7 +4,8 @@
 # the window, after Alt+Enter (full screen: the window covers the screen and
 # the whole picture follows), after Alt+Enter again, and in a window resized
 # by another client; F12 says where it wrote the screenshot; --fullscreen
-# starts full screen. Screen 1600 x 1200, window 960 x 720 at (320, 240).
+# starts full screen. Then Alt+Enter with a window manager (openbox), which
+# takes SDL's request. Screen 1600 x 1200, window 960 x 720 at (320, 240).
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb xdotool ffmpeg
 start_xvfb
@@ -20,16 +21,30 @@ expect_geometry() {
   wait_until placed_at "$2" || fail "$1: the window is at $(window_geometry "$WINDOW"), not $2"
 }
 
-# The interactive viewer on 320 x 200 x 256 (the text screens' keys come
-# through a pipe); headless frames in $WORK/shown.
-(cd "$WORK" && exec timeout 120 "$TROVAK" --scale integer --fps 30 --close-at-end \
-  --capture shown scene.asc 5 < <(printf '  1') > view.out 2> view.err) &
-VIEWER=$!
-CHILD_PIDS+=("$VIEWER")
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^trovak$' | head -1) ||
-  fail "no window ($(head -c 300 "$WORK/view.err"))"
-wait_until at_least shown 2 || fail "the viewer shows no frames ($(head -c 300 "$WORK/view.err"))"
-xdotool windowfocus --sync "$WINDOW"
+# start_viewer NAME: the interactive viewer on 320 x 200 x 256 (the text
+# screens' keys come through a pipe); headless frames in $WORK/NAME. The
+# process is VIEWER, its window WINDOW.
+start_viewer() {
+  (cd "$WORK" && exec timeout 120 "$TROVAK" --scale integer --fps 30 --close-at-end \
+    --capture "$1" scene.asc 5 < <(printf '  1') > "$1.out" 2> "$1.err") &
+  VIEWER=$!
+  CHILD_PIDS+=("$VIEWER")
+  WINDOW=$(find_window '^trovak$') ||
+    fail "$1: no window ($(head -c 300 "$WORK/$1.err"))"
+  wait_until at_least "$1" 2 || fail "$1: the viewer shows no frames ($(head -c 300 "$WORK/$1.err"))"
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+# end_viewer NAME: Esc held until the run ends with status 0.
+end_viewer() {
+  local status=0
+  xdotool keydown Escape
+  wait "$VIEWER" || status=$?
+  xdotool keyup Escape
+  [ "$status" -eq 0 ] || fail "$1: exit status $status ($(head -c 300 "$WORK/$1.err"))"
+}
+
+start_viewer shown
 expect_geometry windowed "320 240 960 720"
 expect_x_shows "$WINDOW" 0,60,3,3 "$(latest shown)" windowed
 
@@ -50,14 +65,9 @@ expect_x_shows "$WINDOW" 80,100,4,5 "$(latest shown)" resized
 xdotool windowfocus --sync "$WINDOW"
 xdotool key F12
 said="trovak: screenshot written to $WORK/trovak-shot-001.png"
-wait_until grep -qxF "$said" "$WORK/view.err" || fail "F12: standard error says '$(cat "$WORK/view.err")'"
+wait_until grep -qxF "$said" "$WORK/shown.err" || fail "F12: standard error says '$(cat "$WORK/shown.err")'"
 same_frames "$WORK/trovak-shot-001.png" "$(latest shown)"
-
-xdotool keydown Escape
-status=0
-wait "$VIEWER" || status=$?
-xdotool keyup Escape
-[ "$status" -eq 0 ] || fail "viewer: exit status $status ($(head -c 300 "$WORK/view.err"))"
+end_viewer shown
 
 # --fullscreen from the start: the counts screen covers the screen, at 4:3
 # (aspect scaling), and what the window read back is what the X server shows.
@@ -65,10 +75,33 @@ xdotool keyup Escape
   scene.asc 5 < /dev/null > full.out 2> full.err) &
 RUN=$!
 CHILD_PIDS+=("$RUN")
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^trovak$' | head -1) ||
+WINDOW=$(find_window '^trovak$') ||
   fail "--fullscreen: no window ($(head -c 300 "$WORK/full.err"))"
 expect_geometry "--fullscreen" "0 0 1600 1200"
 wait_until [ -e "$WORK/full/text-00001.png" ] || fail "--fullscreen: no counts screen"
 expect_x_shows "$WINDOW" 0,0,1,1 "$WORK/full/text-00001.png" "--fullscreen"
 kill "$RUN"
+wait "$RUN" 2> /dev/null || true
+
+# With a window manager, which places the window and takes the full screen.
+if command -v openbox > /dev/null; then
+  openbox > "$WORK/openbox.log" 2>&1 &
+  CHILD_PIDS+=($!)
+  # Ready once it names its check window on the root (EWMH).
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+  wait_until wm_ready || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+  start_viewer managed
+  sized() { [ "$(window_geometry "$WINDOW" | cut -d' ' -f3-)" = "$1" ]; }
+  wait_until sized "960 720" || fail "managed: the window is $(window_geometry "$WINDOW")"
+  expect_x_shows "$WINDOW" 0,60,3,3 "$(latest managed)" managed
+  xdotool key alt+Return
+  expect_geometry "managed full screen" "0 0 1600 1200"
+  expect_x_shows "$WINDOW" 0,0,5,6 "$(latest managed)" "managed full screen"
+  xdotool key alt+Return
+  wait_until sized "960 720" || fail "managed: back at $(window_geometry "$WINDOW")"
+  expect_x_shows "$WINDOW" 0,60,3,3 "$(latest managed)" "managed, back in the window"
+  end_viewer managed
+else
+  echo "$SCRIPT_NAME: openbox is not installed; full screen with a window manager not tested"
+fi
 echo "$SCRIPT_NAME: ok"

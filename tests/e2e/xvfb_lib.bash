@@ -63,6 +63,19 @@ wait_until() {
   return 1
 }
 
+# find_window PATTERN: waits for a visible window whose name matches and
+# prints its id (a window manager may map it in steps, which a single
+# xdotool search --sync can lose).
+find_window() {
+  local id _
+  for _ in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
+    [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # window_geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen, as
 # the X server has it.
 window_geometry() {
