@@ -122,8 +122,7 @@ void WindowHost::drawTextForCapture() {
     drawText(true);
     return;
   }
-  const std::string path = numberedName(options_.windowCaptureDir, "text", ++windowTextScreens_);
-  screen_.show(pc::currentDisplay(0), &path);
+  showCaptured(pc::currentDisplay(0), "text", windowTextScreens_);
   textDirty_ = false;
   shownBlinkStep_ = 0;
   shownPhase_ = 0;
@@ -183,12 +182,13 @@ void WindowHost::framePresented(const pc::DisplayView& view) {
 
 void WindowHost::screenshot() {
   char folder[PATH_MAX];
-  if (getcwd(folder, sizeof folder) == nullptr) folder[0] = '\0';
+  const bool named = getcwd(folder, sizeof folder) != nullptr;
   for (int number = 1; number < 1000; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "trovak-shot-%03d.png", number);
     if (access(name, F_OK) == 0) continue;
-    const std::string path = std::string(folder) + "/" + name;
+    // Said with its folder, so that it can be found.
+    const std::string path = named ? std::string(folder) + "/" + name : std::string(name);
     const pc::DisplayView view = pc::currentDisplay(textShown_ ? shownPhase_ : 0);
     std::string reason;
     if (!writeDisplayPng(path, view, &reason)) {
