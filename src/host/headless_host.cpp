@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "host/clock.h"
 #include "host/dos_lookup.h"
@@ -27,18 +25,7 @@ HeadlessHost::~HeadlessHost() {
 
 bool HeadlessHost::open(std::string& error) {
   if (!options_.keysFile.empty()) {
-    std::ifstream file(options_.keysFile, std::ios::binary);
-    if (!file) {
-      error = "cannot read the key script " + options_.keysFile;
-      return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string problem;
-    if (!parseKeyScript(text.str(), script_, problem)) {
-      error = "key script " + options_.keysFile + " " + problem;
-      return false;
-    }
+    if (!readKeyScript(options_.keysFile, script_, error)) return false;
     source_ = KeySource::Script;
   } else {
     source_ = stdinIsTerminal() ? KeySource::Terminal : KeySource::Pipe;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "host/typing.h"
 #include "pc/scan_codes.h"
@@ -189,6 +191,22 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
   });
   events.clear();
   for (const Entry& entry : entries) events.push_back({entry.byte, entry.frame});
+  return true;
+}
+
+bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read the key script " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string problem;
+  if (!parseKeyScript(text.str(), events, problem)) {
+    error = "key script " + path + " " + problem;
+    return false;
+  }
   return true;
 }
 

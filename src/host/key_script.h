@@ -30,5 +30,9 @@ bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes);
 // Parses a whole script into events in delivery order. False with
 // "line N: ..." in error on the first bad line.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
+// Reads and parses the script file at path. False with the message for
+// standard error ("cannot read the key script PATH", "key script PATH line N:
+// ...") when it cannot be read or a line is bad.
+bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
 
 }  // namespace host

@@ -132,4 +132,6 @@ std::string hostHelpText() {
          "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n";
 }
 
+std::string hostVersionText() { return "trovak 1.0.0\n"; }
+
 }  // namespace host
