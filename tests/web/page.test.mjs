@@ -251,19 +251,28 @@ test("the page's keys: a quick tap is seen, a held key stops when the focus goes
   }
 });
 
-test("the samples are listed, and a sample runs from the fields with a link to itself", async () => {
+test("the samples are listed, a sample runs from the fields with a link to itself, Run again starts afresh", async () => {
   const { page, errors } = await openPage();
   try {
     const scenes = await page.$$eval("#sample-scenes option", (options) => options.map((option) => option.value));
     assert.deepEqual(scenes.sort(), fs.readdirSync(SAMPLES).filter((name) => name.endsWith(".asc")).sort());
+    await page.select("#scene", "scene.asc");
+    await page.click("#run");
+    await waitForOutput(page, "Press a key...");
+    // A second run while the first waits for a key: the first is left behind.
     await page.select("#scene", "textured.asc");
     await page.select("#shading", "2");
     await page.type("#angle-x", "1");
     await page.click("#run");
+    await waitForOutput(page, "Loading textured.asc...");
     await waitForOutput(page, "Press a key...");
     const link = new URL(page.url());
     assert.equal(link.searchParams.get("args"), "textured.asc,2,1");
     assert.ok(link.searchParams.get("files").split(",").includes("samples/textures.dat"));
+    const stdout = await page.evaluate(() => window.trovakOutput);
+    assert.match(stdout, /^TROVAK - a viewer/);
+    assert.match(stdout, /^Loading textured\.asc\.\.\.$/m);
+    assert.doesNotMatch(stdout, /scene\.asc/);
     await page.keyboard.press("Escape");  // the counts screen takes any key
     await waitForOutput(page, "Rendering modes:");
     await page.keyboard.press("Escape");

@@ -71,6 +71,7 @@
     },
     // Browsers start sound only after a gesture: each key or click may be it.
     wake() {
+      this.start();
       if (this.context && this.context.state === "suspended") this.context.resume();
     },
   };
@@ -196,7 +197,7 @@
           return {};
         },
         onAbort(what) {
-          fail(`trovak stopped with an error: ${what}`);
+          if (run === current) reportFault(what);
         },
       });
     } catch (error) {
@@ -305,12 +306,21 @@
   }
 
   async function addUserFiles(fileList) {
-    const added = await Promise.all([...fileList].map(async (file) =>
-      [file.name, new Uint8Array(await file.arrayBuffer())]));
-    if (!added.length) return;
+    // A folder dropped among the files cannot be read as one: it is left out.
+    const read = await Promise.all([...fileList].map(async (file) => {
+      try {
+        return [file.name, new Uint8Array(await file.arrayBuffer())];
+      } catch {
+        return [file.name, null];
+      }
+    }));
+    const added = read.filter(([, bytes]) => bytes !== null);
+    const unread = read.filter(([, bytes]) => bytes === null).map(([name]) => name);
     for (const [name, bytes] of added) userFiles.set(name, bytes);
     const names = [...userFiles.keys()].sort();
-    yourFiles.textContent = `Your files: ${names.join(", ")}`;
+    yourFiles.textContent = (names.length ? `Your files: ${names.join(", ")}.` : "") +
+      (unread.length ? ` Not read (folders are not taken): ${unread.join(", ")}.` : "");
+    if (!added.length) return;
     listScenes(userScenes, names);
     // The scene just given is the one to run.
     const scene = added.map(([name]) => name).find((name) => /\.asc$/i.test(name));
@@ -331,6 +341,17 @@
     speaker.wake();
     canvas.focus();
   });
+
+  // The program never traps by design; if it does, the run is reported as
+  // failed rather than left looking as if it were still going.
+  const reportFault = (what) => {
+    if (current && !current.stopped) {
+      current.stop();
+      fail(`trovak stopped with an error: ${what}`);
+    }
+  };
+  window.addEventListener("error", (event) => reportFault(event.message));
+  window.addEventListener("unhandledrejection", (event) => reportFault(String(event.reason)));
 
   dropZone.addEventListener("dragover", (event) => {
     event.preventDefault();
