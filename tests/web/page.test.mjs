@@ -62,6 +62,11 @@ describe("frames of the page equal the native captures", { concurrency: 4 }, () 
       keys: keyScript("ab4", 4) },
     { name: "textured screen 3 shading 9", files: SAMPLE_FILES, args: ["textured.asc", "9", "7", "11", "13"],
       keys: keyScript("ab3", 4) },
+    // Names in other cases than the scene and textures.dat give them: found
+    // as DOS finds them, in the page's folder in memory too.
+    { name: "textured with lower-case names", args: ["TEXTURED.ASC", "9", "7", "11", "13"],
+      files: Object.fromEntries(Object.entries(SAMPLE_FILES).map(([name, from]) => [name.toLowerCase(), from])),
+      keys: keyScript("ab1", 3) },
     // The viewer: moving, turning and shading keys at chosen frames.
     { name: "viewer keys", files: SAMPLE_FILES, args: ["small.asc", "9"],
       keys: 'type "ab3"\nframe 2\ntap GreyUp\nframe 3\npress Alt GreyLeft\nframe 5\nrelease GreyLeft Alt\n' +
