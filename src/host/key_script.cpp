@@ -1,10 +1,15 @@
 #include "host/key_script.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/signals.h"
 #include "host/typing.h"
 #include "pc/scan_codes.h"
 
@@ -123,6 +128,49 @@ bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+  // Opened without waiting for a writer, should it be a named pipe; the reads
+  // below wait, and a signal ends the wait.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    error = "cannot read the key script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  // One byte past the limit tells a script that is too long, whatever it is
+  // (a device such as /dev/zero, a pipe that never ends).
+  text.clear();
+  char block[65536];
+  for (;;) {
+    // A pipe that has nothing yet must not hold off a signal that ends the run.
+    struct pollfd ready[2] = {{descriptor, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+    if (::poll(ready, 2, -1) < 0 && errno == EINTR) continue;
+    if (ready[1].revents != 0) {
+      error = "reading the key script " + path + " was interrupted by a signal";
+      ::close(descriptor);
+      return false;
+    }
+    const size_t wanted = std::min(sizeof block, kKeyScriptLimit + 1 - text.size());
+    const ssize_t got = ::read(descriptor, block, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read the key script " + path + ": " + std::strerror(errno);
+      ::close(descriptor);
+      return false;
+    }
+    if (got == 0) break;
+    text.append(block, static_cast<size_t>(got));
+    if (text.size() > kKeyScriptLimit) {
+      error = "the key script " + path + " is longer than " + std::to_string(kKeyScriptLimit) +
+              " bytes (1 MiB), the most a key script may hold";
+      ::close(descriptor);
+      return false;
+    }
+  }
+  ::close(descriptor);
+  return true;
+}
+
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error) {
   std::vector<Entry> entries;
   int frame = 0;
@@ -191,22 +239,6 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
   });
   events.clear();
   for (const Entry& entry : entries) events.push_back({entry.byte, entry.frame});
-  return true;
-}
-
-bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the key script " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string problem;
-  if (!parseKeyScript(text.str(), events, problem)) {
-    error = "key script " + path + " " + problem;
-    return false;
-  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 //   # comment
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,12 +28,15 @@ bool keyMakeCodes(const std::string& name, std::vector<uint8_t>& bytes);
 // The break code bytes of a key name.
 bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes);
 
+// The most a key script may hold: 1 MiB, some hundred thousand lines.
+constexpr size_t kKeyScriptLimit = 1024 * 1024;
+
+// Reads a key script file whole; false with a message (naming the file and
+// the reason) when it cannot be read or holds more than kKeyScriptLimit bytes.
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error);
+
 // Parses a whole script into events in delivery order. False with
 // "line N: ..." in error on the first bad line.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
-// Reads and parses the script file at path. False with the message for
-// standard error ("cannot read the key script PATH", "key script PATH line N:
-// ...") when it cannot be read or a line is bad.
-bool readKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
 
 }  // namespace host

@@ -70,13 +70,15 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     } else if (argument == "--version") {
       options.version = true;
     } else if (argument == "--keys" || argument == "--capture" || argument == "--trace" ||
-               argument == "--window-capture" || argument == "--fps" || argument == "--vbe" ||
-               argument == "--vbe-modes") {
+               argument == "--record" || argument == "--window-capture" || argument == "--fps" ||
+               argument == "--vbe" || argument == "--vbe-modes") {
       if ((text = value(argument)) == nullptr) return false;
       if (argument == "--keys") {
         options.keysFile = text;
       } else if (argument == "--capture") {
         options.captureDir = text;
+      } else if (argument == "--record") {
+        options.recordFile = text;
       } else if (argument == "--window-capture") {
         options.windowCaptureDir = text;
       } else if (argument == "--trace") {
@@ -119,17 +121,26 @@ std::string hostHelpText() {
          "  --capture DIR       write every frame shown as DIR/frame-00001.png, ...,\n"
          "                      and the text screen at each key asked for and at the\n"
          "                      end as DIR/text-00001.png, ...\n"
+         "  --record FILE       record the frames shown and the speaker to FILE:\n"
+         "                      .mp4, .webm (with sound when it beeped), .gif, .apng\n"
          "  --window-capture DIR  write what the window shows for every frame (tests)\n"
          "  --trace FILE        write one line per machine event to FILE\n"
          "  --fps N             pace shown frames to N a second; 0 unpaced\n"
-         "                      (default 70 in a window, 0 headless)\n"
+         "                      (default 70 in a window, 0 headless; a recording\n"
+         "                      plays at N, 70 when N is 0)\n"
          "  --stats             print frame statistics on standard error after the run\n"
          "  --vbe VERSION       VBE version of the emulated adapter: 2.0, 1.1, ..., none\n"
          "  --vbe-modes LIST    the VBE modes it accepts, e.g. 0x101,0x112\n"
          "  --help              this text\n"
          "  --version           the version\n"
          "\n"
-         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n";
+         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n"
+         "\n"
+         "Exit status: 0 a normal run; 1 a file cannot be read, no SuperVGA or mode,\n"
+         "or out of memory; 2 no more keys, wrong options, a key script over 1 MiB,\n"
+         "or an output that cannot be created or would overwrite an input; 3 an\n"
+         "output could not be written (reported on standard error). A signal ends\n"
+         "the run as the signal would.\n";
 }
 
 std::string hostVersionText() { return "trovak 1.0.0\n"; }

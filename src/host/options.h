@@ -8,12 +8,17 @@
 
 namespace host {
 
+// The refresh rate of the emulated monitor: the window's pacing and a
+// recording's frame rate unless --fps gives another.
+constexpr int kDefaultRefreshRate = 70;
+
 struct HostOptions {
   bool headless = false;
   std::string keysFile;
   std::string captureDir;
   std::string windowCaptureDir;
   std::string traceFile;
+  std::string recordFile;
   int fps = -1;  // -1: the host's default (headless 0, window 70)
   bool stats = false;
   pc::VbeConfig vbe;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "host/clock.h"
@@ -21,15 +23,7 @@ void audioCallback(void* user, Uint8* stream, int length) {
   auto* samples = reinterpret_cast<int16_t*>(stream);
   int count = length / 2;
   uint32_t hertz = host->toneHertz.load();
-  for (int i = 0; i < count; ++i) {
-    if (hertz == 0) {
-      samples[i] = 0;
-      continue;
-    }
-    host->phase += static_cast<double>(hertz) / host->sampleRate;
-    if (host->phase >= 1.0) host->phase -= static_cast<int>(host->phase);
-    samples[i] = host->phase < 0.5 ? 3000 : -3000;
-  }
+  for (int i = 0; i < count; ++i) samples[i] = host->wave.next(hertz, host->sampleRate);
 }
 
 // The window size for a mode: 320 x 200 shown at 4:3, 640 x 480 at 1:1 or
@@ -63,7 +57,8 @@ bool windowAvailable() {
 }
 
 WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options) {
-  fps_ = options.fps < 0 ? 70 : options.fps;
+  fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
+  showsProgress_ = false;
 }
 
 WindowHost::~WindowHost() { shutDown(); }
@@ -71,7 +66,8 @@ WindowHost::~WindowHost() { shutDown(); }
 bool WindowHost::open(std::string& error) {
   if (!HeadlessHost::open(error)) return false;
   if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir;
+    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+            std::strerror(errno);
     return false;
   }
   return true;
@@ -159,7 +155,7 @@ void WindowHost::draw(const pc::DisplayView& view) {
   } else {
     SDL_Rect place = {0, 0, view.width, view.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &place);
-    captureWindow(view.width, view.height);
+    if (!windowCaptureFailed_) captureWindow(view.width, view.height);
   }
   SDL_RenderPresent(renderer_);
 }
@@ -174,7 +170,12 @@ void WindowHost::captureWindow(int width, int height) {
   for (uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%05d.png", ++windowFrames_);
-  writeRgbPng(options_.windowCaptureDir + name, width, height, pixels.data());
+  std::string reason;
+  if (!writeRgbPng(options_.windowCaptureDir + name, width, height, pixels.data(), &reason)) {
+    windowCaptureFailed_ = true;
+    reportWriteFailure("trovak: cannot write " + options_.windowCaptureDir + name + ": " + reason +
+                       "; no further window frames are captured");
+  }
 }
 
 void WindowHost::framePresented(const pc::DisplayView& view) {
@@ -188,7 +189,11 @@ void WindowHost::screenshot() {
     char name[32];
     std::snprintf(name, sizeof name, "trovak-shot-%03d.png", number);
     if (access(name, F_OK) == 0) continue;
-    writeDisplayPng(name, pc::currentDisplay());
+    std::string reason;
+    if (!writeDisplayPng(name, pc::currentDisplay(), &reason)) {
+      reportWriteFailure(std::string("trovak: cannot write the screenshot ") + name + ": " +
+                         reason);
+    }
     return;
   }
 }
@@ -286,6 +291,7 @@ bool WindowHost::pumpEvents() {
 }
 
 bool WindowHost::fetchInput(pc::InputNeed need) {
+  endIfSignalled();
   bool windowOpen = window_ != nullptr && shown_;
   if (!windowOpen) {
     if (source_ == KeySource::Script) return false;
@@ -300,6 +306,7 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
     }
     if (queued || need != pc::InputNeed::Wait) return true;
     SDL_WaitEventTimeout(nullptr, 10);
+    endIfSignalled();
   }
 }
 
@@ -322,16 +329,22 @@ void WindowHost::openAudio() {
 }
 
 void WindowHost::sound(uint16_t hertz) {
+  HeadlessHost::sound(hertz);
   openAudio();
   toneHertz.store(hertz);
 }
 
-void WindowHost::nosound() { toneHertz.store(0); }
+void WindowHost::nosound() {
+  HeadlessHost::nosound();
+  toneHertz.store(0);
+}
 
 void WindowHost::delay(uint16_t milliseconds) {
+  HeadlessHost::delay(milliseconds);
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
     if (window_ != nullptr) pumpEvents();
+    endIfSignalled();
     uint64_t now = monotonicMicros();
     if (now >= end) break;
     uint64_t left = end - now;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "host/headless_host.h"
+#include "host/square_wave.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,7 +36,7 @@ class WindowHost : public HeadlessHost {
   // The square wave's state, read by the audio callback.
   std::atomic<uint32_t> toneHertz{0};
   uint32_t sampleRate = 44100;
-  double phase = 0;
+  SquareWave wave;
 
  protected:
   void shutDown() override;
@@ -62,6 +63,7 @@ class WindowHost : public HeadlessHost {
   uint64_t closeEscPoint_ = 0;  // the delivery point counter at that press
   uint32_t audioDevice_ = 0;
   int windowFrames_ = 0;
+  bool windowCaptureFailed_ = false;
   std::set<uint16_t> held_;  // (grey << 8) | code of the keys held down
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window shows exactly the frames the headless capture writes: under Xvfb,
 # what the renderer read back from the window (--window-capture, at 1:1) is
-# compared pixel by pixel with --capture of the same run, in each screen mode.
+# compared pixel by pixel with --capture of the same run, in each screen mode;
+# a --record of the window holds the same frames.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb
 start_xvfb
@@ -26,4 +27,19 @@ for choice in 1 2 3 4; do
       { head -5 diff.txt >&2; fail "menu $choice: $name differs in the window"; }
   done
 done
+
+# The window records what it shows as the headless capture has it.
+if command -v ffmpeg > /dev/null; then
+  printf 'type "ab1"\nframe 5\ntype "x"\n' > keys
+  rm -rf headless
+  set +e
+  timeout 120 "$TROVAK" --fps 0 --keys keys --capture headless --record window.apng \
+    tiny.asc 5 7 3 > out.txt 2> err.txt < /dev/null
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "recording: status $status: $(head -c 300 err.txt)"
+  ffmpeg -nostdin -v error -i headless/frame-%05d.png -f rawvideo -pix_fmt rgb24 captured.rgb
+  ffmpeg -nostdin -v error -i window.apng -fps_mode passthrough -f rawvideo -pix_fmt rgb24 recorded.rgb
+  cmp -s captured.rgb recorded.rgb || fail "recording: the window's APNG differs from the captures"
+fi
 echo "window_xvfb: ok"

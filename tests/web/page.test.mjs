@@ -301,3 +301,19 @@ test("a file the URL names that cannot be fetched is reported, and nothing runs"
     await page.close();
   }
 });
+
+test("host options that would write host files are refused in the page", async () => {
+  for (const option of ["--capture", "--trace", "--record"]) {
+    const page = await browser.newPage();
+    try {
+      await page.goto(`${baseUrl}index.html?args=${option},out.png,tiny.asc`);
+      await waitForEnd(page, 60000);
+      assert.equal(await page.evaluate(() => window.trovakExit), 2);
+      assert.match(await page.evaluate(() => window.trovakErrors),
+        new RegExp(`^trovak: option ${option} is not available in the page, which has no files to write`));
+      assert.equal(await page.evaluate(() => window.trovakOutput), "");
+    } finally {
+      await page.close();
+    }
+  }
+});

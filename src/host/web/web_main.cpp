@@ -25,15 +25,17 @@ int main(int argc, char** argv) {
   if (!host::parseHostOptions(argc, argv, options, error)) {
     endWithMessage(2, "trovak: " + error + "\n", 2);
   }
-  // The page has no folders of the host to write into.
+  // The page has no files of the host to write into.
   for (const auto& [given, option] :
        {std::pair{!options.captureDir.empty(), "--capture"},
         std::pair{!options.windowCaptureDir.empty(), "--window-capture"},
-        std::pair{!options.traceFile.empty(), "--trace"}}) {
+        std::pair{!options.traceFile.empty(), "--trace"},
+        std::pair{!options.recordFile.empty(), "--record"}}) {
     if (given) {
       endWithMessage(2,
                      std::string("trovak: option ") + option +
-                         " is not available in the page (see its capture and trace settings)\n",
+                         " is not available in the page, which has no files to write (its URL's "
+                         "capture=1 and trace=1 keep frames and the trace)\n",
                      2);
     }
   }
