@@ -166,6 +166,7 @@ void WebHost::sound(uint16_t hertz) { page::sound(hertz); }
 void WebHost::nosound() { page::nosound(); }
 
 void WebHost::delay(uint16_t milliseconds) {
+  if (textMode_ && textDirty_) drawText(blinkPhase());
   page::sleep(milliseconds);
   lastTurnMs_ = page::now();
   if (!scripted_) pumpKeys();
