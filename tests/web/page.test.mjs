@@ -176,6 +176,14 @@ test("a scene dropped on the page runs with the fields' command line", async () 
     await waitForOutput(page, "Video Modes");
     await page.keyboard.press("Digit1");
     await waitForFrames(page, 3);
+    // 320 x 200 at its own size, shown at 4:3 as a monitor showed it.
+    const graphics = await page.evaluate(() => {
+      const screen = document.getElementById("screen");
+      const { width, height } = screen.getBoundingClientRect();
+      return { canvas: [screen.width, screen.height], ratio: width / height };
+    });
+    assert.deepEqual(graphics.canvas, [320, 200]);
+    assert.ok(Math.abs(graphics.ratio - 4 / 3) < 0.01, `shown at ${graphics.ratio}`);
     await page.keyboard.press("KeyX");
     await waitForEnd(page, 60000, errors);
     const run = await page.evaluate(() => ({
