@@ -53,8 +53,8 @@ void WebHost::writeOutput(const char* text, size_t length) { page::write(1, text
 
 void WebHost::writeError(const char* text, size_t length) { page::write(2, text, length); }
 
-std::optional<std::vector<uint8_t>> WebHost::readDosFile(const std::string& dosName) {
-  return host::readDosFile(dosName);
+std::unique_ptr<pc::HostFile> WebHost::openDosFile(const std::string& dosName) {
+  return host::openDosFile(dosName);
 }
 
 uint64_t WebHost::monotonicMicros() { return static_cast<uint64_t>(page::now() * 1000.0); }

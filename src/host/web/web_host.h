@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class WebHost : public pc::Host {
 
   void writeOutput(const char* text, size_t length) override;
   void writeError(const char* text, size_t length) override;
-  std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override;
+  std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) override;
   uint64_t monotonicMicros() override;
   void trace(const std::string& line) override;
   void textModeSet() override;
