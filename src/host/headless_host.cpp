@@ -94,7 +94,7 @@ void HeadlessHost::writeError(const char* text, size_t length) {
   writeAll(STDERR_FILENO, text, length);
 }
 
-std::optional<std::vector<uint8_t>> HeadlessHost::readDosFile(const std::string& dosName) {
+std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosName) {
   std::string refusal;
   if (!checkReadAgainstOutputs(options_, dosName, refusal)) {
     trace_.discard();  // nothing of this run may replace the file
@@ -102,7 +102,7 @@ std::optional<std::vector<uint8_t>> HeadlessHost::readDosFile(const std::string&
     writeError(refusal.data(), refusal.size());
     terminate(2);
   }
-  return host::readDosFile(dosName);
+  return host::openDosFile(dosName);
 }
 
 uint64_t HeadlessHost::monotonicMicros() { return host::monotonicMicros(); }

@@ -38,7 +38,7 @@ class HeadlessHost : public pc::Host {
 
   void writeOutput(const char* text, size_t length) override;
   void writeError(const char* text, size_t length) override;
-  std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override;
+  std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) override;
   uint64_t monotonicMicros() override;
   void trace(const std::string& line) override;
   void textModeSet() override;

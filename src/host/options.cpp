@@ -161,4 +161,6 @@ std::string hostHelpText() {
          "the run as the signal would.\n";
 }
 
+std::string hostVersionText() { return "trovak 1.0.0\n"; }
+
 }  // namespace host

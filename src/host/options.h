@@ -37,5 +37,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 
 // The --help text.
 std::string hostHelpText();
+// The --version text.
+std::string hostVersionText();
 
 }  // namespace host

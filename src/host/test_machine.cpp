@@ -35,8 +35,8 @@ class RecordingHost : public Host {
 
   void writeOutput(const char* text, size_t length) override { output.append(text, length); }
   void writeError(const char* text, size_t length) override { errors.append(text, length); }
-  std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override {
-    return host::readDosFile(dosName);
+  std::unique_ptr<HostFile> openDosFile(const std::string& dosName) override {
+    return host::openDosFile(dosName);
   }
   // Time stands still except for delays, so that runs are repeatable.
   uint64_t monotonicMicros() override { return clockMicros; }
