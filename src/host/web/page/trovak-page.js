@@ -209,7 +209,7 @@
     fs.mkdir("/scene");
     fs.chdir("/scene");
     for (const { name, bytes } of files) fs.writeFile(name, bytes);
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
     module.callMain(argv);
   }
 
@@ -339,7 +339,7 @@
   canvas.addEventListener("blur", () => current?.key(FOCUS_LOST, ""));
   canvas.addEventListener("pointerdown", () => {
     speaker.wake();
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   });
 
   // The program never traps by design; if it does, the run is reported as
