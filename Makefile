@@ -2,18 +2,24 @@
 #             exists, else headless with the frames written to out/)
 # make test   builds and runs every test, then the same suite under
 #             AddressSanitizer and UndefinedBehaviorSanitizer, then under
-#             ThreadSanitizer (all but the window tests)
-# make bench  the automatic-run benchmark table
+#             ThreadSanitizer (all but the window tests), then the web page
+# make bench  the automatic-run benchmark table (native, and in the browser)
+# make web    the WebAssembly page into $(BUILD)/web; make web-serve serves it
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 TSAN_BUILD ?= build-thread
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build demo test test-plain test-sanitize test-thread bench fuzz deps clean
+.PHONY: all build demo test test-plain test-sanitize test-thread test-web bench fuzz web web-serve deps clean
+
+# emscripten's own tools run on Debian's node with Debian's JavaScript modules.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 all: build
 
@@ -27,7 +33,7 @@ build: deps
 demo: build
 	@scripts/demo $(BUILD)
 
-test: test-plain test-sanitize test-thread
+test: test-plain test-sanitize test-thread test-web
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -46,7 +52,21 @@ test-thread: deps
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --output-on-failure -j$(JOBS) -E xvfb
 
-bench: build
+# The page in headless Chromium against the native program.
+test-web: build web
+	cd tests/web && TROVAK_BUILD=$(abspath $(BUILD)) TROVAK_WEB=$(abspath $(BUILD))/web \
+	  node --test page.test.mjs
+
+# The viewer and the web host only, built by emscripten into one folder.
+web: deps
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTROVAK_WEB_OUTPUT=$(abspath $(BUILD))/web >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web-serve: web
+	@node tests/web/serve.mjs $(BUILD)/web $(WEB_PORT)
+
+bench: build web
 	@bench/run $(BUILD)
 
 fuzz: deps
@@ -56,4 +76,4 @@ fuzz: deps
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) out
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) out

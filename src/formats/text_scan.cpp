@@ -33,12 +33,15 @@ void advanceTo(pc::DosFile& file, const byteScan::Cursor& at) {
 }  // namespace
 
 // from_chars rounds as strtof does; strtof takes what it leaves (a '+',
-// results out of range).
+// results out of range), and all of it where the standard library has no
+// from_chars for floats (the WebAssembly build's).
 float byteScan::floatValue(const char* first, const char* last) {
+#ifdef __cpp_lib_to_chars
   float value = 0.0f;
   const char* digits = *first == '+' ? first + 1 : first;
   const std::from_chars_result result = std::from_chars(digits, last, value);
   if (result.ec == std::errc() && result.ptr == last) return value;
+#endif
   return std::strtof(std::string(first, last).c_str(), nullptr);
 }
 

@@ -62,10 +62,16 @@ bool HeadlessHost::open(std::string& error) {
   return true;
 }
 
+void HeadlessHost::queueScript() {
+  for (const KeyEvent& event : script_) {
+    if (!event.isWait()) pc::queueKeyByte(event.byte, event.frame);
+  }
+}
+
 void HeadlessHost::start() {
   progress_.enable(showsProgress_ && stderrIsTerminal() &&
                    (!options_.captureDir.empty() || !options_.recordFile.empty()));
-  for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
+  queueScript();
   // From the start, so that keys typed while the scene loads are neither
   // echoed nor held back for a line end.
   if (source_ == KeySource::Terminal) enterRawMode();
@@ -287,6 +293,7 @@ void HeadlessHost::terminate(int status) {
   captureTextScreen();
   progress_.clear();
   status = finishRecording(status);
+  keepLastScreen();
   shutDown();
   if (trace_.isOpen() && !trace_.finish()) {
     reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +

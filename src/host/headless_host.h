@@ -65,8 +65,13 @@ class HeadlessHost : public pc::Host {
   void typeInputByte(int byte);
   // Sleeps so that shown frames follow each other at the pacing rate.
   void pace();
+  // The program has ended (its last screen captured): a window keeps that
+  // screen for a while.
+  virtual void keepLastScreen() {}
   // Ends the host's own things (window, sound) before the exit.
   virtual void shutDown() {}
+  // Queues the key script's bytes: all of them, its waits taking no time.
+  virtual void queueScript();
   // A safe point: ends the run through terminate when a signal has asked for it.
   void endIfSignalled();
   // Reports a failed write (one line on standard error); the run then ends

@@ -108,7 +108,10 @@ struct Entry {
   uint8_t byte;
   int frame;
   int rank;  // 0 tap breaks, 1 the rest
+  int waitMillis = -1;
 };
+
+constexpr long kLongestWaitMillis = 3600000;  // an hour
 
 }  // namespace
 
@@ -230,6 +233,16 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
         if (!parseByte(words[i], byte)) return fail("'" + words[i] + "' is not a byte");
         entries.push_back({byte, frame, 1});
       }
+    } else if (command == "wait") {
+      long millis = 0;
+      char* end = nullptr;
+      if (words.size() == 2 && !words[1].empty() && words[1][0] >= '0' && words[1][0] <= '9') {
+        millis = std::strtol(words[1].c_str(), &end, 10);
+      }
+      if (end == nullptr || *end != '\0' || millis > kLongestWaitMillis) {
+        return fail("wait needs one number of milliseconds from 0 to 3600000");
+      }
+      entries.push_back({0, frame, 1, static_cast<int>(millis)});
     } else {
       return fail("unknown command '" + command + "'");
     }
@@ -238,7 +251,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
     return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
   });
   events.clear();
-  for (const Entry& entry : entries) events.push_back({entry.byte, entry.frame});
+  for (const Entry& entry : entries) events.push_back({entry.byte, entry.frame, entry.waitMillis});
   return true;
 }
 

@@ -7,6 +7,8 @@
 //   frame N        the events below arrive once N - 1 frames have been shown
 //                  in the graphics mode
 //   raw BYTE...    bytes as given (0xE0 or 224)
+//   wait MS        in a window, the events below arrive MS milliseconds of
+//                  real time after the events above; headless, at once
 //   # comment
 #pragma once
 
@@ -19,7 +21,10 @@ namespace host {
 
 struct KeyEvent {
   uint8_t byte;
-  int frame;  // 0: from the start; N: as queueKeyByte's frame
+  int frame;            // 0: from the start; N: as queueKeyByte's frame
+  int waitMillis = -1;  // a wait of this many milliseconds instead of a byte, when 0 or more
+
+  bool isWait() const { return waitMillis >= 0; }
 };
 
 // The make code bytes of a key name (with its 0xE0 prefix for grey keys);

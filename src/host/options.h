@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/screen_scaling.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -22,6 +23,9 @@ struct HostOptions {
   int fps = -1;  // -1: the host's default (headless 0, window 70)
   bool stats = false;
   unsigned threads = 0;  // 0: the machine's cores
+  bool fullscreen = false;  // the window starts full screen
+  bool closeAtEnd = false;  // the window closes when the program ends
+  ScaleMode scale = ScaleMode::Aspect;
   pc::VbeConfig vbe;
   bool help = false;
   bool version = false;
@@ -34,5 +38,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 
 // The --help text.
 std::string hostHelpText();
+// The --version text.
+std::string hostVersionText();
 
 }  // namespace host

@@ -59,7 +59,7 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("trovak 1.0.0");
+    std::fputs(hostVersionText().c_str(), stdout);
     return 0;
   }
   installSignalHandlers();

@@ -23,6 +23,12 @@ namespace frame_workers {
 
 namespace {
 
+// Pieces per thread, so that a thread held up by the system delays a job by
+// a small piece only.
+constexpr size_t kChunksPerThread = 4;
+
+#if !defined(TROVAK_SINGLE_THREAD)
+
 // How long a thread spins for what it waits for (a worker for its next job,
 // the main thread for the others to finish one) before it sleeps: long
 // enough for the jobs of a frame, and the gap between two frames of a busy
@@ -30,14 +36,16 @@ namespace {
 // takes little from the others on a machine with more threads to run than
 // cores, and nothing between the frames of a paced window.
 constexpr auto kWorkerSpin = std::chrono::microseconds(200);
+// A worker that had to sleep spins half as long the next time, down to this;
+// one whose job came while it spun spins twice as long, up to kWorkerSpin.
+// So the workers of a paced viewer, idle between its frames, hardly spin,
+// while those of a run whose frames follow each other wait spinning.
+constexpr auto kLeastWorkerSpin = std::chrono::microseconds(4);
 constexpr auto kJoinSpin = std::chrono::microseconds(50);
 // A worker that missed this many jobs in a row is asked for one job in so
 // many.
 constexpr unsigned kMissesToSkip = 2;
 constexpr unsigned kRetryEvery = 16;
-// Pieces per thread, so that a thread held up by the system delays a job by
-// a small piece only.
-constexpr size_t kChunksPerThread = 4;
 
 inline void relax() {
 #if defined(__SSE2__)
@@ -117,7 +125,8 @@ class Pool {
   struct alignas(64) Mailbox {
     std::atomic<unsigned> state{kIdle};
     std::atomic<bool> sleeping{false};
-    unsigned slot = 0;  // the worker's number in the job posted
+    unsigned slot = 0;                                 // the worker's number in the job posted
+    std::chrono::microseconds spinTime = kWorkerSpin;  // the worker's own
     // The main thread's own: jobs missed in a row, and jobs left out since.
     unsigned misses = 0;
     unsigned skipped = 0;
@@ -189,7 +198,11 @@ class Pool {
       return box.state.load(std::memory_order_relaxed) == kPosted &&
              box.state.compare_exchange_strong(expected, kTaken, std::memory_order_seq_cst);
     };
-    if (spin(kWorkerSpin, take)) return;
+    if (spin(box.spinTime, take)) {
+      box.spinTime = std::min(box.spinTime * 2, std::chrono::microseconds(kWorkerSpin));
+      return;
+    }
+    box.spinTime = std::max(box.spinTime / 2, std::chrono::microseconds(kLeastWorkerSpin));
     std::unique_lock<std::mutex> lock(box.mutex);
     box.sleeping.store(true, std::memory_order_seq_cst);
     box.wake.wait(lock, take);
@@ -224,9 +237,15 @@ class Pool {
 };
 
 std::unique_ptr<Pool> pool;
+#endif
 
 }  // namespace
 
+#if defined(TROVAK_SINGLE_THREAD)
+// A build without threads (the web page) draws every frame on its one thread.
+void setThreadCount(unsigned) {}
+unsigned threadCount() { return 1; }
+#else
 void setThreadCount(unsigned count) {
   count = std::max(count, 1u);
   if (count == threadCount()) return;
@@ -242,6 +261,7 @@ void setThreadCount(unsigned count) {
 }
 
 unsigned threadCount() { return pool ? pool->threads() : 1; }
+#endif
 
 unsigned threadsFor(size_t items, size_t grain) {
   const size_t worth = grain > 0 ? items / grain : items;
@@ -255,11 +275,13 @@ Split splitFor(size_t count, unsigned threads) {
 void runChunks(size_t chunks, unsigned threads, ChunkTask task, void* context) {
   threads = static_cast<unsigned>(std::min<size_t>({threads, threadCount(), chunks}));
   if (chunks == 0) return;
-  if (threads <= 1 || !pool) {
-    for (size_t chunk = 0; chunk < chunks; ++chunk) task(context, chunk, 0);
+#if !defined(TROVAK_SINGLE_THREAD)
+  if (threads > 1 && pool) {
+    pool->run(chunks, threads, task, context);
     return;
   }
-  pool->run(chunks, threads, task, context);
+#endif
+  for (size_t chunk = 0; chunk < chunks; ++chunk) task(context, chunk, 0);
 }
 
 }  // namespace frame_workers

@@ -55,7 +55,7 @@ grep -qx 'exit 3' shot.result || fail "shot: $(tr '\n' ' ' < shot.result), expec
 grep -qx 'terminal restored' shot.result || fail "shot: the terminal was left raw"
 # Standard error, which the limit would stop too, goes to the terminal.
 [ "$(grep -ac 'cannot write' shot.log)" -eq 1 ] &&
-  grep -aq '^trovak: cannot write the screenshot trovak-shot-001.png: File too large' shot.log ||
+  grep -aq '^trovak: cannot write the screenshot /.*/trovak-shot-001.png: File too large' shot.log ||
   fail "shot: $(grep -a 'trovak:' shot.log)"
 [ -z "$(find . -name '*shot*.png*')" ] || fail "shot: a file was left: $(find . -name '*shot*.png*')"
 echo "$SCRIPT_NAME: ok"

@@ -11,7 +11,7 @@ require_tools Xvfb xdotool
 start_xvfb
 cp "$SAMPLES/scene.asc" "$WORK/"
 
-frames() { ls "$WORK/$1" 2> /dev/null | wc -l; }
+frames() { find "$WORK/$1" -name 'frame-*.png' 2> /dev/null | wc -l; }
 frames_at_least() { [ "$(frames "$1")" -ge "$2" ]; }
 frame() { printf '%s/%s/frame-%05d.png' "$WORK" "$1" "$2"; }
 
@@ -21,12 +21,13 @@ wait_frames() {
 }
 
 # start_viewer NAME: trovak in the window on scene.asc with Gouraud shading,
-# the interactive loop; trace, output and window frames under $WORK/NAME*.
+# the interactive loop, the window closing at the end; trace, output and
+# window frames under $WORK/NAME*.
 # Returns once the loop shows frames and the window has the focus; the
 # viewer's process is VIEWER, its window WINDOW.
 start_viewer() {
   local name=$1
-  (cd "$WORK" && exec timeout 60 "$TROVAK" --fps 30 --trace "$name.trace" \
+  (cd "$WORK" && exec timeout 60 "$TROVAK" --fps 30 --close-at-end --trace "$name.trace" \
     --window-capture "$name" scene.asc 5 < <(printf '  1') > "$name.out" 2> "$name.err") &
   VIEWER=$!
   CHILD_PIDS+=("$VIEWER")
@@ -109,7 +110,7 @@ expect_keys alt 'key 0x38 (key 0x38 )*(key 0x01 )+key 0x81 key 0xB8 (key 0x01 )+
 
 # Closing the window, with Alt held, ends the run as Esc does (send_close of
 # xvfb_lib.bash asks as a window manager would).
-if python3 -c 'import ctypes; ctypes.CDLL("libX11.so.6")' 2> /dev/null; then
+if can_send_close; then
   start_viewer close
   xdotool keydown alt
   wait_frames close 2

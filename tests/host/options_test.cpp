@@ -64,6 +64,24 @@ TEST(HostOptions, VbeVersions) {
   }
 }
 
+TEST(HostOptions, TheWindowsOwn) {
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(
+      parse({"--fullscreen", "--close-at-end", "--scale", "integer", "s.asc"}, options, error))
+      << error;
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.closeAtEnd);
+  EXPECT_EQ(options.scale, host::ScaleMode::Integer);
+  host::HostOptions defaults;
+  ASSERT_TRUE(parse({"--scale", "aspect"}, defaults, error));
+  EXPECT_EQ(defaults.scale, host::ScaleMode::Aspect);
+  EXPECT_FALSE(defaults.fullscreen);
+  EXPECT_FALSE(defaults.closeAtEnd);
+  EXPECT_FALSE(parse({"--scale", "2x"}, defaults, error));
+  EXPECT_EQ(error, "option --scale needs aspect or integer, not '2x'");
+}
+
 TEST(HostOptions, Refusals) {
   const std::vector<std::vector<const char*>> cases = {
       {"--bogus"},
@@ -79,6 +97,7 @@ TEST(HostOptions, Refusals) {
       {"--threads", "257"},
       {"--threads", "many"},
       {"--threads"},
+      {"--scale"},
   };
   for (const auto& arguments : cases) {
     host::HostOptions options;

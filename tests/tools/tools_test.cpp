@@ -100,6 +100,17 @@ TEST(FrameCompare, ListsDifferingPixelsInRowOrder) {
   EXPECT_TRUE(frames::differences(a, a).empty());
 }
 
+TEST(FrameCompare, PlacedRepeatsEachPixelOnBlack) {
+  const frames::Frame small{2, 1, {0xA, 0xB}};
+  const frames::Frame big = frames::placed(small, {1, 1, 2, 2}, 6, 4);
+  EXPECT_EQ(big.pixels, (std::vector<uint32_t>{0, 0,   0,   0,   0,   0,  //
+                                               0, 0xA, 0xA, 0xB, 0xB, 0,  //
+                                               0, 0xA, 0xA, 0xB, 0xB, 0,  //
+                                               0, 0,   0,   0,   0,   0}));
+  // What falls outside is cut off.
+  EXPECT_EQ(frames::placed(small, {-1, 0, 1, 1}, 2, 1).pixels, (std::vector<uint32_t>{0xB, 0}));
+}
+
 TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
   for (int faces : {200, 2000, 20000, 30000, 32600}) {
     for (bool mapped : {false, true}) {
