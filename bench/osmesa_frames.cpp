@@ -142,18 +142,21 @@ int main(int argc, char** argv) {
     // the eye.
     for (const MeshObject* object : scene.objects) {
       order.clear();
-      for (const Face* face : object->faces) {
-        if (face->vertexA->view.z > 0 && face->vertexB->view.z > 0 && face->vertexC->view.z > 0) {
-          order.push_back({-faceDepth(*face), face});
+      const ScenePoint* vertices = object->vertices.data();
+      for (const Face& face : object->faces) {
+        if (vertices[face.vertexA].view.z > 0 && vertices[face.vertexB].view.z > 0 &&
+            vertices[face.vertexC].view.z > 0) {
+          order.push_back({-faceDepth(*object, face), &face});
         }
       }
       std::sort(order.begin(), order.end(),
                 [](const auto& p, const auto& q) { return p.first < q.first; });
       corners.clear();
       for (const auto& [depth, face] : order) {
-        for (const ScenePoint* v : {face->vertexA, face->vertexB, face->vertexC}) {
-          const ScenePoint* n =
-              shading == 3 || v->normalPoint == nullptr ? face->normalPoint : v->normalPoint;
+        for (const uint16_t corner : {face->vertexA, face->vertexB, face->vertexC}) {
+          const ScenePoint* v = &vertices[corner];
+          const NormalPoint* n = shading == 3 ? nullptr : vertexNormalOf(*object, *v);
+          if (n == nullptr) n = &face->normalPoint;
           corners.push_back(
               {v->world.x, v->world.y, v->world.z, n->world.x, n->world.y, n->world.z});
         }

@@ -13,6 +13,7 @@
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "scene/turn_pairs.h"
 
 namespace {
 // Points worth a thread of their own.
@@ -28,20 +29,32 @@ void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t a
 
   rotateXYZBy(*object.midpoint, object.rotation);
   // Each point turns on its own: the drawing threads take pieces of the
-  // vertices, then of the normal points.
-  ScenePoint* const* vertices = object.vertices.data();
-  ScenePoint* const* normals = object.normalPoints.data();
+  // vertices, then of the normal points (those of the faces, then those of
+  // the vertices).
+  ScenePoint* vertices = object.vertices.data();
+  Face* faces = object.faces.data();
+  NormalPoint* normals = object.normalPoints.data();
   const size_t vertexCount = object.vertices.size();
+  const size_t faceCount = object.faces.size();
+  const size_t normalCount = object.normalPoints.size();
   const RotationBlock& block = object.rotation;
-  frame_workers::forEachRange(vertexCount + object.normalPoints.size(), kPointsPerThread,
+  const Vector3 pivot = object.normalOrigin;
+  frame_workers::forEachRange(vertexCount + faceCount + normalCount, kPointsPerThread,
                               [&](size_t begin, size_t end, unsigned) {
-                                if (begin < vertexCount) {
-                                  rotateEachXYZBy(vertices + begin,
-                                                  std::min(end, vertexCount) - begin, block);
-                                }
-                                if (end > vertexCount) {
-                                  const size_t from = std::max(begin, vertexCount) - vertexCount;
-                                  rotateEachXYZBy(normals + from, end - vertexCount - from, block);
+                                const TurnPairs pairs(block);
+                                for (size_t i = begin; i < end; ++i) {
+                                  if (i < vertexCount) {
+                                    ScenePoint& vertex = vertices[i];
+                                    turnXYZ(vertex.local, pairs);
+                                    updateWorld(vertex);
+                                  } else {
+                                    NormalPoint& normal =
+                                        i < vertexCount + faceCount
+                                            ? faces[i - vertexCount].normalPoint
+                                            : normals[i - vertexCount - faceCount];
+                                    turnXYZ(normal.local, pairs);
+                                    placeAbout(normal.world, normal.local, pivot);
+                                  }
                                 }
                               });
 }

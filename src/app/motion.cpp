@@ -45,13 +45,14 @@ void applyMotion(int16_t step, Move move, TurnX turnX, TurnY turnY, TurnZ turnZ)
 
 // Turns the midpoint, then every vertex, then every normal point with the
 // object's rotation block; the origin point stays where it is.
-void turnObjectPoints(MeshObject& object, void (*rotateBy)(ScenePoint&, const RotationBlock&)) {
+void turnObjectPoints(MeshObject& object, void (*rotateBy)(ScenePoint&, const RotationBlock&),
+                      void (*rotateNormalBy)(NormalPoint&, const Vector3&, const RotationBlock&)) {
   rotateBy(*object.midpoint, object.rotation);
   for (object.cursor = 0; object.cursor < vertexCount(object); ++object.cursor) {
-    rotateBy(*object.vertices[object.cursor], object.rotation);
+    rotateBy(object.vertices[object.cursor], object.rotation);
   }
   for (object.cursor = 0; object.cursor < normalPointCount(object); ++object.cursor) {
-    rotateBy(*object.normalPoints[object.cursor], object.rotation);
+    rotateNormalBy(normalPointAt(object, object.cursor), object.normalOrigin, object.rotation);
   }
 }
 
@@ -80,7 +81,7 @@ void translateObject(MeshObject& object, float dx, float dy, float dz) {
   // Each vertex ends at its old world position plus the move, measured from
   // the origin point's new position. Normal points carry directions and stay.
   for (object.cursor = 0; object.cursor < vertexCount(object); ++object.cursor) {
-    ScenePoint& vertex = *object.vertices[object.cursor];
+    ScenePoint& vertex = object.vertices[object.cursor];
     translate(vertex, dx, dy, dz);
     rebase(vertex, *object.originPoint);
   }
@@ -90,27 +91,27 @@ void turnObjectX(MeshObject& object, int16_t angle) {
   const int16_t a = reduced(angle);
   object.rotation.sinX = sinDeg(a);
   object.rotation.cosX = cosDeg(a);
-  turnObjectPoints(object, rotateXBy);
+  turnObjectPoints(object, rotateXBy, rotateXBy);
 }
 
 void turnObjectY(MeshObject& object, int16_t angle) {
   const int16_t a = reduced(angle);
   object.rotation.sinY = sinDeg(a);
   object.rotation.cosY = cosDeg(a);
-  turnObjectPoints(object, rotateYBy);
+  turnObjectPoints(object, rotateYBy, rotateYBy);
 }
 
 void turnObjectZ(MeshObject& object, int16_t angle) {
   const int16_t a = reduced(angle);
   object.rotation.sinZ = sinDeg(a);
   object.rotation.cosZ = cosDeg(a);
-  turnObjectPoints(object, rotateZBy);
+  turnObjectPoints(object, rotateZBy, rotateZBy);
 }
 
 void setOrigin(MeshObject& object, float x, float y, float z) {
   place(*object.originPoint, x, y, z);
   // No vertex moves; from now on they turn about (x, y, z).
   for (object.cursor = 0; object.cursor < vertexCount(object); ++object.cursor) {
-    rebase(*object.vertices[object.cursor], *object.originPoint);
+    rebase(object.vertices[object.cursor], *object.originPoint);
   }
 }

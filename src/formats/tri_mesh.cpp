@@ -1,5 +1,6 @@
 // One Tri-mesh section of a scene file: counts, vertex list with optional
 // mapping coordinates, face list with optional materials.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -202,10 +203,14 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
 
   decideMode(object, sceneFile, shadingMode);
   requireWordStarting(sceneFile, "list:", "list");
+  // The lists hold exactly what the counts promise: room for that many
+  // records, taken only as the lines are read.
+  object.vertices.reserve(object.vertices.size() +
+                          static_cast<size_t>(std::max<int16_t>(vertexTotal, 0)));
   for (int16_t i = 0; i < vertexTotal; ++i) {
     const VertexLine line = readVertexLine(sceneFile, object.baseMode == kTextured);
     addVertex(object, line.x, line.z, line.y);
-    setMapping(*object.vertices.back(), line.u, line.v);
+    setMapping(object.vertices.back(), line.u, line.v);
   }
 
   requireWordStarting(sceneFile, "Face", "Face");
@@ -214,12 +219,13 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
   auto isVertex = [vertices](int16_t index) { return index >= 0 && index < vertices; };
   int32_t skipped = 0;
   std::string materialName;
+  object.faces.reserve(object.faces.size() + static_cast<size_t>(std::max<int16_t>(faceTotal, 0)));
   for (int16_t i = 0; i < faceTotal; ++i) {
     const auto [a, b, c] = readFaceLine(sceneFile);
     Face* face = nullptr;
     if (isVertex(a) && isVertex(b) && isVertex(c)) {
       addFaceByIndices(object, a, b, c);
-      face = object.faces.back();
+      face = &object.faces.back();
     } else {
       ++skipped;
     }
@@ -236,5 +242,4 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
   } else {
     place(*object.midpoint, 0.0f, 0.0f, 0.0f);
   }
-  object.faceKeys.resize(object.faces.size());
 }

@@ -9,6 +9,7 @@
 #include "render/lighting.h"
 #include "render/textured.h"
 #include "scene/face.h"
+#include "scene/mesh_object.h"
 #include "scene/scene_point.h"
 
 namespace frame_draw {
@@ -17,7 +18,8 @@ namespace {
 
 constexpr uint8_t kLineColour = 255;
 
-bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit);
+bool itemWithoutRows(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
+                     bool shadesLit);
 
 // The box of a triangle that is not rejected, clipped to the screen.
 ItemBox boxOf(const raster::Triangle& t) {
@@ -32,18 +34,20 @@ ItemBox boxOf(const raster::Triangle& t) {
 
 constexpr int16_t kModeGouraudFaceNormal = 6;
 
-bool gouraudItem(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit) {
-  item.corners = raster::triangleOf(face);
+bool gouraudItem(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
+                 bool shadesLit) {
+  item.corners = raster::triangleOf(object, face);
   if (raster::rejected(item.corners)) return false;
   // The corners' own shades when they are this frame's (triangleOf took
   // them); otherwise lit here.
+  const ScenePoint* v = object.vertices.data();
   const bool ownShades = shadesLit && face.shadingMode != kModeGouraudFaceNormal &&
-                         face.vertexA->normalPoint != nullptr &&
-                         face.vertexB->normalPoint != nullptr &&
-                         face.vertexC->normalPoint != nullptr;
+                         v[face.vertexA].normalPoint != kNoNormalPoint &&
+                         v[face.vertexB].normalPoint != kNoNormalPoint &&
+                         v[face.vertexC].normalPoint != kNoNormalPoint;
   if (!ownShades) {
     int16_t shades[3];
-    gouraudShadesOf(face, shades);
+    gouraudShadesOf(object, face, shades);
     item.corners.a.shade = shades[0];
     item.corners.b.shade = shades[1];
     item.corners.c.shade = shades[2];
@@ -55,8 +59,8 @@ bool gouraudItem(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit)
 
 // The three edges AB, BC and CA, each drawn only with both its ends on the
 // screen.
-bool linesItem(const Face& face, DrawItem& item, ItemBox& box) {
-  item.corners = raster::triangleOf(face);
+bool linesItem(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box) {
+  item.corners = raster::triangleOf(object, face);
   item.kind = ItemKind::kLines;
   const raster::Corner* const ends[3] = {&item.corners.a, &item.corners.b, &item.corners.c};
   bool any = false;
@@ -80,44 +84,46 @@ uint32_t rowsOf(const ItemBox& box) {
   return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
 }
 
-bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit) {
+bool itemOfFace(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
+                bool shadesLit) {
   item.texture = nullptr;
   item.value = 0;
-  if (!itemWithoutRows(face, item, box, shadesLit)) return false;
+  if (!itemWithoutRows(object, face, item, box, shadesLit)) return false;
   item.rows = rowsOf(box);
   return true;
 }
 
 namespace {
 
-bool itemWithoutRows(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit) {
+bool itemWithoutRows(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
+                     bool shadesLit) {
   switch (face.shadingMode) {
     case 2:
-      return linesItem(face, item, box);
+      return linesItem(object, face, item, box);
     case 3:
     case 4:
-      item.corners = raster::triangleOf(face);
+      item.corners = raster::triangleOf(object, face);
       if (raster::rejected(item.corners)) return false;
       item.kind = ItemKind::kFlat;
-      item.value = flatColourOf(face);
+      item.value = flatColourOf(object, face);
       box = boxOf(item.corners);
       return true;
     case 5:
     case 6:
     case 7:
-      return gouraudItem(face, item, box, shadesLit);
+      return gouraudItem(object, face, item, box, shadesLit);
     case 9:
     case 10:
       // Without a texture, shaded as Gouraud.
-      if (face.texture == nullptr) return gouraudItem(face, item, box, shadesLit);
+      if (face.texture == nullptr) return gouraudItem(object, face, item, box, shadesLit);
       if (TexturedTriangleRoutine == nullptr) return false;
-      item.corners = raster::triangleOf(face);
+      item.corners = raster::triangleOf(object, face);
       if (raster::rejected(item.corners)) return false;
       item.kind = TexturedTriangleRoutine == fillTexturedTriangleVga ? ItemKind::kTexturedVga
                                                                      : ItemKind::kTexturedSvga;
       item.texture = face.texture;
       // Levels lie from 0 to 32.
-      item.value = static_cast<int16_t>(std::clamp<int32_t>(textureLevelOf(face), -1, 33));
+      item.value = static_cast<int16_t>(std::clamp<int32_t>(textureLevelOf(object, face), -1, 33));
       box = boxOf(item.corners);
       return true;
     default:

@@ -9,6 +9,7 @@
 #include "render/rasterisers_common.h"
 
 struct Face;
+struct MeshObject;
 struct ScenePoint;
 struct TextureImage;
 
@@ -38,7 +39,8 @@ uint32_t rowsOf(const ItemBox& box);
 // end on it, a shading mode that draws nothing). The corners' shade fields are left alone: the item
 // holds the shades. With shadesLit, the corners lit with their vertex normals take the shade their
 // vertices hold (vertexShades has lit them for this frame).
-bool itemOfFace(const Face& face, DrawItem& item, ItemBox& box, bool shadesLit = false);
+bool itemOfFace(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
+                bool shadesLit = false);
 // What plotDot draws for a vertex; false when it draws nothing.
 bool itemOfDot(const ScenePoint& vertex, uint8_t colour, DrawItem& item, ItemBox& box);
 

@@ -3,6 +3,7 @@
 
 #include "scene/camera.h"
 #include "scene/face.h"
+#include "scene/mesh_object.h"
 #include "scene/scene_point.h"
 #include "scene/vector3.h"
 
@@ -17,23 +18,31 @@ struct FaceTests {
       : camera(currentCamera != nullptr && currentCamera->position != nullptr),
         eye(camera ? currentCamera->position->world : Vector3{0.0f, 0.0f, 0.0f}) {}
 
-  bool passes(const Face& face) const {
+  // The tests of a face whose corners are a, b and c.
+  bool passes(const Face& face, const ScenePoint& a, const ScenePoint& b,
+              const ScenePoint& c) const {
     if (!camera) return false;
     // The normal's dot product with the vector from corner A to the eye, in
     // the order dot and difference form it.
-    const Vector3& a = face.vertexA->world;
-    const Vector3& n = face.normalPoint->world;
-    const float x = eye.x - a.x, y = eye.y - a.y, z = eye.z - a.z;
+    const Vector3& n = face.normalPoint.world;
+    const float x = eye.x - a.world.x, y = eye.y - a.world.y, z = eye.z - a.world.z;
     const float facing = static_cast<float>(
         static_cast<double>(n.y) * y + static_cast<double>(n.x) * x + static_cast<double>(n.z) * z);
     if (!(facing > 0.0f)) return false;
-    return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f &&
-           face.vertexC->view.z > 0.0f;
+    return a.view.z > 0.0f && b.view.z > 0.0f && c.view.z > 0.0f;
+  }
+  bool passes(const MeshObject& object, const Face& face) const {
+    const ScenePoint* v = object.vertices.data();
+    return passes(face, v[face.vertexA], v[face.vertexB], v[face.vertexC]);
   }
 };
 
 // The depth key of a face: the mean of its corners' depths.
-inline float depthOfFace(const Face& face) {
-  const float sum = face.vertexA->view.z + face.vertexB->view.z;
-  return (sum + face.vertexC->view.z) / 3.0f;
+inline float depthOfFace(const ScenePoint& a, const ScenePoint& b, const ScenePoint& c) {
+  const float sum = a.view.z + b.view.z;
+  return (sum + c.view.z) / 3.0f;
+}
+inline float depthOfFace(const MeshObject& object, const Face& face) {
+  const ScenePoint* v = object.vertices.data();
+  return depthOfFace(v[face.vertexA], v[face.vertexB], v[face.vertexC]);
 }

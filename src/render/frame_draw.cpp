@@ -1,18 +1,17 @@
 // drawObjects on the frame's worker threads.
 //
-// Each object's faces are visited in memory order (kept from frame to frame,
-// as the serial sort keeps it), which finds their depth keys, tests them and
-// makes an item of each face that passes; the entries, with the face's place
-// in memory order as their payload, are sorted by key as they stood in last
-// frame's order, so that equal keys keep it; a second pass in the sorted order
-// writes the faces back and copies the items into the painter's order. All
+// Each object's faces are visited in memory order, which finds their depth
+// keys, tests them and makes an item of each face that passes; the entries,
+// with the face's place in memory as their payload, are sorted by key as they
+// stood in last frame's order, so that equal keys keep it; a second pass in
+// the sorted order writes the new order and copies the items into the
+// painter's order. All
 // threads then draw bands of rows: each band goes through every item in the
 // painter's order and draws the part of it on its rows. Each thread writes
 // only memory that no other thread writes near in the same pass.
 #include "render/frame_draw.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +41,6 @@ constexpr size_t kFacesPerThread = 256;
 constexpr size_t kDotsPerThread = 1024;
 constexpr size_t kVerticesPerThread = 512;
 constexpr size_t kItemsPerThread = 64;
-constexpr size_t kComparesPerThread = 16384;
 // Bands per drawing thread, so that a band held up delays the frame by a
 // small piece only.
 constexpr size_t kBandsPerThread = 3;
@@ -71,7 +69,6 @@ struct alignas(64) WorkerState {
   int64_t rowCost[kCostBuckets + 1];  // per row from each bucket on
   uint32_t lowKey, highKey;
   DrawnBox drawn;
-  bool differs;
 
   void reset() {
     for (int i = 0; i < 4; ++i) tablePointers[i] = tables[i];
@@ -89,15 +86,12 @@ struct alignas(64) WorkerState {
   }
 };
 
-// An object's faces in memory order and what the frame draws of it, kept
-// from frame to frame.
+// What the frame draws of an object, kept from frame to frame so that later
+// frames allocate nothing.
 struct ObjectFrame {
-  std::vector<Face*> sorted;            // the object's faces as the last sort left them
-  std::vector<Face*> byAddress;         // the same faces by increasing address
-  std::vector<uint32_t> placeOf;        // for each face of sorted, its place j in byAddress
-  size_t capacity = 0;                  // of the arrays below
-  std::unique_ptr<uint64_t[]> entries;  // by place in memory order
-  std::unique_ptr<DrawItem[]> items;
+  size_t capacity = 0;                    // of the arrays below
+  std::unique_ptr<uint64_t[]> entries;    // by place in faces
+  std::unique_ptr<DrawItem[]> items;      // by place in faces
   std::unique_ptr<DrawItem[]> drawItems;  // in the painter's order, chunk by chunk
   std::unique_ptr<uint32_t[]> drawRows;
   size_t dotCapacity = 0;
@@ -124,46 +118,6 @@ struct ChunkResult {
 std::vector<ChunkResult> chunkResults;
 std::vector<raster::RowWindow> bands;
 
-// Whether the frame is kept for the object's faces as they are now, compared
-// by all threads.
-bool matches(const ObjectFrame& frame, const std::vector<Face*>& faces) {
-  if (frame.sorted.size() != faces.size()) return false;
-  const unsigned threads = frame_workers::threadsFor(faces.size(), kComparesPerThread);
-  for (unsigned w = 0; w < threads; ++w) workers[w].differs = false;
-  frame_workers::forEachRange(
-      faces.size(), kComparesPerThread, [&](size_t begin, size_t end, unsigned worker) {
-        if (!std::equal(faces.begin() + begin, faces.begin() + end, frame.sorted.begin() + begin)) {
-          workers[worker].differs = true;
-        }
-      });
-  for (unsigned w = 0; w < threads; ++w) {
-    if (workers[w].differs) return false;
-  }
-  return true;
-}
-
-void rebuild(ObjectFrame& frame, const std::vector<Face*>& faces) {
-  const size_t count = faces.size();
-  frame.sorted = faces;
-  frame.byAddress = faces;
-  std::sort(frame.byAddress.begin(), frame.byAddress.end(), std::less<Face*>());
-  // Where each face stands in memory order; a face listed twice keeps one
-  // place per listing.
-  std::vector<uint32_t> places(count);
-  for (size_t i = 0; i < count; ++i) places[i] = static_cast<uint32_t>(i);
-  std::stable_sort(places.begin(), places.end(),
-                   [&](uint32_t p, uint32_t q) { return std::less<Face*>()(faces[p], faces[q]); });
-  frame.placeOf.resize(count);
-  for (size_t j = 0; j < count; ++j) frame.placeOf[places[j]] = static_cast<uint32_t>(j);
-  if (frame.capacity < count) {
-    frame.capacity = count;
-    frame.entries.reset(new uint64_t[count]);
-    frame.items.reset(new DrawItem[count]);
-    frame.drawItems.reset(new DrawItem[count]);
-    frame.drawRows.reset(new uint32_t[count]);
-  }
-}
-
 // Records the items of each chunk as segments, in the chunks' order.
 void addSegments(const DrawItem* items, const uint32_t* rows, const frame_workers::Split& split) {
   for (size_t chunk = 0; chunk < split.chunks; ++chunk) {
@@ -177,22 +131,30 @@ void addSegments(const DrawItem* items, const uint32_t* rows, const frame_worker
 // Sorts the object's faces as drawObject does and lists the items of those
 // that pass the tests (none without tests: dots).
 void sortAndList(MeshObject& object, bool test) {
-  std::vector<Face*>& faces = object.faces;
-  const size_t count = faces.size();
-  if (object.faceKeys.size() != count) object.faceKeys.resize(count);
+  const size_t count = object.faces.size();
+  std::vector<uint32_t>& order = object.faceOrder;
+  if (order.size() != count) {
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+  }
   if (count == 0) return;
   ObjectFrame& frame = objectFrames[&object];
-  if (!matches(frame, faces)) rebuild(frame, faces);
+  if (frame.capacity < count) {
+    frame.capacity = count;
+    frame.entries.reset(new uint64_t[count]);
+    frame.items.reset(new DrawItem[count]);
+    frame.drawItems.reset(new DrawItem[count]);
+    frame.drawRows.reset(new uint32_t[count]);
+  }
   if (entries.size() < count) entries.resize(count);
 
   // Gouraud shading lights a vertex with its vertex normal alike for every
   // face it is a corner of: once for each vertex, before the faces.
   const bool shadesLit = test && (object.shadingMode == 5 || object.shadingMode == 7);
   if (shadesLit) {
-    ScenePoint* const* vertices = object.vertices.data();
     frame_workers::forEachRange(
         object.vertices.size(), kVerticesPerThread,
-        [&](size_t begin, size_t end, unsigned) { vertexShades(vertices + begin, end - begin); });
+        [&](size_t begin, size_t end, unsigned) { vertexShades(object, begin, end); });
   }
   const FaceTests tests;
   const unsigned threads = frame_workers::threadsFor(count, kFacesPerThread);
@@ -203,15 +165,19 @@ void sortAndList(MeshObject& object, bool test) {
   frame_workers::forEachRange(count, kFacesPerThread, [&](size_t begin, size_t end, unsigned w) {
     WorkerState& state = workers[w];
     uint32_t low = state.lowKey, high = state.highKey;
-    Face* const* byAddress = frame.byAddress.data();
+    const Face* faces = object.faces.data();
+    const ScenePoint* vertices = object.vertices.data();
     for (size_t j = begin; j < end; ++j) {
-      if (j + 16 < end) __builtin_prefetch(byAddress[j + 16]);
-      const Face& face = *byAddress[j];
-      const uint32_t key = depth_order::farFirstKey(depthOfFace(face));
+      const Face& face = faces[j];
+      const ScenePoint& a = vertices[face.vertexA];
+      const ScenePoint& b = vertices[face.vertexB];
+      const ScenePoint& c = vertices[face.vertexC];
+      const uint32_t key = depth_order::farFirstKey(depthOfFace(a, b, c));
       // Places fit in 31 bits: no object holds 2^31 faces.
       uint32_t payload = static_cast<uint32_t>(j) << 1;
       ItemBox box;
-      if (test && tests.passes(face) && itemOfFace(face, frame.items[j], box, shadesLit)) {
+      if (test && tests.passes(face, a, b, c) &&
+          itemOfFace(object, face, frame.items[j], box, shadesLit)) {
         payload |= kHasItem;
         state.add(box);
       }
@@ -228,7 +194,7 @@ void sortAndList(MeshObject& object, bool test) {
     high = std::max(high, workers[w].highKey);
   }
   // In last frame's order, so that equal keys keep it.
-  depth_order::sortByKeyInParallel(frame.entries.get(), frame.placeOf.data(), count, low, high,
+  depth_order::sortByKeyInParallel(frame.entries.get(), order.data(), count, low, high,
                                    entries.data());
 
   // The faces in their new order, where each now stands, and the items.
@@ -241,15 +207,10 @@ void sortAndList(MeshObject& object, bool test) {
       if (i + kAhead < end) {
         const uint32_t ahead = static_cast<uint32_t>(entries[i + kAhead]) >> 1;
         __builtin_prefetch(&frame.items[ahead]);
-        __builtin_prefetch(&frame.byAddress[ahead]);
       }
       const uint64_t entry = entries[i];
       const uint32_t j = static_cast<uint32_t>(entry) >> 1;
-      Face* face = frame.byAddress[j];
-      faces[i] = face;
-      frame.sorted[i] = face;
-      object.faceKeys[i] = depth_order::depthOfKey(depth_order::keyOfEntry(entry));
-      frame.placeOf[i] = j;
+      order[i] = j;
       if ((entry & kHasItem) != 0) {
         const DrawItem& item = frame.items[j];
         const uint32_t rows = item.rows;
@@ -284,7 +245,7 @@ void listDots(MeshObject& object) {
     for (size_t v = begin; v < end; ++v) {
       ItemBox box;
       const size_t slot = begin + result.count;
-      if (!itemOfDot(*object.vertices[v], kDotColour, frame.dots[slot], box)) continue;
+      if (!itemOfDot(object.vertices[v], kDotColour, frame.dots[slot], box)) continue;
       frame.dotRows[slot] = frame.dots[slot].rows;
       workers[w].add(box);
       ++result.count;

@@ -13,6 +13,8 @@
 #include "render/rasterisers.h"
 #include "render/textured.h"
 #include "scene/face.h"
+#include "scene/mesh_object.h"
+#include "scene/normal_point.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 
@@ -134,33 +136,34 @@ void colourValues(const Vector3* const (&position)[3], const Vector3* const (&no
 
 }  // namespace
 
-float lambertSum(const ScenePoint& position, const ScenePoint& normal) {
+float lambertSum(const ScenePoint& position, const NormalPoint& normal) {
   return lambert(position.world, normal.world);
 }
 
-void drawWireframe(Face& face) {
-  drawLine(*face.vertexA, *face.vertexB);
-  drawLine(*face.vertexB, *face.vertexC);
-  drawLine(*face.vertexC, *face.vertexA);
+void drawWireframe(const MeshObject& object, const Face& face) {
+  const ScenePoint* v = object.vertices.data();
+  drawLine(v[face.vertexA], v[face.vertexB]);
+  drawLine(v[face.vertexB], v[face.vertexC]);
+  drawLine(v[face.vertexC], v[face.vertexA]);
 }
 
-int16_t flatColourOf(const Face& face) {
+int16_t flatColourOf(const MeshObject& object, const Face& face) {
   // The light direction is taken at corner A.
-  const float s = lambert(face.vertexA->world, face.normalPoint->world);
+  const float s = lambert(object.vertices[face.vertexA].world, face.normalPoint.world);
   return static_cast<int16_t>(scaled(s, kColourScale));
 }
 
-void gouraudShadesOf(const Face& face, int16_t (&shades)[3]) {
-  const ScenePoint* const corners[3] = {face.vertexA, face.vertexB, face.vertexC};
+void gouraudShadesOf(const MeshObject& object, const Face& face, int16_t (&shades)[3]) {
+  const ScenePoint* v = object.vertices.data();
+  const ScenePoint* const corners[3] = {&v[face.vertexA], &v[face.vertexB], &v[face.vertexC]};
   const Vector3* positions[3];
   const Vector3* normals[3];
   for (int i = 0; i < 3; ++i) {
     // Mode 6 lights every corner with the face normal; the others use the
     // vertex normal (the face normal for a corner that has none).
-    const ScenePoint* normal =
-        face.shadingMode == kModeGouraudFaceNormal || corners[i]->normalPoint == nullptr
-            ? face.normalPoint
-            : corners[i]->normalPoint;
+    const NormalPoint* normal =
+        face.shadingMode == kModeGouraudFaceNormal ? nullptr : vertexNormalOf(object, *corners[i]);
+    if (normal == nullptr) normal = &face.normalPoint;
     positions[i] = &corners[i]->world;
     normals[i] = &normal->world;
   }
@@ -169,54 +172,62 @@ void gouraudShadesOf(const Face& face, int16_t (&shades)[3]) {
   for (int i = 0; i < 3; ++i) shades[i] = static_cast<int16_t>(values[i]);
 }
 
-int32_t textureLevelOf(const Face& face) {
+int32_t textureLevelOf(const MeshObject& object, const Face& face) {
   if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
-  return scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
+  return scaled(lambert(object.vertices[face.vertexA].world, face.normalPoint.world), kLevelScale);
 }
 
-void vertexShades(ScenePoint* const* vertices, size_t count) {
+void vertexShades(MeshObject& object, size_t first, size_t last) {
   // Three at a time, as the corners of a face are lit.
   ScenePoint* lit[3];
+  const NormalPoint* litNormal[3];
   size_t gathered = 0;
   const auto light = [&] {
     const Vector3* positions[3];
     const Vector3* normals[3];
     for (size_t i = 0; i < 3; ++i) {
-      const ScenePoint* vertex = lit[std::min(i, gathered - 1)];
-      positions[i] = &vertex->world;
-      normals[i] = &vertex->normalPoint->world;
+      const size_t k = std::min(i, gathered - 1);
+      positions[i] = &lit[k]->world;
+      normals[i] = &litNormal[k]->world;
     }
     int32_t values[3];
     colourValues(positions, normals, values);
     for (size_t i = 0; i < gathered; ++i) lit[i]->shade = static_cast<int16_t>(values[i]);
     gathered = 0;
   };
-  for (size_t v = 0; v < count; ++v) {
-    if (vertices[v]->normalPoint == nullptr) continue;
-    lit[gathered++] = vertices[v];
+  for (size_t v = first; v < last; ++v) {
+    ScenePoint& vertex = object.vertices[v];
+    const NormalPoint* normal = vertexNormalOf(object, vertex);
+    if (normal == nullptr) continue;
+    lit[gathered] = &vertex;
+    litNormal[gathered++] = normal;
     if (gathered == 3) light();
   }
   if (gathered > 0) light();
 }
 
-void drawFlat(Face& face) { fillFlatTriangle(face, flatColourOf(face)); }
-
-void drawGouraud(Face& face) {
-  int16_t shades[3];
-  gouraudShadesOf(face, shades);
-  face.vertexA->shade = shades[0];
-  face.vertexB->shade = shades[1];
-  face.vertexC->shade = shades[2];
-  fillGouraudTriangle(face);
+void drawFlat(const MeshObject& object, const Face& face) {
+  fillFlatTriangle(object, face, flatColourOf(object, face));
 }
 
-void drawTextured(Face& face) {
+void drawGouraud(MeshObject& object, const Face& face) {
+  int16_t shades[3];
+  gouraudShadesOf(object, face, shades);
+  object.vertices[face.vertexA].shade = shades[0];
+  object.vertices[face.vertexB].shade = shades[1];
+  object.vertices[face.vertexC].shade = shades[2];
+  fillGouraudTriangle(object, face);
+}
+
+void drawTextured(MeshObject& object, const Face& face) {
   // A face without a texture is shaded as Gouraud with the palette in force;
   // it never reaches a texture rasteriser.
   if (face.texture == nullptr) {
-    drawGouraud(face);
+    drawGouraud(object, face);
     return;
   }
-  const int32_t level = textureLevelOf(face);
-  if (TexturedTriangleRoutine != nullptr) TexturedTriangleRoutine(face, *face.texture, level);
+  const int32_t level = textureLevelOf(object, face);
+  if (TexturedTriangleRoutine != nullptr) {
+    TexturedTriangleRoutine(object, face, *face.texture, level);
+  }
 }

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "render/face_tests.h"
@@ -34,52 +32,35 @@ float objectDepth(const MeshObject* object) {
   return object->midpoint != nullptr ? object->midpoint->view.z : NAN;
 }
 
-// The faces of a sorted array lie anywhere in memory. The passes over them
-// ask for the records a few faces ahead, so that their loads overlap instead
-// of waiting one after another.
-constexpr size_t kFaceAhead = 16;
-constexpr size_t kPointsAhead = 8;
-
-// Asks for the face record kFaceAhead places on and for the corners (and the
-// normal point, when the pass reads it) of the face kPointsAhead places on.
-inline void prefetchAhead(Face* const* faces, size_t i, size_t count, bool withNormal) {
-  if (i + kFaceAhead < count) __builtin_prefetch(faces[i + kFaceAhead]);
-  if (i + kPointsAhead < count) {
-    const Face* ahead = faces[i + kPointsAhead];
-    __builtin_prefetch(ahead->vertexA);
-    __builtin_prefetch(ahead->vertexB);
-    __builtin_prefetch(ahead->vertexC);
-    if (withNormal) __builtin_prefetch(ahead->normalPoint);
-  }
-}
-
 // The per-frame work arrays of the face sort, grown to the largest object:
-// the entries (depth key, then the face's place in last frame's order and
-// whether it passed the tests), the faces in last frame's order, and the faces
-// to draw in this frame's.
+// the entries (depth key, then the face's place in faces and whether it
+// passed the tests) in last frame's order, where each face stood in it, and
+// the faces to draw in this frame's order.
 std::vector<uint64_t> sortEntries;
-std::vector<Face*> lastOrder;
-std::vector<Face*> facesToDraw;
+std::vector<uint32_t> lastPlace;
+std::vector<uint32_t> facesToDraw;
 constexpr uint64_t kShown = 1;
+// How far ahead of the pass over the faces their records are asked for.
+constexpr size_t kFaceAhead = 8;
 
 // Hands a face that passed the tests to the drawing operation of its code.
-void dispatch(Face& face) {
+void dispatch(MeshObject& object, const Face& face) {
   switch (face.shadingMode) {
     case 2:
-      drawWireframe(face);
+      drawWireframe(object, face);
       break;
     case 3:
     case 4:
-      drawFlat(face);
+      drawFlat(object, face);
       break;
     case 5:
     case 6:
     case 7:
-      drawGouraud(face);
+      drawGouraud(object, face);
       break;
     case 9:
     case 10:
-      drawTextured(face);
+      drawTextured(object, face);
       break;
     default:
       // 8 and codes outside 1 to 10 draw nothing.
@@ -87,113 +68,52 @@ void dispatch(Face& face) {
   }
 }
 
-// The faces of a large object in memory order, kept from frame to frame: the
-// sorted array lies anywhere in memory, while the faces, their normal points
-// and their corners were made one after another. The pass that finds the keys
-// and the tests goes through them in this order instead.
-struct MemoryOrder {
-  std::vector<Face*> sorted;     // the object's faces as the last sort left them
-  std::vector<Face*> byAddress;  // the same faces by increasing address
-  std::vector<uint32_t> place;   // where byAddress[j] stands in sorted
-  std::vector<uint32_t> moved;   // work array: a face's new place by its old one
-};
-constexpr size_t kMemoryOrderFrom = 256;  // faces; smaller objects stay in cache anyway
-std::unordered_map<const MeshObject*, MemoryOrder> memoryOrders;
-
-// The object's memory order, rebuilt when its faces are not those the last
-// sort left (a new object, or faces changed by others). Everything in it
-// follows from the faces array alone, so an entry left by an object that no
-// longer exists is used only when it matches the faces exactly.
-MemoryOrder& memoryOrderOf(const MeshObject& object) {
-  MemoryOrder& order = memoryOrders[&object];
-  const std::vector<Face*>& faces = object.faces;
-  if (order.sorted != faces) {
-    const size_t count = faces.size();
-    order.sorted = faces;
-    order.byAddress = faces;
-    std::sort(order.byAddress.begin(), order.byAddress.end(), std::less<Face*>());
-    // Where each face stands; a face listed twice keeps one place per listing.
-    std::vector<uint32_t> places(count);
-    for (size_t i = 0; i < count; ++i) places[i] = static_cast<uint32_t>(i);
-    std::stable_sort(places.begin(), places.end(), [&](uint32_t p, uint32_t q) {
-      return std::less<Face*>()(faces[p], faces[q]);
-    });
-    order.place = std::move(places);
-    order.moved.resize(count);
-  }
-  return order;
-}
-
-// The entry of one face for the sort: its depth key, its place in last
-// frame's order and whether it passed the tests.
-inline uint64_t entryOfFace(const Face& face, size_t place, bool test, const FaceTests& tests) {
-  const uint32_t key = depth_order::farFirstKey(faceDepth(face));
-  const bool shown = test && tests.passes(face);
-  // Places fit in 31 bits: no object holds 2^31 faces.
-  return depth_order::entryOf(key, static_cast<uint32_t>(place << 1) | (shown ? kShown : 0));
-}
-
 // Sorts the faces farthest first by this frame's depths; the order stays in
-// the faces array (and the depths in faceKeys) for the next frame, and faces
-// of equal depth keep their order. Which faces pass the tests does not depend
-// on the order, so that is found in the same pass over the faces, while their
-// records are at hand (dots need no tests); those that pass are left in
-// facesToDraw, in the sorted order. Returns how many there are.
+// faceOrder for the next frame, and faces of equal depth keep their order.
+// Which faces pass the tests does not depend on the order, so that is found
+// in the same pass over the faces (dots need no tests), which goes through
+// them as they lie in memory; those that pass are left in facesToDraw, in the
+// sorted order. Returns how many there are.
 size_t sortFaces(MeshObject& object, bool test) {
-  std::vector<Face*>& faces = object.faces;
-  const size_t count = faces.size();
-  // Sized once for the object's faces, so that later frames allocate nothing.
-  if (object.faceKeys.size() != count) object.faceKeys.resize(count);
+  const size_t count = object.faces.size();
+  std::vector<uint32_t>& order = object.faceOrder;
+  if (order.size() != count) {
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+  }
+  // Sized for the largest object, so that later frames allocate nothing.
   if (sortEntries.size() < count) {
     sortEntries.resize(count);
-    lastOrder.resize(count);
+    lastPlace.resize(count);
     facesToDraw.resize(count);
   }
+  for (size_t i = 0; i < count; ++i) lastPlace[order[i]] = static_cast<uint32_t>(i);
   const FaceTests tests;
-  MemoryOrder* order = count >= kMemoryOrderFrom ? &memoryOrderOf(object) : nullptr;
-  Face* const* previous;
+  const Face* faces = object.faces.data();
+  const ScenePoint* vertices = object.vertices.data();
   // The lowest and highest keys, for the sort.
   uint32_t low = UINT32_MAX, high = 0;
-  const auto note = [&](uint64_t entry) {
-    const uint32_t key = depth_order::keyOfEntry(entry);
+  for (size_t f = 0; f < count; ++f) {
+    const Face& face = faces[f];
+    const ScenePoint& a = vertices[face.vertexA];
+    const ScenePoint& b = vertices[face.vertexB];
+    const ScenePoint& c = vertices[face.vertexC];
+    const uint32_t key = depth_order::farFirstKey(depthOfFace(a, b, c));
+    const bool shown = test && tests.passes(face, a, b, c);
+    // Places fit in 31 bits: no object holds 2^31 faces.
+    sortEntries[lastPlace[f]] =
+        depth_order::entryOf(key, static_cast<uint32_t>(f << 1) | (shown ? kShown : 0));
     low = std::min(low, key);
     high = std::max(high, key);
-    return entry;
-  };
-  if (order != nullptr) {
-    const uint32_t* place = order->place.data();
-    Face* const* byAddress = order->byAddress.data();
-    for (size_t j = 0; j < count; ++j) {
-      // Memory order still leaves gaps between the blocks the faces were
-      // made in.
-      if (j + kFaceAhead < count) __builtin_prefetch(byAddress[j + kFaceAhead]);
-      sortEntries[place[j]] = note(entryOfFace(*byAddress[j], place[j], test, tests));
-    }
-    previous = order->sorted.data();
-  } else {
-    for (size_t i = 0; i < count; ++i) {
-      prefetchAhead(faces.data(), i, count, test);
-      lastOrder[i] = faces[i];
-      sortEntries[i] = note(entryOfFace(*faces[i], i, test, tests));
-    }
-    previous = lastOrder.data();
   }
   depth_order::sortByKey(sortEntries.data(), count, low, high);
   size_t drawn = 0;
-  uint32_t* moved = order != nullptr ? order->moved.data() : nullptr;
   for (size_t i = 0; i < count; ++i) {
     const uint64_t entry = sortEntries[i];
-    const uint32_t from = static_cast<uint32_t>(entry) >> 1;
-    Face* face = previous[from];
-    faces[i] = face;
-    object.faceKeys[i] = depth_order::depthOfKey(depth_order::keyOfEntry(entry));
+    const uint32_t face = static_cast<uint32_t>(entry) >> 1;
+    order[i] = face;
     facesToDraw[drawn] = face;
     drawn += entry & kShown;
-    if (moved != nullptr) moved[from] = static_cast<uint32_t>(i);
-  }
-  if (order != nullptr) {
-    for (uint32_t& place : order->place) place = moved[place];
-    std::copy(faces.begin(), faces.end(), order->sorted.begin());
   }
   return drawn;
 }
@@ -223,7 +143,7 @@ void drawObjects(Scene& scene) {
 void transformPoints(MeshObject& object) {
   if (object.midpoint != nullptr) toCamera(*object.midpoint);
   // Each vertex on its own: the threads take pieces of the list.
-  ScenePoint* const* vertices = object.vertices.data();
+  ScenePoint* vertices = object.vertices.data();
   frame_workers::forEachRange(
       object.vertices.size(), kPointsPerThread,
       [&](size_t begin, size_t end, unsigned) { toCameraEach(vertices + begin, end - begin); });
@@ -238,20 +158,20 @@ void drawObject(MeshObject& object) {
     return;
   }
   // The faces that passed the tests, first to last in the sorted order.
-  Face* const* faces = facesToDraw.data();
+  const Face* faces = object.faces.data();
   for (size_t i = 0; i < count; ++i) {
-    prefetchAhead(faces, i, count, true);
-    dispatch(*faces[i]);
+    if (i + kFaceAhead < count) __builtin_prefetch(&faces[facesToDraw[i + kFaceAhead]]);
+    dispatch(object, faces[facesToDraw[i]]);
   }
 }
 
 void drawDots(MeshObject& object, uint8_t colour) {
   // Every vertex in front of the eye and on the screen, far side included.
-  for (const ScenePoint* vertex : object.vertices) plotDot(*vertex, colour);
+  for (const ScenePoint& vertex : object.vertices) plotDot(vertex, colour);
 }
 
-float faceDepth(const Face& face) { return depthOfFace(face); }
+float faceDepth(const MeshObject& object, const Face& face) { return depthOfFace(object, face); }
 
-void drawFace(Face& face) {
-  if (FaceTests().passes(face)) dispatch(face);
+void drawFace(MeshObject& object, const Face& face) {
+  if (FaceTests().passes(object, face)) dispatch(object, face);
 }

@@ -13,5 +13,5 @@ void drawObjects(Scene& scene);
 void transformPoints(MeshObject& object);
 void drawObject(MeshObject& object);
 void drawDots(MeshObject& object, uint8_t colour);
-float faceDepth(const Face& face);
-void drawFace(Face& face);
+float faceDepth(const MeshObject& object, const Face& face);
+void drawFace(MeshObject& object, const Face& face);

@@ -412,15 +412,15 @@ void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables
 
 }  // namespace raster
 
-void fillFlatTriangle(const Face& face, int16_t colour) {
-  const raster::Triangle t = raster::triangleOf(face);
+void fillFlatTriangle(const MeshObject& object, const Face& face, int16_t colour) {
+  const raster::Triangle t = raster::triangleOf(object, face);
   if (raster::rejected(t)) return;
   raster::markTriangle(t);
   raster::flatTriangle(t, colour, raster::screenWindow(), Display.EdgeTables);
 }
 
-void fillGouraudTriangle(const Face& face) {
-  const raster::Triangle t = raster::triangleOf(face);
+void fillGouraudTriangle(const MeshObject& object, const Face& face) {
+  const raster::Triangle t = raster::triangleOf(object, face);
   if (raster::rejected(t)) return;
   raster::markTriangle(t);
   raster::gouraudTriangle(t, raster::screenWindow(), Display.EdgeTables);

@@ -6,11 +6,12 @@
 
 struct ScenePoint;
 struct Face;
+struct MeshObject;
 
 int16_t maxOf(int16_t a, int16_t b);
 int16_t minOf(int16_t a, int16_t b);
 int16_t absOf(int16_t a);
 
 void drawLine(const ScenePoint& p, const ScenePoint& q);
-void fillFlatTriangle(const Face& face, int16_t colour);
-void fillGouraudTriangle(const Face& face);
+void fillFlatTriangle(const MeshObject& object, const Face& face, int16_t colour);
+void fillGouraudTriangle(const MeshObject& object, const Face& face);

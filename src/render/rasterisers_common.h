@@ -15,6 +15,7 @@
 #include "display/svga_kit.h"
 #include "display/video.h"
 #include "scene/face.h"
+#include "scene/mesh_object.h"
 #include "scene/scene_point.h"
 
 struct TextureImage;
@@ -53,8 +54,10 @@ inline Corner cornerOf(const ScenePoint& p) {
 struct Triangle {
   Corner a, b, c;
 };
-inline Triangle triangleOf(const Face& face) {
-  return {cornerOf(*face.vertexA), cornerOf(*face.vertexB), cornerOf(*face.vertexC)};
+inline Triangle triangleOf(const MeshObject& object, const Face& face) {
+  const ScenePoint* vertices = object.vertices.data();
+  return {cornerOf(vertices[face.vertexA]), cornerOf(vertices[face.vertexB]),
+          cornerOf(vertices[face.vertexC])};
 }
 
 // The rows a rasteriser writes: the screen's, or a band of them. A triangle

@@ -374,15 +374,17 @@ void texturedTriangleSvga(const Triangle& t, const TextureImage& texture, int32_
 
 }  // namespace raster
 
-void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int32_t level) {
-  const Triangle t = raster::triangleOf(face);
+void fillTexturedTriangleVga(const MeshObject& object, const Face& face,
+                             const TextureImage& texture, int32_t level) {
+  const Triangle t = raster::triangleOf(object, face);
   if (raster::rejected(t)) return;
   raster::markTriangle(t);
   raster::texturedTriangleVga(t, texture, level, raster::screenWindow(), Display.EdgeTables);
 }
 
-void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int32_t level) {
-  const Triangle t = raster::triangleOf(face);
+void fillTexturedTriangleSvga(const MeshObject& object, const Face& face,
+                              const TextureImage& texture, int32_t level) {
+  const Triangle t = raster::triangleOf(object, face);
   if (raster::rejected(t)) return;
   raster::markTriangle(t);
   raster::texturedTriangleSvga(t, texture, level, raster::screenWindow(), Display.EdgeTables);

@@ -5,13 +5,16 @@
 #include <cstdint>
 
 struct Face;
+struct MeshObject;
 struct TextureImage;
 
-void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int32_t level);
-void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int32_t level);
+void fillTexturedTriangleVga(const MeshObject& object, const Face& face,
+                             const TextureImage& texture, int32_t level);
+void fillTexturedTriangleSvga(const MeshObject& object, const Face& face,
+                              const TextureImage& texture, int32_t level);
 
-using TexturedTriangleFunction = void (*)(const Face& face, const TextureImage& texture,
-                                          int32_t level);
+using TexturedTriangleFunction = void (*)(const MeshObject& object, const Face& face,
+                                          const TextureImage& texture, int32_t level);
 // The texture rasteriser of the screen mode, through which textured faces are
 // drawn; nullptr until the display is prepared.
 extern TexturedTriangleFunction TexturedTriangleRoutine;

@@ -24,6 +24,6 @@ void computeAxes(Camera& camera);
 // world -> view through currentCamera, then project.
 void toCamera(ScenePoint& point);
 // toCamera on each of the points in turn.
-void toCameraEach(ScenePoint* const* points, size_t count);
+void toCameraEach(ScenePoint* points, size_t count);
 // view -> screenX, screenY (scale 256) when view.z > 0.
 void project(ScenePoint& point);

@@ -4,25 +4,24 @@
 
 #include <cmath>
 
-#include "scene/model_store.h"
+#include "scene/mesh_object.h"
 #include "scene/scene_point.h"
 
-Face* createFace(ScenePoint* a, ScenePoint* b, ScenePoint* c) {
-  Face* face = storeFace();
-  face->vertexA = a;
-  face->vertexB = b;
-  face->vertexC = c;
-  face->normalPoint = newScenePoint();
-  computeFaceNormal(*face);
-  face->shadingMode = 5;
-  face->texture = nullptr;
+Face createFace(const MeshObject& object, uint16_t a, uint16_t b, uint16_t c) {
+  Face face{};
+  face.vertexA = a;
+  face.vertexB = b;
+  face.vertexC = c;
+  computeFaceNormal(object, face);
+  face.shadingMode = 5;
+  face.texture = nullptr;
   return face;
 }
 
-void computeFaceNormal(Face& face) {
-  const Vector3& a = face.vertexA->local;
-  const Vector3& b = face.vertexB->local;
-  const Vector3& c = face.vertexC->local;
+void computeFaceNormal(const MeshObject& object, Face& face) {
+  const Vector3& a = object.vertices[face.vertexA].local;
+  const Vector3& b = object.vertices[face.vertexB].local;
+  const Vector3& c = object.vertices[face.vertexC].local;
   // Every intermediate is a 32-bit float.
   const float e1x = b.x - a.x, e1y = b.y - a.y, e1z = b.z - a.z;
   const float e2x = c.x - a.x, e2y = c.y - a.y, e2z = c.z - a.z;
@@ -44,14 +43,14 @@ void computeFaceNormal(Face& face) {
     // no direction, and a face with a zero normal is never drawn.
     nx = ny = nz = 0.0f;
   }
-  place(*face.normalPoint, nx, ny, nz);
+  place(face.normalPoint, nx, ny, nz);
 }
 
-void addToVertexNormals(const Face& face) {
-  const Vector3& n = face.normalPoint->local;
-  addNormal(*face.vertexA, n.x, n.y, n.z);
-  addNormal(*face.vertexB, n.x, n.y, n.z);
-  addNormal(*face.vertexC, n.x, n.y, n.z);
+void addToVertexNormals(MeshObject& object, const Face& face) {
+  const Vector3& n = face.normalPoint.local;
+  addNormal(object.vertices[face.vertexA], n.x, n.y, n.z);
+  addNormal(object.vertices[face.vertexB], n.x, n.y, n.z);
+  addNormal(object.vertices[face.vertexC], n.x, n.y, n.z);
 }
 
 void addNormal(ScenePoint& vertex, float x, float y, float z) {

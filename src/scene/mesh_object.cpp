@@ -12,6 +12,7 @@ MeshObject* newMeshObject(float x, float y, float z) {
   object->rotation = {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
   object->shadingMode = 5;
   object->originPoint = newScenePoint(x, y, z);
+  object->normalOrigin = object->originPoint->world;
   object->midpoint = newScenePoint();
   object->cursor = 0;
   object->baseMode = 5;
@@ -19,43 +20,50 @@ MeshObject* newMeshObject(float x, float y, float z) {
 }
 
 void addVertex(MeshObject& object, float x, float y, float z) {
-  ScenePoint* vertex = newScenePoint(x, y, z);
-  attach(*vertex, *object.originPoint);
-  object.vertices.push_back(vertex);
+  ScenePoint& vertex = object.vertices.emplace_back(scenePointAt(x, y, z));
+  attach(vertex, *object.originPoint);
 }
 
-ScenePoint* addNormalPoint(MeshObject& object, float x, float y, float z) {
-  ScenePoint* point = newScenePoint(x, y, z);
-  attach(*point, *object.originPoint);
-  object.normalPoints.push_back(point);
+NormalPoint& addNormalPoint(MeshObject& object, float x, float y, float z) {
+  NormalPoint& point = object.normalPoints.emplace_back();
+  place(point, x, y, z);
+  object.normalOrigin = object.originPoint->world;
+  attach(point, object.normalOrigin);
   return point;
 }
 
-void addFace(MeshObject& object, Face* face) {
-  object.faces.push_back(face);
-  object.normalPoints.push_back(face->normalPoint);
-  attach(*face->normalPoint, *object.originPoint);
+void addFace(MeshObject& object, const Face& face) {
+  Face& added = object.faces.emplace_back(face);
+  object.normalOrigin = object.originPoint->world;
+  attach(added.normalPoint, object.normalOrigin);
 }
 
 void addFaceByIndices(MeshObject& object, int16_t a, int16_t b, int16_t c) {
   const int16_t count = vertexCount(object);
   if (a < 0 || a >= count || b < 0 || b >= count || c < 0 || c >= count) return;
-  addFace(object, createFace(object.vertices[a], object.vertices[b], object.vertices[c]));
+  addFace(object, createFace(object, static_cast<uint16_t>(a), static_cast<uint16_t>(b),
+                             static_cast<uint16_t>(c)));
 }
 
 void prepareVertexNormals(MeshObject& object) {
   const int16_t faces = faceCount(object);
   for (object.cursor = 0; object.cursor < faces; ++object.cursor) {
-    addToVertexNormals(*object.faces[object.cursor]);
+    addToVertexNormals(object, object.faces[object.cursor]);
   }
   const int16_t vertices = vertexCount(object);
+  size_t used = 0;
   for (object.cursor = 0; object.cursor < vertices; ++object.cursor) {
-    finishNormal(*object.vertices[object.cursor]);
+    ScenePoint& vertex = object.vertices[object.cursor];
+    finishNormal(vertex);
+    if (vertex.normalCount != 0) ++used;
   }
+  // Exactly the room the vertices' normal points take.
+  object.normalPoints.reserve(object.normalPoints.size() + used);
   for (object.cursor = 0; object.cursor < vertices; ++object.cursor) {
-    ScenePoint& vertex = *object.vertices[object.cursor];
+    ScenePoint& vertex = object.vertices[object.cursor];
     if (vertex.normalCount == 0) continue;
-    vertex.normalPoint = addNormalPoint(object, vertex.normal.x, vertex.normal.y, vertex.normal.z);
+    vertex.normalPoint = static_cast<uint32_t>(object.normalPoints.size());
+    addNormalPoint(object, vertex.normal.x, vertex.normal.y, vertex.normal.z);
   }
 }
 
@@ -68,7 +76,7 @@ void computeMidpoint(MeshObject& object) {
   }
   float x = 0.0f, y = 0.0f, z = 0.0f;
   for (object.cursor = 0; object.cursor < count; ++object.cursor) {
-    const ScenePoint& vertex = *object.vertices[object.cursor];
+    const ScenePoint& vertex = object.vertices[object.cursor];
     x = x + vertex.world.x;
     y = y + vertex.world.y;
     z = z + vertex.world.z;
@@ -80,6 +88,6 @@ void setShadingMode(MeshObject& object, int16_t mode) {
   object.shadingMode = mode;
   const int16_t faces = faceCount(object);
   for (object.cursor = 0; object.cursor < faces; ++object.cursor) {
-    object.faces[object.cursor]->shadingMode = mode;
+    object.faces[object.cursor].shadingMode = mode;
   }
 }

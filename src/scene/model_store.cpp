@@ -1,7 +1,7 @@
-// Program-wide stores of the scene model's records. Records are made in
-// blocks that never move, each one after the other in memory, so that the
-// points and faces of a mesh, made one after another while it is read, lie
-// together; nothing is released while the program runs.
+// Program-wide stores of the scene model's records that stand on their own
+// (a mesh object's vertices, faces and normal points are held in its arrays).
+// Records are made in blocks that never move; nothing is released while the
+// program runs.
 #include "scene/model_store.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "scene/camera.h"
-#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -79,7 +78,6 @@ class Store {
 // The stores are never destroyed: the model lives until the program ends,
 // and freeing it record by record at exit would only cost time.
 Store<ScenePoint>& scenePoints = *new Store<ScenePoint>;
-Store<Face>& faces = *new Store<Face>;
 Store<MeshObject>& meshObjects = *new Store<MeshObject>;
 Store<Camera>& cameras = *new Store<Camera>;
 Store<Scene>& scenes = *new Store<Scene>;
@@ -87,7 +85,6 @@ Store<Scene>& scenes = *new Store<Scene>;
 }  // namespace
 
 ScenePoint* storeScenePoint() { return scenePoints.add(); }
-Face* storeFace() { return faces.add(); }
 MeshObject* storeMeshObject() { return meshObjects.add(); }
 Camera* storeCamera() { return cameras.add(); }
 Scene* storeScene() { return scenes.add(); }
@@ -99,6 +96,5 @@ void releaseSceneModel() {
   scenes.release();
   cameras.release();
   meshObjects.release();
-  faces.release();
   scenePoints.release();
 }

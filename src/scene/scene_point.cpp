@@ -3,14 +3,24 @@
 
 #include "scene/model_store.h"
 
-ScenePoint* newScenePoint(float x, float y, float z) {
-  ScenePoint* point = storeScenePoint();
-  point->normalPoint = nullptr;
-  place(*point, x, y, z);
+ScenePoint scenePointAt(float x, float y, float z) {
+  ScenePoint point{};
+  point.normalPoint = kNoNormalPoint;
+  place(point, x, y, z);
   return point;
 }
 
-ScenePoint* newScenePoint() { return storeScenePoint(); }
+ScenePoint* newScenePoint(float x, float y, float z) {
+  ScenePoint* point = storeScenePoint();
+  *point = scenePointAt(x, y, z);
+  return point;
+}
+
+ScenePoint* newScenePoint() {
+  ScenePoint* point = storeScenePoint();
+  point->normalPoint = kNoNormalPoint;
+  return point;
+}
 
 void place(ScenePoint& point, float x, float y, float z) {
   point.world = {x, y, z};

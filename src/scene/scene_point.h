@@ -6,6 +6,9 @@
 
 #include "scene/vector3.h"
 
+// A point without a normal point of its own.
+constexpr uint32_t kNoNormalPoint = UINT32_MAX;
+
 struct ScenePoint {
   Vector3 world;
   Vector3 view;
@@ -18,9 +21,14 @@ struct ScenePoint {
   int32_t texU;   // 16.16 fixed point, 65536 is 1.0
   int32_t texV;
   Vector3 normal;
-  ScenePoint* normalPoint;  // not owned
+  // For a vertex, the index of the normal point that carries its vertex
+  // normal, in its object's normalPoints; kNoNormalPoint otherwise.
+  uint32_t normalPoint;
 };
 
+// A point made at (x, y, z) with no normal point, as a record to be kept
+// elsewhere (a mesh object's vertices).
+ScenePoint scenePointAt(float x, float y, float z);
 // The constructor: a new point placed at (x, y, z) with no normal point.
 ScenePoint* newScenePoint(float x, float y, float z);
 // The constructor without coordinates: storage only, placed later by its owner.

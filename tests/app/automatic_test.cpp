@@ -73,8 +73,9 @@ class AutomaticRun : public ::testing::Test {
   // Every vertex, the midpoint and every normal point, in world coordinates.
   std::vector<Vector3> points(const MeshObject& object) {
     std::vector<Vector3> all{object.midpoint->world};
-    for (const ScenePoint* p : object.vertices) all.push_back(p->world);
-    for (const ScenePoint* p : object.normalPoints) all.push_back(p->world);
+    for (const ScenePoint& p : object.vertices) all.push_back(p.world);
+    for (const Face& f : object.faces) all.push_back(f.normalPoint.world);
+    for (const NormalPoint& p : object.normalPoints) all.push_back(p.world);
     return all;
   }
   std::vector<Vector3> scenePoints() {

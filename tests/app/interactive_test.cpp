@@ -168,9 +168,9 @@ TEST_P(Selection, MovesTheSelectedItem) {
     Vector3 before;
   };
   std::vector<Item> items = {
-      {"nearVertex", nearObject->vertices[0], {}},
+      {"nearVertex", &nearObject->vertices[0], {}},
       {"nearOrigin", nearObject->originPoint, {}},
-      {"farVertex", farObject->vertices[0], {}},
+      {"farVertex", &farObject->vertices[0], {}},
       {"farOrigin", farObject->originPoint, {}},
       {"light", scene->lights[0], {}},
       {"position", currentCamera->position, {}},
@@ -212,14 +212,14 @@ TEST_F(InteractiveLoop, HeldShiftCBeepsEveryFrame) {
 TEST_F(InteractiveLoop, SelectThenMoveThenChangeTheStep) {
   addNearAndFar();
   addLight(*scene, 0, 0, 0);
-  const Vector3 vertex = nearObject->vertices[0]->world;
+  const Vector3 vertex = nearObject->vertices[0].world;
   hold(L, 1, 2);
   hold(Up, 1, 2);
   hold(KpPlus, 1, 2);
   quitAt(2);
   run();
   EXPECT_TRUE(movedByUp({0, 0, 0}, scene->lights[0]->world));
-  EXPECT_TRUE(unmoved(vertex, nearObject->vertices[0]->world));
+  EXPECT_TRUE(unmoved(vertex, nearObject->vertices[0].world));
 }
 
 // C re-bases the eye onto its target, Left then orbits it by the step, and
@@ -372,7 +372,7 @@ TEST_P(Shading, ChangesModesAndPalette) {
   run();
   EXPECT_EQ(nearObject->shadingMode, c.nearMode);
   EXPECT_EQ(farObject->shadingMode, c.farMode);
-  EXPECT_EQ(nearObject->faces[0]->shadingMode, c.nearMode);
+  EXPECT_EQ(nearObject->faces[0].shadingMode, c.nearMode);
   if (c.uploads) {
     EXPECT_EQ(traced("dac").size(), *c.uploads);
   }
@@ -402,7 +402,7 @@ TEST_P(Midpoint, TabMakesTheMidpointThePivot) {
   const bool stayed =
       std::fabs(middle.x - (-220 + 20 / 3.0f)) < 1e-2f && std::fabs(middle.z - 300) < 1e-2f;
   EXPECT_EQ(stayed, tab);
-  EXPECT_FALSE(unmoved(farObject->vertices[0]->world, {-220, 0, 300}));
+  EXPECT_FALSE(unmoved(farObject->vertices[0].world, {-220, 0, 300}));
 }
 
 INSTANTIATE_TEST_SUITE_P(InteractiveLoop, Midpoint, ::testing::Bool());

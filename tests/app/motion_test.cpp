@@ -26,7 +26,8 @@ ScenePoint pointAt(float x, float y, float z) {
   return p;
 }
 
-void expectAt(const ScenePoint& p, Vector3 expected, const std::string& what) {
+template <typename Point>
+void expectAt(const Point& p, Vector3 expected, const std::string& what) {
   EXPECT_NEAR(p.world.x, expected.x, kTolerance) << what;
   EXPECT_NEAR(p.world.y, expected.y, kTolerance) << what;
   EXPECT_NEAR(p.world.z, expected.z, kTolerance) << what;
@@ -121,13 +122,12 @@ TEST_P(Motion, OfAnObject) {
   const MotionCase& c = GetParam();
   ScenePoint origin = pointAt(0, 0, 0);
   ScenePoint midpoint = pointAt(c.start.x, c.start.y, c.start.z);
-  ScenePoint vertex = pointAt(c.start.x, c.start.y, c.start.z);
   MeshObject object{};
   object.originPoint = &origin;
   object.midpoint = &midpoint;
-  object.vertices = {&vertex};
+  object.vertices = {pointAt(c.start.x, c.start.y, c.start.z)};
   moveObject(object, c.step);
-  expectAt(vertex, c.vertexExpected.value_or(c.expected), "vertex");
+  expectAt(object.vertices[0], c.vertexExpected.value_or(c.expected), "vertex");
   expectAt(midpoint, c.expected, "midpoint");
 }
 
@@ -138,19 +138,21 @@ INSTANTIATE_TEST_SUITE_P(Commands, Motion, ::testing::ValuesIn(kMotionCases),
 // point at the world origin.
 class ObjectMotion : public ::testing::Test {
  protected:
-  void SetUp() override {
-    buildTrigTables();
-    object.originPoint = &origin;
-    object.midpoint = &midpoint;
-    object.vertices = {&vertexA, &vertexB};
-    object.normalPoints = {&normal};
+  void SetUp() override { buildTrigTables(); }
+  MeshObject made() {
+    MeshObject o{};
+    o.originPoint = &origin;
+    o.midpoint = &midpoint;
+    o.vertices = {pointAt(3, 0, 0), pointAt(0, 5, 0)};
+    o.normalPoints = {{{0, 0, 1}, {0, 0, 1}}};
+    return o;
   }
   ScenePoint origin = pointAt(0, 0, 0);
   ScenePoint midpoint = pointAt(2, 0, 0);
-  ScenePoint vertexA = pointAt(3, 0, 0);
-  ScenePoint vertexB = pointAt(0, 5, 0);
-  ScenePoint normal = pointAt(0, 0, 1);
-  MeshObject object{};
+  MeshObject object = made();
+  ScenePoint& vertexA = object.vertices[0];
+  ScenePoint& vertexB = object.vertices[1];
+  NormalPoint& normal = object.normalPoints[0];
 };
 
 TEST_F(ObjectMotion, TranslateMovesPositionsButNotNormals) {

@@ -190,12 +190,13 @@ ReadScene readScene(const std::string& path) {
   for (const MeshObject* object : reading.scene().objects) {
     out.vertices.emplace_back();
     out.faces.emplace_back();
-    for (const ScenePoint* vertex : object->vertices) out.vertices.back().push_back(vertex->local);
-    for (const Face* face : object->faces) {
-      const Vector3& normal = face->normalPoint->local;
+    for (const ScenePoint& vertex : object->vertices) out.vertices.back().push_back(vertex.local);
+    for (const Face& face : object->faces) {
+      const Vector3& normal = face.normalPoint.local;
       if (normal.x == 0.0f && normal.y == 0.0f && normal.z == 0.0f) continue;
+      const ScenePoint* v = object->vertices.data();
       out.faces.back().push_back(
-          {face->vertexA->local, face->vertexB->local, face->vertexC->local});
+          {v[face.vertexA].local, v[face.vertexB].local, v[face.vertexC].local});
     }
   }
   return out;

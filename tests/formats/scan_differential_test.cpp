@@ -324,17 +324,21 @@ class SceneDifferential : public ReaderTest {
     for (const ScenePoint* light : read.scene->lights) point(*light);
     for (const MeshObject* object : read.scene->objects) {
       text += "object " + std::to_string(object->baseMode) + "\n";
-      std::map<const ScenePoint*, size_t> index;
-      for (const ScenePoint* vertex : object->vertices) {
-        index[vertex] = index.size();
-        point(*vertex);
+      auto normalPoint = [&text](const NormalPoint& p) {
+        for (float v : {p.world.x, p.world.y, p.world.z, p.local.x, p.local.y, p.local.z})
+          text += hexFloat(v) + " ";
+        text += "\n";
+      };
+      for (const ScenePoint& vertex : object->vertices) {
+        point(vertex);
+        text += std::to_string(vertex.normalPoint) + "\n";
       }
-      for (const Face* face : object->faces) {
-        text += std::to_string(index[face->vertexA]) + " " + std::to_string(index[face->vertexB]) +
-                " " + std::to_string(index[face->vertexC]) + " " +
-                std::to_string(face->texture != nullptr) + "\n";
+      for (const Face& face : object->faces) {
+        text += std::to_string(face.vertexA) + " " + std::to_string(face.vertexB) + " " +
+                std::to_string(face.vertexC) + " " + std::to_string(face.texture != nullptr) + "\n";
+        normalPoint(face.normalPoint);
       }
-      for (const ScenePoint* normal : object->normalPoints) point(*normal);
+      for (const NormalPoint& normal : object->normalPoints) normalPoint(normal);
     }
     return text;
   }

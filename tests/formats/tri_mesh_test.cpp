@@ -32,18 +32,11 @@ class TriMeshTest : public ReaderTest {
   std::unique_ptr<pc::DosFile> materialList_;
 };
 
-int16_t indexOf(const MeshObject& object, const ScenePoint* vertex) {
-  for (size_t i = 0; i < object.vertices.size(); ++i) {
-    if (object.vertices[i] == vertex) return static_cast<int16_t>(i);
-  }
-  return -1;
-}
-
 void expectCorners(const MeshObject& object, size_t face, int16_t a, int16_t b, int16_t c) {
   ASSERT_LT(face, object.faces.size());
-  EXPECT_EQ(indexOf(object, object.faces[face]->vertexA), a) << "face " << face;
-  EXPECT_EQ(indexOf(object, object.faces[face]->vertexB), b) << "face " << face;
-  EXPECT_EQ(indexOf(object, object.faces[face]->vertexC), c) << "face " << face;
+  EXPECT_EQ(object.faces[face].vertexA, a) << "face " << face;
+  EXPECT_EQ(object.faces[face].vertexB, b) << "face " << face;
+  EXPECT_EQ(object.faces[face].vertexC, c) << "face " << face;
 }
 
 TEST_F(TriMeshTest, CubeBuildsItsObject) {
@@ -57,9 +50,9 @@ TEST_F(TriMeshTest, CubeBuildsItsObject) {
   EXPECT_EQ(faceCount(cube), 12);
   EXPECT_EQ(normalPointCount(cube), 20);
   // File (X, Y, Z) = (2, 4, 0) is stored as (X, Z, Y).
-  EXPECT_EQ(cube.vertices[2]->world.x, 2);
-  EXPECT_EQ(cube.vertices[2]->world.y, 0);
-  EXPECT_EQ(cube.vertices[2]->world.z, 4);
+  EXPECT_EQ(cube.vertices[2].world.x, 2);
+  EXPECT_EQ(cube.vertices[2].world.y, 0);
+  EXPECT_EQ(cube.vertices[2].world.z, 4);
   EXPECT_EQ(cube.midpoint->world.x, 1);
   EXPECT_EQ(cube.midpoint->world.y, 3);
   EXPECT_EQ(cube.midpoint->world.z, 2);
@@ -67,11 +60,14 @@ TEST_F(TriMeshTest, CubeBuildsItsObject) {
   expectCorners(cube, 11, 3, 4, 7);
   EXPECT_EQ(cube.baseMode, 3);
   EXPECT_EQ(cube.shadingMode, 3);
-  for (const Face* face : cube.faces) {
-    EXPECT_EQ(face->shadingMode, 3);
-    EXPECT_EQ(face->texture, nullptr);
+  for (const Face& face : cube.faces) {
+    EXPECT_EQ(face.shadingMode, 3);
+    EXPECT_EQ(face.texture, nullptr);
   }
-  EXPECT_EQ(cube.faceKeys.size(), 12u);
+  // Exactly the room the lists need.
+  EXPECT_EQ(cube.vertices.capacity(), 8u);
+  EXPECT_EQ(cube.faces.capacity(), 12u);
+  EXPECT_EQ(cube.normalPoints.capacity(), 8u);
 }
 
 TEST_F(TriMeshTest, MappedQuadWithTwoMaterials) {
@@ -95,19 +91,19 @@ TEST_F(TriMeshTest, MappedQuadWithTwoMaterials) {
   EXPECT_EQ(quad.baseMode, 9);
   EXPECT_EQ(quad.shadingMode, 9);
   ASSERT_EQ(faceCount(quad), 2);
-  EXPECT_EQ(quad.faces[0]->texture, red);
-  EXPECT_EQ(quad.faces[1]->texture, blue);
-  EXPECT_EQ(quad.faces[1]->shadingMode, 9);
+  EXPECT_EQ(quad.faces[0].texture, red);
+  EXPECT_EQ(quad.faces[1].texture, blue);
+  EXPECT_EQ(quad.faces[1].shadingMode, 9);
   expectCorners(quad, 1, 0, 2, 3);
   const int32_t expected[4][2] = {{16384, 49152}, {65536, 32768}, {0, 16384}, {0, 32768}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(quad.vertices[i]->texU, expected[i][0]) << "vertex " << i;
-    EXPECT_EQ(quad.vertices[i]->texV, expected[i][1]) << "vertex " << i;
+    EXPECT_EQ(quad.vertices[i].texU, expected[i][0]) << "vertex " << i;
+    EXPECT_EQ(quad.vertices[i].texV, expected[i][1]) << "vertex " << i;
   }
   const MeshObject& triangle = *read.scene->objects[1];
   EXPECT_EQ(triangle.baseMode, 9);
-  EXPECT_EQ(triangle.faces[0]->texture, red);
-  EXPECT_EQ(triangle.vertices[2]->texV, 65536);
+  EXPECT_EQ(triangle.faces[0].texture, red);
+  EXPECT_EQ(triangle.vertices[2].texV, 65536);
 }
 
 TEST_F(TriMeshTest, MappedQuadReadUntextured) {
@@ -118,13 +114,13 @@ TEST_F(TriMeshTest, MappedQuadReadUntextured) {
   EXPECT_EQ(read.mode, 3);
   for (const MeshObject* object : read.scene->objects) {
     EXPECT_EQ(object->baseMode, 3);
-    for (const ScenePoint* vertex : object->vertices) {
-      EXPECT_EQ(vertex->texU, 0);
-      EXPECT_EQ(vertex->texV, 0);
+    for (const ScenePoint& vertex : object->vertices) {
+      EXPECT_EQ(vertex.texU, 0);
+      EXPECT_EQ(vertex.texV, 0);
     }
-    for (const Face* face : object->faces) EXPECT_EQ(face->texture, nullptr);
+    for (const Face& face : object->faces) EXPECT_EQ(face.texture, nullptr);
   }
-  EXPECT_EQ(read.scene->objects[0]->vertices[1]->world.x, 1.0f);  // U and V skipped as words
+  EXPECT_EQ(read.scene->objects[0]->vertices[1].world.x, 1.0f);  // U and V skipped as words
 }
 
 std::string section(bool mapped, const char* material = "Blue") {
@@ -158,9 +154,9 @@ TEST_F(TriMeshTest, ShadingModeDecision) {
     const MeshObject& object = *read.scene->objects[0];
     EXPECT_EQ(object.baseMode, c.baseMode) << c.mode << (c.mapped ? " mapped" : "");
     EXPECT_EQ(object.shadingMode, c.baseMode) << c.mode << (c.mapped ? " mapped" : "");
-    EXPECT_EQ(object.faces[0]->shadingMode, c.baseMode) << c.mode;
+    EXPECT_EQ(object.faces[0].shadingMode, c.baseMode) << c.mode;
     EXPECT_EQ(read.mode, c.modeAfter) << c.mode << (c.mapped ? " mapped" : "");
-    EXPECT_EQ(object.vertices[0]->texU, c.baseMode == 9 ? 32768 : 0) << c.mode;
+    EXPECT_EQ(object.vertices[0].texU, c.baseMode == 9 ? 32768 : 0) << c.mode;
   }
 }
 
@@ -168,7 +164,7 @@ TEST_F(TriMeshTest, ALoweredModeStaysLoweredForLaterSections) {
   const SceneRead unmappedFirst = read(section(false) + section(true), 9);
   EXPECT_EQ(unmappedFirst.mode, 5);
   EXPECT_EQ(unmappedFirst.scene->objects[1]->baseMode, 5);
-  EXPECT_EQ(unmappedFirst.scene->objects[1]->faces[0]->texture, nullptr);
+  EXPECT_EQ(unmappedFirst.scene->objects[1]->faces[0].texture, nullptr);
   EXPECT_EQ(unmappedFirst.output.find("Loading"), std::string::npos);
 
   releaseMaterialTable();
@@ -202,8 +198,8 @@ TEST_F(TriMeshTest, AMissingMaterialTurnsTheObjectToGouraud) {
   TextureImage* blue = MaterialTable->entries[0]->image;
   const TextureImage* textures[] = {blue, blue, nullptr, nullptr, nullptr};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(object.faces[i]->texture, textures[i]) << "face " << i;
-    EXPECT_EQ(object.faces[i]->shadingMode, 5) << "face " << i;
+    EXPECT_EQ(object.faces[i].texture, textures[i]) << "face " << i;
+    EXPECT_EQ(object.faces[i].shadingMode, 5) << "face " << i;
   }
 }
 
@@ -237,7 +233,7 @@ TEST_F(TriMeshTest, FacesWithMissingVerticesAreSkipped) {
             "Loaded formats/fixtures/blue.tga\n"
             "Skipped 1 faces with missing vertices\n");
   ASSERT_EQ(faceCount(*textured.scene->objects[0]), 1);
-  EXPECT_EQ(textured.scene->objects[0]->faces[0]->texture, MaterialTable->entries[1]->image);
+  EXPECT_EQ(textured.scene->objects[0]->faces[0].texture, MaterialTable->entries[1]->image);
 }
 
 TEST_F(TriMeshTest, CountsAndIndicesAreSixteenBit) {

@@ -91,13 +91,13 @@ TEST_F(DrawItemsTest, EveryPixelDrawnLiesInTheBoxMarked) {
       clearFrame(Display.FrameBuffer);
       switch (i % 5) {
         case 0:
-          fillFlatTriangle(*face_, static_cast<int16_t>(51 + i % 200));
+          fillFlatTriangle(mesh(), *face_, static_cast<int16_t>(51 + i % 200));
           break;
         case 1:
-          fillGouraudTriangle(*face_);
+          fillGouraudTriangle(mesh(), *face_);
           break;
         case 2:
-          TexturedTriangleRoutine(*face_, texture_, 20);
+          TexturedTriangleRoutine(mesh(), *face_, texture_, 20);
           break;
         case 3:
           drawLine(*corners_[0], *corners_[1]);
@@ -130,20 +130,20 @@ TEST_F(DrawItemsTest, EveryPixelOfAnItemLiesInItsBox) {
       frame_draw::DrawItem item;
       frame_draw::ItemBox box;
       face_->shadingMode = static_cast<int16_t>(std::array{2, 3, 5, 9}[i % 4]);
-      if (!frame_draw::itemOfFace(*face_, item, box)) {
+      if (!frame_draw::itemOfFace(mesh(), *face_, item, box)) {
         // The drawing operation draws nothing for it either.
         switch (face_->shadingMode) {
           case 2:
-            drawWireframe(*face_);
+            drawWireframe(mesh(), *face_);
             break;
           case 3:
-            drawFlat(*face_);
+            drawFlat(mesh(), *face_);
             break;
           case 5:
-            drawGouraud(*face_);
+            drawGouraud(mesh(), *face_);
             break;
           default:
-            drawTextured(*face_);
+            drawTextured(mesh(), *face_);
             break;
         }
         expectWithin(0, 0, -1, -1, "no item");
@@ -174,7 +174,7 @@ TEST_F(DrawItemsTest, AnItemDrawnBandByBandIsTheItemDrawnWhole) {
       frame_draw::DrawItem item;
       frame_draw::ItemBox box;
       face_->shadingMode = static_cast<int16_t>(std::array{2, 3, 5, 9}[i % 4]);
-      if (!frame_draw::itemOfFace(*face_, item, box)) continue;
+      if (!frame_draw::itemOfFace(mesh(), *face_, item, box)) continue;
       blank();
       frame_draw::drawItem(item, raster::screenWindow(), Display.EdgeTables);
       const std::vector<uint32_t> whole = surface();

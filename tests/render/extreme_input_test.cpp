@@ -85,15 +85,17 @@ TEST_F(RenderTest, ExtremePositionsNeverWriteOutsideTheScreen) {
   std::memset(LiteTable, 200, sizeof LiteTable);
 
   const std::vector<std::function<void(const Face&)>> rasterisers = {
-      [](const Face& f) { drawLine(*f.vertexA, *f.vertexB); },
-      [](const Face& f) { fillFlatTriangle(f, 200); },
-      [](const Face& f) { fillGouraudTriangle(f); },
-      [&](const Face& f) { fillTexturedTriangleVga(f, texture, 31); },
-      [&](const Face& f) { fillTexturedTriangleSvga(f, texture, 17); },
+      [](const Face& f) { drawLine(vertex(f.vertexA), vertex(f.vertexB)); },
+      [](const Face& f) { fillFlatTriangle(mesh(), f, 200); },
+      [](const Face& f) { fillGouraudTriangle(mesh(), f); },
+      [&](const Face& f) { fillTexturedTriangleVga(mesh(), f, texture, 31); },
+      [&](const Face& f) { fillTexturedTriangleSvga(mesh(), f, texture, 17); },
   };
 
-  ScenePoint a{}, b{}, c{};
-  const Face face{&a, &b, &c, nullptr, nullptr, 5};
+  ScenePoint& a = *at(0, 0);
+  ScenePoint& b = *at(0, 0);
+  ScenePoint& c = *at(0, 0);
+  const Face& face = *faceOf(&a, &b, &c);
   uint32_t seed = 1;
   for (const Path& path : paths) {
     SCOPED_TRACE(path.mode);
@@ -172,9 +174,11 @@ TEST_F(RenderTest, DirectPageWritesMatchTheKitsOwnCalls) {
       }
       const Face& f = *faceOf(p[0], p[1], p[2]);
       const std::function<void()> draws[] = {
-          [&] { fillFlatTriangle(f, static_cast<int16_t>(random() % 256)); },
-          [&] { fillGouraudTriangle(f); },
-          [&] { fillTexturedTriangleSvga(f, texture, static_cast<int32_t>(random() % 32)); },
+          [&] { fillFlatTriangle(mesh(), f, static_cast<int16_t>(random() % 256)); },
+          [&] { fillGouraudTriangle(mesh(), f); },
+          [&] {
+            fillTexturedTriangleSvga(mesh(), f, texture, static_cast<int32_t>(random() % 32));
+          },
       };
       for (const auto& draw : draws) {
         const std::mt19937 state = random;

@@ -1,10 +1,11 @@
 // The far-to-near sort of the frame pipeline: entries by key, equal keys in
 // the order they came, whatever the spread of the keys; and the order a large
-// object's faces keep from frame to frame when others change them in between.
+// object's faces keep from frame to frame when it is changed in between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "render/pipeline.h"
@@ -53,48 +54,53 @@ class FaceOrderTest : public RenderTest {
   // A face whose depth is the given one.
   Face* faceAt(float depth) {
     Face* f = faceOf(at(0, 0), at(0, 0), at(0, 0), 1);
-    f->vertexA->view.z = f->vertexB->view.z = f->vertexC->view.z = depth;
+    for (uint16_t v : {f->vertexA, f->vertexB, f->vertexC}) vertex(v).view.z = depth;
     return f;
   }
-  // The stable far-to-near order of the faces as they stand.
-  static std::vector<Face*> sorted(std::vector<Face*> faces) {
-    std::stable_sort(faces.begin(), faces.end(),
-                     [](const Face* p, const Face* q) { return faceDepth(*p) > faceDepth(*q); });
-    return faces;
+  // The stable far-to-near order of the faces from the order given.
+  static std::vector<uint32_t> sorted(std::vector<uint32_t> order) {
+    std::stable_sort(order.begin(), order.end(), [](uint32_t p, uint32_t q) {
+      return faceDepth(mesh(), mesh().faces[p]) > faceDepth(mesh(), mesh().faces[q]);
+    });
+    return order;
   }
 };
 
-// An object large enough for its faces to be read in memory order: changes to
-// its faces array between frames are taken up, and depths tie often.
-TEST_F(FaceOrderTest, LargeObjectsFollowChangesToTheirFaces) {
+// A large object's order of faces is where each frame's sort starts: changes
+// made to it between frames are taken up, faces added since start from the
+// order they were made in, and depths tie often.
+TEST_F(FaceOrderTest, LargeObjectsFollowChangesToTheirOrder) {
   useMode(kModeVga);
-  MeshObject object{};
+  MeshObject& object = *newMeshObject(0.0f, 0.0f, 0.0f);
+  makeIn(object);
   object.shadingMode = 1;
   std::mt19937 random(9);
-  for (int i = 0; i < 3000; ++i) object.faces.push_back(faceAt(static_cast<float>(random() % 50)));
+  for (int i = 0; i < 3000; ++i) faceAt(static_cast<float>(random() % 50));
   const struct {
     const char* name;
-    void (*change)(std::vector<Face*>&, std::mt19937&);
+    void (*change)(std::vector<uint32_t>&, std::mt19937&);
   } changes[] = {
-      {"none", [](std::vector<Face*>&, std::mt19937&) {}},
-      {"two swapped", [](std::vector<Face*>& f, std::mt19937&) { std::swap(f[3], f[2000]); }},
-      {"reversed", [](std::vector<Face*>& f, std::mt19937&) { std::reverse(f.begin(), f.end()); }},
-      {"one listed twice", [](std::vector<Face*>& f, std::mt19937&) { f[10] = f[11]; }},
+      {"none", [](std::vector<uint32_t>&, std::mt19937&) {}},
+      {"two swapped", [](std::vector<uint32_t>& f, std::mt19937&) { std::swap(f[3], f[2000]); }},
+      {"reversed",
+       [](std::vector<uint32_t>& f, std::mt19937&) { std::reverse(f.begin(), f.end()); }},
       {"shuffled",
-       [](std::vector<Face*>& f, std::mt19937& r) { std::shuffle(f.begin(), f.end(), r); }},
-      {"one removed", [](std::vector<Face*>& f, std::mt19937&) { f.erase(f.begin() + 5); }},
+       [](std::vector<uint32_t>& f, std::mt19937& r) { std::shuffle(f.begin(), f.end(), r); }},
+      {"a face added", [](std::vector<uint32_t>&, std::mt19937&) {}},
   };
   for (const auto& change : changes) {
     SCOPED_TRACE(change.name);
-    change.change(object.faces, random);
+    change.change(object.faceOrder, random);
+    if (std::string(change.name) == "a face added") faceAt(7.0f);
     // Depths move a little between frames, as the faces turn.
-    for (Face* f : object.faces) f->vertexA->view.z += static_cast<float>(random() % 3);
-    const std::vector<Face*> expected = sorted(object.faces);
-    drawObject(object);
-    ASSERT_EQ(object.faces, expected);
-    for (size_t i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(object.faceKeys[i], faceDepth(*expected[i])) << i;
+    std::vector<uint32_t> order;
+    for (size_t i = 0; i < object.faces.size(); ++i) {
+      order.push_back(sortedFace(object, i));
+      vertex(object.faces[order.back()].vertexA).view.z += static_cast<float>(random() % 3);
     }
+    const std::vector<uint32_t> expected = sorted(order);
+    drawObject(object);
+    ASSERT_EQ(object.faceOrder, expected);
   }
 }
 

@@ -1,13 +1,13 @@
 // Lambert lighting of faces and the colour values, shades and light levels
 // handed to the rasterisers.
 #include "render/lighting.h"
-#include "render/textured.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "formats/tga.h"
+#include "render/textured.h"
 #include "render_fixture.h"
 #include "scene/scene.h"
 
@@ -20,7 +20,7 @@ struct Light {
 // What the textured drawing hands to the texture rasteriser.
 int texturedCalls = 0;
 int32_t texturedLevel = -1;
-void recordTextured(const Face&, const TextureImage&, int32_t level) {
+void recordTextured(const MeshObject&, const Face&, const TextureImage&, int32_t level) {
   ++texturedCalls;
   texturedLevel = level;
 }
@@ -43,8 +43,8 @@ class LightingTest : public RenderTest {
   }
   static Face& face(int16_t mode, float vertexNormalZ = -1.0f) {
     Face& f = *faceOf(at(10, 10), at(20, 10), at(10, 20), mode);
-    for (ScenePoint* corner : {f.vertexA, f.vertexB, f.vertexC}) {
-      corner->normalPoint = newScenePoint(0.0f, 0.0f, vertexNormalZ);
+    for (uint16_t corner : {f.vertexA, f.vertexB, f.vertexC}) {
+      setVertexNormal(&vertex(corner), {0.0f, 0.0f, vertexNormalZ});
     }
     return f;
   }
@@ -80,24 +80,24 @@ TEST_F(LightingTest, LambertSumFlatColourGouraudShadesAndTextureLevel) {
     clearFrame(Display.FrameBuffer);
 
     Face& flat = face(3);
-    EXPECT_NEAR(lambertSum(*flat.vertexA, *flat.normalPoint), c.intensity, 1e-6f);
-    drawFlat(flat);
+    EXPECT_NEAR(lambertSum(vertex(flat.vertexA), flat.normalPoint), c.intensity, 1e-6f);
+    drawFlat(mesh(), flat);
     EXPECT_EQ(inside(), c.colour);
 
     Face& gouraud = face(5);
-    drawGouraud(gouraud);
-    for (const ScenePoint* corner : {gouraud.vertexA, gouraud.vertexB, gouraud.vertexC}) {
-      EXPECT_EQ(corner->shade, static_cast<int16_t>(c.colour));
+    drawGouraud(mesh(), gouraud);
+    for (uint16_t corner : {gouraud.vertexA, gouraud.vertexB, gouraud.vertexC}) {
+      EXPECT_EQ(vertex(corner).shade, static_cast<int16_t>(c.colour));
     }
     EXPECT_EQ(inside(), c.colour);
 
     Face& textured = face(9);
     textured.texture = &texture;
-    drawTextured(textured);
+    drawTextured(mesh(), textured);
     EXPECT_EQ(texturedLevel, c.level);
     // Mode 10 is at full brightness whatever the lights.
     textured.shadingMode = 10;
-    drawTextured(textured);
+    drawTextured(mesh(), textured);
     EXPECT_EQ(texturedLevel, 31);
   }
 }
@@ -106,12 +106,12 @@ TEST_F(LightingTest, Mode6LightsTheCornersWithTheFaceNormal) {
   addLights({{0, 0, -100}});
   // The vertex normals face away from the light, the face normal toward it.
   Face& vertexNormals = face(5, 1.0f);
-  drawGouraud(vertexNormals);
-  EXPECT_EQ(vertexNormals.vertexA->shade, 51);
+  drawGouraud(mesh(), vertexNormals);
+  EXPECT_EQ(vertex(vertexNormals.vertexA).shade, 51);
   EXPECT_EQ(inside(), 51u);
   Face& faceNormal = face(6, 1.0f);
-  drawGouraud(faceNormal);
-  EXPECT_EQ(faceNormal.vertexA->shade, 255);
+  drawGouraud(mesh(), faceNormal);
+  EXPECT_EQ(vertex(faceNormal.vertexA).shade, 255);
   EXPECT_EQ(inside(), 255u);
 }
 
@@ -120,13 +120,13 @@ TEST_F(LightingTest, GouraudShadesFollowTheLightDirectionAtEachCorner) {
   // and C at an angle.
   addLights({{0, 0, -10}});
   Face& f = face(5);
-  f.vertexB->world = {10, 0, 0};
-  f.vertexC->world = {0, 10, 0};
-  drawGouraud(f);
-  EXPECT_EQ(f.vertexA->shade, 255);
+  vertex(f.vertexB).world = {10, 0, 0};
+  vertex(f.vertexC).world = {0, 10, 0};
+  drawGouraud(mesh(), f);
+  EXPECT_EQ(vertex(f.vertexA).shade, 255);
   // 0.2 + 1 / sqrt(2) = 0.907..., times 255.
-  EXPECT_EQ(f.vertexB->shade, 231);
-  EXPECT_EQ(f.vertexC->shade, 231);
+  EXPECT_EQ(vertex(f.vertexB).shade, 231);
+  EXPECT_EQ(vertex(f.vertexC).shade, 231);
 }
 
 TEST_F(LightingTest, TexturedFaceWithoutTextureIsShadedAsGouraud) {
@@ -136,16 +136,16 @@ TEST_F(LightingTest, TexturedFaceWithoutTextureIsShadedAsGouraud) {
     clearFrame(Display.FrameBuffer);
     // Lit through its vertex normals (255), not its face normal (51).
     Face& f = face(mode);
-    f.normalPoint->world = {0, 0, 1};
-    drawTextured(f);
+    f.normalPoint.world = {0, 0, 1};
+    drawTextured(mesh(), f);
     EXPECT_EQ(texturedCalls, 0);
-    EXPECT_EQ(f.vertexA->shade, 255);
+    EXPECT_EQ(vertex(f.vertexA).shade, 255);
     EXPECT_EQ(inside(), 255u);
   }
 }
 
 TEST_F(LightingTest, WireframeDrawsTheThreeEdges) {
-  drawWireframe(face(2));
+  drawWireframe(mesh(), face(2));
   // Row 10 from A to B, the column from C up to A, the diagonal B to C.
   EXPECT_EQ(pixel(10, 10), 255u);
   EXPECT_EQ(pixel(20, 10), 255u);

@@ -83,11 +83,11 @@ TEST_F(NarrowPathTest, GouraudShadesBeyondTheNarrowRangeDrawAlike) {
       for (int16_t& s : shades) s = static_cast<int16_t>(random() % 256);
       for (int c = 0; c < 3; ++c) corners_[c]->shade = shades[c];
       clearScreen();
-      fillGouraudTriangle(*face_);
+      fillGouraudTriangle(mesh(), *face_);
       const std::vector<uint8_t> narrow = screen();
       for (int c = 0; c < 3; ++c) corners_[c]->shade = static_cast<int16_t>(shades[c] + 16384);
       clearScreen();
-      fillGouraudTriangle(*face_);
+      fillGouraudTriangle(mesh(), *face_);
       ASSERT_EQ(screen(), narrow) << "triangle " << i;
     }
   }
@@ -121,9 +121,9 @@ TEST_F(NarrowPathTest, TexelCoordinatesBeyondTheNarrowRangeDrawAlike) {
         const auto draw = [&] {
           clearScreen();
           if (mode == kModeVga) {
-            fillTexturedTriangleVga(*face_, texture, 20);
+            fillTexturedTriangleVga(mesh(), *face_, texture, 20);
           } else {
-            fillTexturedTriangleSvga(*face_, texture, 20);
+            fillTexturedTriangleSvga(mesh(), *face_, texture, 20);
           }
           return screen();
         };

@@ -110,7 +110,7 @@ class ParallelFrames : public ::testing::Test {
       object->baseMode = 9;
       // Three faces in four textured; the others fall back to Gouraud.
       for (size_t f = 0; f < object->faces.size(); ++f) {
-        if (f % 4 != 3) object->faces[f]->texture = &texture_;
+        if (f % 4 != 3) object->faces[f].texture = &texture_;
       }
     }
   }
@@ -156,9 +156,10 @@ class ParallelFrames : public ::testing::Test {
     makeTexture();
     std::mt19937 random(20261222);
     makeScene(random, shading);
-    std::unordered_map<const Face*, uint32_t> made;
+    // Every face by the object it belongs to and its place there.
+    std::unordered_map<const MeshObject*, uint32_t> firstFace;
     for (const MeshObject* object : currentScene->objects) {
-      for (const Face* face : object->faces) made.emplace(face, static_cast<uint32_t>(made.size()));
+      firstFace.emplace(object, static_cast<uint32_t>(firstFace.size() << 16));
     }
     Display.VideoMode = mode;
     prepareDisplay(mode);
@@ -185,8 +186,9 @@ class ParallelFrames : public ::testing::Test {
       std::vector<uint32_t> order;
       for (const MeshObject* object : currentScene->objects) {
         for (size_t i = 0; i < object->faces.size(); ++i) {
-          order.push_back(made.at(object->faces[i]));
-          order.push_back(std::bit_cast<uint32_t>(object->faceKeys[i]));
+          const uint32_t face = sortedFace(*object, i);
+          order.push_back(firstFace.at(object) + face);
+          order.push_back(std::bit_cast<uint32_t>(faceDepth(*object, object->faces[face])));
         }
       }
       result.orders.push_back(order);

@@ -18,7 +18,9 @@
 namespace {
 
 int texturedCalls = 0;
-void countTextured(const Face&, const TextureImage&, int32_t) { ++texturedCalls; }
+void countTextured(const MeshObject&, const Face&, const TextureImage&, int32_t) {
+  ++texturedCalls;
+}
 
 // The default eye at (0, 0, -1024) looking at the origin, one light in front,
 // and faces at the origin projected to (10, 10), (20, 10), (10, 20).
@@ -37,15 +39,18 @@ class PipelineTest : public RenderTest {
   // flat face shows 255, a Gouraud face 51.
   Face& face(int16_t mode) {
     Face& f = *faceOf(at(10, 10), at(20, 10), at(10, 20), mode);
-    for (ScenePoint* corner : {f.vertexA, f.vertexB, f.vertexC}) {
-      corner->normalPoint = newScenePoint(0.0f, 0.0f, 1.0f);
+    for (uint16_t corner : {f.vertexA, f.vertexB, f.vertexC}) {
+      setVertexNormal(&vertex(corner), {0.0f, 0.0f, 1.0f});
     }
     f.texture = &texture_;
     return f;
   }
+  // A new object of the scene, in which the points and faces are made from
+  // now on.
   static MeshObject& object(int16_t mode) {
     MeshObject& o = *addMeshObject(*currentScene);
     o.shadingMode = mode;
+    makeIn(o);
     return o;
   }
   TextureImage texture_{};
@@ -67,7 +72,7 @@ TEST_F(PipelineTest, DrawFaceDispatchesOnTheFacesShadingMode) {
     SCOPED_TRACE(c.mode);
     clearFrame(Display.FrameBuffer);
     texturedCalls = 0;
-    drawFace(face(c.mode));
+    drawFace(mesh(), face(c.mode));
     EXPECT_EQ(pixel(11, 11), c.inside);
     EXPECT_EQ(pixel(20, 10), c.topRight);
     EXPECT_EQ(texturedCalls, c.textured);
@@ -94,50 +99,46 @@ TEST_F(PipelineTest, BackFacesAndFacesReachingTheEyePlaneAreNotDrawn) {
     SCOPED_TRACE(c.name);
     clearFrame(Display.FrameBuffer);
     Face& f = face(3);
-    f.normalPoint->world = c.normal;
-    f.vertexA->view.z = c.depthA;
-    f.vertexB->view.z = c.depthB;
-    f.vertexC->view.z = c.depthC;
-    drawFace(f);
+    f.normalPoint.world = c.normal;
+    vertex(f.vertexA).view.z = c.depthA;
+    vertex(f.vertexB).view.z = c.depthB;
+    vertex(f.vertexC).view.z = c.depthC;
+    drawFace(mesh(), f);
     EXPECT_EQ(pixel(11, 11) != 0, c.drawn);
   }
 }
 
 TEST_F(PipelineTest, DotsPlotEveryVertexInFrontOfTheEyeAndNoFace) {
   MeshObject& o = object(1);
-  o.vertices = {at(5, 5), at(6, 7), at(300, 150), at(-1, 5), at(8, 8)};
-  o.vertices[4]->view.z = 0.0f;  // on the eye plane
+  ScenePoint* v[] = {at(5, 5), at(6, 7), at(300, 150), at(-1, 5), at(8, 8)};
+  v[4]->view.z = 0.0f;  // on the eye plane
   // A face turned away from the eye: its far-side vertices are plotted all the
   // same.
-  Face& away = face(3);
-  away.normalPoint->world = {0, 0, 1};
-  o.faces = {&away, &face(3)};
+  Face& away = *faceOf(v[0], v[1], v[2], 3);
+  away.normalPoint.world = {0, 0, 1};
+  faceOf(v[0], v[1], v[4], 3);
   drawObject(o);
   EXPECT_EQ(pixels(),
             (std::vector<PixelRun>{{5, 5, 5, 255}, {7, 6, 6, 255}, {150, 300, 300, 255}}));
-  EXPECT_EQ(o.faceKeys.size(), 2u);
+  // Sorted all the same.
+  EXPECT_EQ(o.faceOrder.size(), 2u);
 }
 
 TEST_F(PipelineTest, FacesAreSortedFarthestFirstAndStaySorted) {
   MeshObject& o = object(8);
   const float depths[] = {3.0f, 9.0f, NAN, 6.0f, 9.5f, -2.0f, 9.0f};
-  std::vector<Face*> faces;
   for (float depth : depths) {
     Face& f = face(8);
-    f.vertexA->view.z = depth;
-    f.vertexB->view.z = 2.0f * depth;
-    f.vertexC->view.z = 0.0f;
-    faces.push_back(&f);
+    vertex(f.vertexA).view.z = depth;
+    vertex(f.vertexB).view.z = 2.0f * depth;
+    vertex(f.vertexC).view.z = 0.0f;
   }
-  o.faces = faces;
-  const std::vector<Face*> expected = {faces[4], faces[1], faces[6], faces[3],
-                                       faces[0], faces[5], faces[2]};
+  const std::vector<uint32_t> expected = {4, 1, 6, 3, 0, 5, 2};
   drawObject(o);
-  EXPECT_EQ(o.faces, expected);
+  EXPECT_EQ(o.faceOrder, expected);
   drawObject(o);
-  EXPECT_EQ(o.faces, expected);
-  EXPECT_EQ(o.faceKeys.size(), faces.size());
-  EXPECT_EQ(faceDepth(*faces[3]), 6.0f);
+  EXPECT_EQ(o.faceOrder, expected);
+  EXPECT_EQ(faceDepth(o, o.faces[3]), 6.0f);
 }
 
 TEST_F(PipelineTest, ManyFacesSortFarthestFirstWithTiesInTheirOrder) {
@@ -150,42 +151,36 @@ TEST_F(PipelineTest, ManyFacesSortFarthestFirstWithTiesInTheirOrder) {
     for (int i = 0; i < count; ++i) {
       Face& f = face(8);
       const uint32_t pick = random() % 10;
-      f.vertexA->view.z = pick == 0  ? special[random() % 7]
-                          : pick < 4 ? static_cast<float>(random() % 20)
-                                     : static_cast<float>(random() % 200000) / 64.0f - 500.0f;
-      f.vertexB->view.z = f.vertexC->view.z = f.vertexA->view.z;
-      o.faces.push_back(&f);
+      ScenePoint& a = vertex(f.vertexA);
+      a.view.z = pick == 0  ? special[random() % 7]
+                 : pick < 4 ? static_cast<float>(random() % 20)
+                            : static_cast<float>(random() % 200000) / 64.0f - 500.0f;
+      vertex(f.vertexB).view.z = vertex(f.vertexC).view.z = a.view.z;
     }
     for (int frame = 0; frame < 2; ++frame) {
-      std::vector<Face*> expected = o.faces;
-      std::stable_sort(expected.begin(), expected.end(), [](const Face* p, const Face* q) {
-        const float kp = faceDepth(*p);
-        const float kq = faceDepth(*q);
+      std::vector<uint32_t> expected;
+      for (int i = 0; i < count; ++i) expected.push_back(sortedFace(o, i));
+      std::stable_sort(expected.begin(), expected.end(), [&](uint32_t p, uint32_t q) {
+        const float kp = faceDepth(o, o.faces[p]);
+        const float kq = faceDepth(o, o.faces[q]);
         if (std::isnan(kp) || std::isnan(kq)) return !std::isnan(kp) && std::isnan(kq);
         return kp > kq;
       });
       drawObject(o);
-      ASSERT_EQ(o.faces, expected);
-      for (int i = 0; i < count; ++i) {
-        const float depth = faceDepth(*o.faces[i]);
-        if (std::isnan(depth)) {
-          EXPECT_TRUE(std::isnan(o.faceKeys[i]));
-        } else {
-          EXPECT_EQ(o.faceKeys[i], depth);
-        }
-      }
+      ASSERT_EQ(o.faceOrder, expected);
       // The next frame starts from this order with the depths moved a little.
-      for (Face* f : o.faces) f->vertexA->view.z += static_cast<float>(random() % 3);
+      for (uint32_t f : o.faceOrder) {
+        vertex(o.faces[f].vertexA).view.z += static_cast<float>(random() % 3);
+      }
     }
   }
 }
 
 TEST_F(PipelineTest, NearerFacePaintsOverTheFartherOne) {
   MeshObject& o = object(3);
-  Face& nearFace = face(5);  // 51
-  Face& farFace = face(3);   // 255
-  for (ScenePoint* v : {farFace.vertexA, farFace.vertexB, farFace.vertexC}) v->view.z = 50.0f;
-  o.faces = {&nearFace, &farFace};
+  face(5);                  // near: 51
+  Face& farFace = face(3);  // 255
+  for (uint16_t v : {farFace.vertexA, farFace.vertexB, farFace.vertexC}) vertex(v).view.z = 50.0f;
   drawObject(o);
   EXPECT_EQ(pixel(11, 11), 51u);
 }
@@ -205,14 +200,13 @@ TEST_F(PipelineTest, ObjectsAreSortedByMidpointDepthFarthestFirst) {
 
 TEST_F(PipelineTest, OneObjectIsLeftAloneButItsFacesAreSorted) {
   MeshObject& o = object(8);
-  Face& nearFace = face(8);
+  face(8);
   Face& farFace = face(8);
-  farFace.vertexA->view.z = 10.0f;
-  o.faces = {&nearFace, &farFace};
+  vertex(farFace.vertexA).view.z = 10.0f;
   sortObjects(*currentScene);
   drawObjects(*currentScene);
   EXPECT_EQ(currentScene->objects, (std::vector<MeshObject*>{&o}));
-  EXPECT_EQ(o.faces, (std::vector<Face*>{&farFace, &nearFace}));
+  EXPECT_EQ(o.faceOrder, (std::vector<uint32_t>{1, 0}));
 }
 
 TEST_F(PipelineTest, TransformMovesTheMidpointAndVerticesOnly) {
@@ -222,19 +216,20 @@ TEST_F(PipelineTest, TransformMovesTheMidpointAndVerticesOnly) {
   addNormalPoint(o, 0.0f, 0.0f, 1.0f);
   computeMidpoint(o);
   const Vector3 untouched{-7.0f, -7.0f, -7.0f};
-  for (ScenePoint* p :
-       {o.midpoint, o.vertices[0], o.vertices[1], o.normalPoints[0], o.originPoint}) {
+  // Normal points have no camera-space coordinates at all.
+  for (ScenePoint* p : {o.midpoint, &o.vertices[0], &o.vertices[1], o.originPoint}) {
     p->view = untouched;
   }
+  const NormalPoint normal = o.normalPoints[0];
   transformObjects(*currentScene);
-  for (ScenePoint* p : {o.midpoint, o.vertices[0], o.vertices[1]}) {
+  for (ScenePoint* p : {o.midpoint, &o.vertices[0], &o.vertices[1]}) {
     ScenePoint expected = *p;
     toCamera(expected);
     EXPECT_EQ(p->view.z, expected.view.z);
     EXPECT_EQ(p->view.z, p->world.z + 1024.0f);
     EXPECT_EQ(p->screenX, expected.screenX);
   }
-  EXPECT_EQ(o.normalPoints[0]->view.x, untouched.x);
+  EXPECT_EQ(o.normalPoints[0].world.z, normal.world.z);
   EXPECT_EQ(o.originPoint->view.x, untouched.x);
 }
 

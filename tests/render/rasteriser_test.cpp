@@ -167,7 +167,7 @@ TEST_F(RenderTest, FlatTriangleFillsItsSpansOnEveryPath) {
     for (const TriangleCase& c : flatCases()) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << c.name);
       clearFrame(Display.FrameBuffer);
-      fillFlatTriangle(*faceOf(at(c.a.x, c.a.y), at(c.b.x, c.b.y), at(c.c.x, c.c.y)), 77);
+      fillFlatTriangle(mesh(), *faceOf(at(c.a.x, c.a.y), at(c.b.x, c.b.y), at(c.c.x, c.c.y)), 77);
       EXPECT_EQ(runs(), expectedRuns(c.spans, 77, kit));
     }
   }
@@ -191,7 +191,7 @@ TEST_F(RenderTest, FlatColourIsItsLowByteSignExtendedThroughTheKit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " colour " << c.colour);
     useMode(c.mode);
-    fillFlatTriangle(*faceOf(at(0, 0), at(4, 0), at(0, 1)), c.colour);
+    fillFlatTriangle(mesh(), *faceOf(at(0, 0), at(4, 0), at(0, 1)), c.colour);
     EXPECT_EQ(runs(), (std::vector<PixelRun>{{0, 0, c.mode == kModeVga ? 3 : 4, c.value}}));
   }
 }
@@ -202,7 +202,7 @@ TEST_F(RenderTest, SpanEndPastTheRightEdgeIsClampedToTheLastColumn) {
   for (int16_t mode : {kModeVga, kModeSvga320}) {
     SCOPED_TRACE(mode);
     useMode(mode);
-    fillFlatTriangle(*faceOf(at(315, 0), at(330, 0), at(315, 3)), 77);
+    fillFlatTriangle(mesh(), *faceOf(at(315, 0), at(330, 0), at(315, 3)), 77);
     const int last = mode == kModeVga ? 318 : 319;
     EXPECT_EQ(runs(),
               (std::vector<PixelRun>{{0, 315, last, 77}, {1, 315, last, 77}, {2, 315, last, 77}}));
@@ -216,7 +216,7 @@ TEST_F(RenderTest, GouraudWithEqualShadesFillsTheFlatSpans) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << c.name);
       clearFrame(Display.FrameBuffer);
       fillGouraudTriangle(
-          *faceOf(at(c.a.x, c.a.y, 140), at(c.b.x, c.b.y, 140), at(c.c.x, c.c.y, 140)));
+          mesh(), *faceOf(at(c.a.x, c.a.y, 140), at(c.b.x, c.b.y, 140), at(c.c.x, c.c.y, 140)));
       EXPECT_EQ(runs(), expectedRuns(c.spans, 140, mode != kModeVga));
     }
   }
@@ -227,7 +227,7 @@ TEST_F(RenderTest, GouraudCutByTheLeftEdgeStartsWithTheShadeAtColumn0) {
   for (int16_t mode : kDrawingModes) {
     SCOPED_TRACE(mode);
     useMode(mode);
-    fillGouraudTriangle(*faceOf(at(-10, 0, 0), at(30, 0, 160), at(-10, 10, 0)));
+    fillGouraudTriangle(mesh(), *faceOf(at(-10, 0, 0), at(30, 0, 160), at(-10, 10, 0)));
     std::vector<PixelRun> expected;
     for (int row = 0; row <= 7; ++row) {
       const int last = 30 - 4 * row - (mode == kModeVga ? 1 : 0);
@@ -242,7 +242,7 @@ TEST_F(RenderTest, GouraudInterpolatesDownTheEdgesAndAcrossTheSpans) {
   for (int16_t mode : kDrawingModes) {
     SCOPED_TRACE(mode);
     useMode(mode);
-    fillGouraudTriangle(*faceOf(at(10, 0, 0), at(0, 10, 200), at(20, 10, 200)));
+    fillGouraudTriangle(mesh(), *faceOf(at(10, 0, 0), at(0, 10, 200), at(20, 10, 200)));
     std::vector<PixelRun> expected;
     for (int row = 1; row <= 10; ++row) {
       expected.push_back(

@@ -15,6 +15,7 @@
 #include "pc/test_machine.h"
 #include "render/textured.h"
 #include "scene/face.h"
+#include "scene/mesh_object.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
@@ -37,6 +38,7 @@ class RenderTest : public ::testing::Test {
     releaseSceneModel();
     buildTrigTables();
     scratchPoint = newScenePoint(0.0f, 0.0f, 1.0f);
+    makeIn(*newMeshObject(0.0f, 0.0f, 0.0f));
   }
   void TearDown() override {
     releaseSceneModel();
@@ -95,10 +97,24 @@ class RenderTest : public ::testing::Test {
     return found;
   }
 
-  // A vertex in front of the eye, projected to (x, y).
+  // The object that holds the points and faces the tests make.
+  static MeshObject& mesh() { return *mesh_; }
+  // Points and faces are made in this object from now on. It has room for
+  // every one a test makes, so that none moves.
+  static void makeIn(MeshObject& object) {
+    mesh_ = &object;
+    mesh_->vertices.reserve(kFixtureRecords);
+    mesh_->faces.reserve(kFixtureRecords);
+    mesh_->normalPoints.reserve(kFixtureRecords);
+  }
+  static ScenePoint& vertex(uint16_t index) { return mesh_->vertices[index]; }
+
+  // A vertex of the fixture's object in front of the eye, projected to (x, y).
   static ScenePoint* at(int16_t x, int16_t y, int16_t shade = 0, int32_t texU = 0,
                         int32_t texV = 0) {
-    ScenePoint* p = newScenePoint(0.0f, 0.0f, 0.0f);
+    EXPECT_LT(mesh_->vertices.size(), kFixtureRecords);
+    addVertex(*mesh_, 0.0f, 0.0f, 0.0f);
+    ScenePoint* p = &mesh_->vertices.back();
     p->view = {0.0f, 0.0f, 1.0f};
     p->screenX = x;
     p->screenY = y;
@@ -108,13 +124,28 @@ class RenderTest : public ::testing::Test {
     return p;
   }
 
-  // A face over three vertices, with a normal point of its own.
+  // A face of the fixture's object over three of its vertices, its normal
+  // (0, 0, -1).
   static Face* faceOf(ScenePoint* a, ScenePoint* b, ScenePoint* c, int16_t mode = 5) {
-    Face* face = storeFace();
-    *face = Face{a, b, c, newScenePoint(0.0f, 0.0f, -1.0f), nullptr, mode};
-    return face;
+    EXPECT_LT(mesh_->faces.size(), kFixtureRecords);
+    const auto index = [](const ScenePoint* p) {
+      return static_cast<uint16_t>(p - mesh_->vertices.data());
+    };
+    Face& face = mesh_->faces.emplace_back();
+    face = Face{index(a), index(b), index(c), mode, nullptr, {}};
+    place(face.normalPoint, 0.0f, 0.0f, -1.0f);
+    return &face;
   }
 
+  // Gives a vertex of the fixture's object a vertex normal.
+  static void setVertexNormal(ScenePoint* p, const Vector3& normal) {
+    EXPECT_LT(mesh_->normalPoints.size(), kFixtureRecords);
+    p->normalPoint = static_cast<uint32_t>(mesh_->normalPoints.size());
+    place(mesh_->normalPoints.emplace_back(), normal.x, normal.y, normal.z);
+  }
+
+  static constexpr size_t kFixtureRecords = 32768;
+  static inline MeshObject* mesh_ = nullptr;
   std::unique_ptr<pc::TestMachine> machine_;
 };
 

@@ -51,7 +51,7 @@ class TexturedTest : public RenderTest {
             at(x0, 20, 0, 0, kFull * 10 / 16)};
   }
   static void draw(const Face& face, const TextureImage& texture, int32_t level) {
-    TexturedTriangleRoutine(face, texture, level);
+    TexturedTriangleRoutine(mesh(), face, texture, level);
   }
   // Pixels of the grid triangle at x0, clipped at column 0, through a texel map.
   template <typename Value>

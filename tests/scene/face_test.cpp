@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "scene/mesh_object.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
@@ -41,27 +42,29 @@ TEST_F(FaceTest, NormalIsTheUnitCrossOfTheSecondEdgeWithTheFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.b.x << "," << c.b.y << "," << c.b.z);
-    ScenePoint* a = newScenePoint(c.a.x, c.a.y, c.a.z);
-    ScenePoint* b = newScenePoint(c.b.x, c.b.y, c.b.z);
-    ScenePoint* v = newScenePoint(c.c.x, c.c.y, c.c.z);
-    const Face& face = *createFace(a, b, v);
-    EXPECT_EQ(face.vertexA, a);
-    EXPECT_EQ(face.vertexB, b);
-    EXPECT_EQ(face.vertexC, v);
+    MeshObject& object = *newMeshObject(0, 0, 0);
+    addVertex(object, c.a.x, c.a.y, c.a.z);
+    addVertex(object, c.b.x, c.b.y, c.b.z);
+    addVertex(object, c.c.x, c.c.y, c.c.z);
+    const Face face = createFace(object, 0, 1, 2);
+    EXPECT_EQ(face.vertexA, 0);
+    EXPECT_EQ(face.vertexB, 1);
+    EXPECT_EQ(face.vertexC, 2);
     EXPECT_EQ(face.texture, nullptr);
     EXPECT_EQ(face.shadingMode, 5);
-    expectVector(face.normalPoint->local, c.normal);
-    expectVector(face.normalPoint->world, c.normal);
+    expectVector(face.normalPoint.local, c.normal);
+    expectVector(face.normalPoint.world, c.normal);
   }
 }
 
 // The normal comes from the corners' local coordinates, not their world ones.
 TEST_F(FaceTest, NormalUsesLocalCoordinates) {
-  ScenePoint* a = newScenePoint(0, 0, 0);
-  ScenePoint* b = newScenePoint(1, 0, 0);
-  ScenePoint* c = newScenePoint(0, 1, 0);
-  c->world = {0, 0, 1};
-  expectVector(createFace(a, b, c)->normalPoint->local, {0, 0, -1});
+  MeshObject& object = *newMeshObject(0, 0, 0);
+  addVertex(object, 0, 0, 0);
+  addVertex(object, 1, 0, 0);
+  addVertex(object, 0, 1, 0);
+  object.vertices[2].world = {0, 0, 1};
+  expectVector(createFace(object, 0, 1, 2).normalPoint.local, {0, 0, -1});
 }
 
 TEST_F(FaceTest, VertexNormalIsTheUnitMeanOfItsFaceNormals) {
@@ -89,14 +92,15 @@ TEST_F(FaceTest, VertexNormalIsTheUnitMeanOfItsFaceNormals) {
 
 // Each face adds its normal to its three corners, once per corner it has there.
 TEST_F(FaceTest, AddToVertexNormalsFeedsEachCorner) {
-  ScenePoint* a = newScenePoint(0, 0, 0);
-  ScenePoint* b = newScenePoint(1, 0, 0);
-  ScenePoint* c = newScenePoint(0, 1, 0);
-  addToVertexNormals(*createFace(a, b, c));
-  addToVertexNormals(*createFace(a, c, b));
-  for (const ScenePoint* corner : {a, b, c}) {
-    EXPECT_EQ(corner->normalCount, 2);
-    expectVector(corner->normal, {0, 0, 0});
+  MeshObject& object = *newMeshObject(0, 0, 0);
+  addVertex(object, 0, 0, 0);
+  addVertex(object, 1, 0, 0);
+  addVertex(object, 0, 1, 0);
+  addToVertexNormals(object, createFace(object, 0, 1, 2));
+  addToVertexNormals(object, createFace(object, 0, 2, 1));
+  for (const ScenePoint& corner : object.vertices) {
+    EXPECT_EQ(corner.normalCount, 2);
+    expectVector(corner.normal, {0, 0, 0});
   }
 }
 

@@ -45,13 +45,15 @@ TEST_F(MeshObjectTest, ConstructedEmpty) {
 TEST_F(MeshObjectTest, VerticesAndNormalPointsAreAttachedToTheOrigin) {
   MeshObject& object = *newMeshObject(10, 20, 30);
   addVertex(object, 1, 2, 3);
-  const ScenePoint* normal = addNormalPoint(object, 0, 1, 0);
-  for (const ScenePoint* point : {static_cast<const ScenePoint*>(object.vertices[0]), normal}) {
-    expectExact(point->origin, {10, 20, 30});
-    expectExact(point->world, {point->local.x + 10, point->local.y + 20, point->local.z + 30});
-  }
-  expectExact(object.vertices[0]->local, {1, 2, 3});
-  EXPECT_EQ(object.normalPoints[0], normal);
+  const NormalPoint* normal = &addNormalPoint(object, 0, 1, 0);
+  const ScenePoint& vertex = object.vertices[0];
+  expectExact(vertex.origin, {10, 20, 30});
+  expectExact(vertex.world, {vertex.local.x + 10, vertex.local.y + 20, vertex.local.z + 30});
+  expectExact(vertex.local, {1, 2, 3});
+  expectExact(object.normalOrigin, {10, 20, 30});
+  expectExact(normal->world, {normal->local.x + 10, normal->local.y + 20, normal->local.z + 30});
+  EXPECT_EQ(&object.normalPoints[0], normal);
+  EXPECT_EQ(&normalPointAt(object, 0), normal);
 }
 
 // Face normal points come first in face order, then one per used vertex in
@@ -60,11 +62,11 @@ TEST_F(MeshObjectTest, CubeHasTwelveFaceAndEightVertexNormalPoints) {
   const MeshObject& object = readObject(kCubeVertices, kCubeFaces);
   ASSERT_EQ(faceCount(object), 12);
   ASSERT_EQ(normalPointCount(object), 20);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(object.normalPoints[i], object.faces[i]->normalPoint);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(&normalPointAt(object, i), &object.faces[i].normalPoint);
   for (int i = 0; i < 8; ++i) {
-    const ScenePoint& vertex = *object.vertices[i];
-    ASSERT_EQ(vertex.normalPoint, object.normalPoints[12 + i]);
-    expectExact(vertex.normalPoint->local, vertex.normal);
+    const ScenePoint& vertex = object.vertices[i];
+    ASSERT_EQ(vertexNormalOf(object, vertex), &normalPointAt(object, 12 + i));
+    expectExact(vertexNormalOf(object, vertex)->local, vertex.normal);
     const Vector3& n = vertex.normal;
     EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-6f);
     // These faces all wind the same way: every corner normal points inwards.
@@ -76,23 +78,23 @@ TEST_F(MeshObjectTest, CubeHasTwelveFaceAndEightVertexNormalPoints) {
 TEST_F(MeshObjectTest, UnusedVertexGetsNoNormalPoint) {
   const MeshObject& object = readObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}}, {{0, 1, 2}});
   EXPECT_EQ(normalPointCount(object), 4);
-  const ScenePoint& unused = *object.vertices[3];
-  EXPECT_EQ(unused.normalPoint, nullptr);
+  const ScenePoint& unused = object.vertices[3];
+  EXPECT_EQ(unused.normalPoint, kNoNormalPoint);
   EXPECT_EQ(unused.normalCount, 0);
   expectExact(unused.normal, {0, 0, 0});
-  for (int i = 0; i < 3; ++i) expectExact(object.vertices[i]->normal, {0, 0, -1});
+  for (int i = 0; i < 3; ++i) expectExact(object.vertices[i].normal, {0, 0, -1});
 }
 
 TEST_F(MeshObjectTest, SharedVertexGetsTheUnitMeanOfItsFaceNormals) {
   // Faces with normals (0, 0, 1), (1, 0, 0) and (0, 1, 0), all through vertex 0.
   const MeshObject& object =
       readObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 3, 2}, {0, 1, 3}});
-  const ScenePoint& shared = *object.vertices[0];
+  const ScenePoint& shared = object.vertices[0];
   EXPECT_EQ(shared.normalCount, 3);
   const float third = 0.57735027f;
   expectNear(shared.normal, {third, third, third}, 1e-6f);
   // Vertex 2 is used by the first two faces.
-  expectNear(object.vertices[2]->normal, {0.7071f, 0, 0.7071f});
+  expectNear(object.vertices[2].normal, {0.7071f, 0, 0.7071f});
 }
 
 TEST_F(MeshObjectTest, MidpointIsTheMeanOfTheVertices) {
@@ -109,14 +111,14 @@ TEST_F(MeshObjectTest, SetShadingModeReachesEveryFace) {
   MeshObject& object = readObject(kCubeVertices, kCubeFaces);
   setShadingMode(object, 3);
   EXPECT_EQ(object.shadingMode, 3);
-  for (const Face* face : object.faces) EXPECT_EQ(face->shadingMode, 3);
+  for (const Face& face : object.faces) EXPECT_EQ(face.shadingMode, 3);
 }
 
 TEST_F(MeshObjectTest, FaceIndicesOutsideTheVerticesAddNothing) {
   const MeshObject& object =
       readObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 3}, {-1, 0, 1}, {2, 0, 1}});
   ASSERT_EQ(faceCount(object), 1);
-  EXPECT_EQ(object.faces[0]->vertexA, object.vertices[2]);
+  EXPECT_EQ(object.faces[0].vertexA, 2);
   EXPECT_EQ(normalPointCount(object), 4);
 }
 

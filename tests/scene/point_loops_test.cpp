@@ -10,6 +10,7 @@
 #include "display/video.h"
 #include "scene/camera.h"
 #include "scene/local_frame.h"
+#include "scene/normal_point.h"
 #include "scene/scene_point.h"
 #include "scene_model_fixture.h"
 
@@ -48,18 +49,16 @@ class PointLoopsTest : public SceneModelTest {
     looped.clear();
     single.clear();
     for (size_t i = 0; i < count; ++i) {
-      ScenePoint* p =
-          newScenePoint(anyCoordinate(random), anyCoordinate(random), anyCoordinate(random));
-      p->origin = {anyCoordinate(random), anyCoordinate(random), anyCoordinate(random)};
-      p->screenX = static_cast<int16_t>(random());
-      p->screenY = static_cast<int16_t>(random());
-      ScenePoint* q = newScenePoint();
-      *q = *p;
+      ScenePoint p =
+          scenePointAt(anyCoordinate(random), anyCoordinate(random), anyCoordinate(random));
+      p.origin = {anyCoordinate(random), anyCoordinate(random), anyCoordinate(random)};
+      p.screenX = static_cast<int16_t>(random());
+      p.screenY = static_cast<int16_t>(random());
       looped.push_back(p);
-      single.push_back(q);
+      single.push_back(p);
     }
   }
-  std::vector<ScenePoint*> looped, single;
+  std::vector<ScenePoint> looped, single;
 };
 
 TEST_F(PointLoopsTest, TurningEveryPointIsTurningEachPoint) {
@@ -76,10 +75,25 @@ TEST_F(PointLoopsTest, TurningEveryPointIsTurningEachPoint) {
     }
     makePoints(random, 50);
     rotateEachXYZBy(looped.data(), looped.size(), block);
-    for (ScenePoint* p : single) rotateXYZBy(*p, block);
+    for (ScenePoint& p : single) rotateXYZBy(p, block);
     for (size_t i = 0; i < looped.size(); ++i) {
-      ASSERT_TRUE(same(looped[i]->local, single[i]->local)) << "round " << round << ", point " << i;
-      ASSERT_TRUE(same(looped[i]->world, single[i]->world)) << "round " << round << ", point " << i;
+      ASSERT_TRUE(same(looped[i].local, single[i].local)) << "round " << round << ", point " << i;
+      ASSERT_TRUE(same(looped[i].world, single[i].world)) << "round " << round << ", point " << i;
+    }
+    // Normal points turn alike about the pivot given.
+    std::vector<NormalPoint> normals;
+    for (const ScenePoint& p : looped) normals.push_back({p.world, p.local});
+    const Vector3 pivot = looped[0].origin;
+    rotateEachXYZBy(normals.data(), normals.size(), pivot, block);
+    for (size_t i = 0; i < normals.size(); ++i) {
+      ScenePoint p = looped[i];
+      p.origin = pivot;
+      rotateXYZBy(p, block);
+      ASSERT_TRUE(same(normals[i].local, p.local)) << "round " << round << ", normal " << i;
+      ASSERT_TRUE(same(normals[i].world, p.world)) << "round " << round << ", normal " << i;
+      NormalPoint one{looped[i].world, looped[i].local};
+      rotateXYZBy(one, pivot, block);
+      ASSERT_TRUE(same(one.world, p.world)) << "round " << round << ", normal " << i;
     }
   }
 }
@@ -99,12 +113,12 @@ TEST_F(PointLoopsTest, TransformingEveryPointIsTransformingEachPoint) {
     }
     makePoints(random, 50);
     toCameraEach(looped.data(), looped.size());
-    for (ScenePoint* p : single) toCamera(*p);
+    for (ScenePoint& p : single) toCamera(p);
     for (size_t i = 0; i < looped.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", point " << i);
-      ASSERT_TRUE(same(looped[i]->view, single[i]->view));
-      ASSERT_EQ(looped[i]->screenX, single[i]->screenX);
-      ASSERT_EQ(looped[i]->screenY, single[i]->screenY);
+      ASSERT_TRUE(same(looped[i].view, single[i].view));
+      ASSERT_EQ(looped[i].screenX, single[i].screenX);
+      ASSERT_EQ(looped[i].screenY, single[i].screenY);
     }
   }
 }

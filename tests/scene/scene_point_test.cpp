@@ -10,8 +10,7 @@ using ScenePointTest = SceneModelTest;
 
 TEST_F(ScenePointTest, PlaceSetsPositionAndClearsPivotAndNormalOnly) {
   ScenePoint& point = *newScenePoint(1, 2, 3);
-  EXPECT_EQ(point.normalPoint, nullptr);
-  ScenePoint& other = *newScenePoint(0, 0, 0);
+  EXPECT_EQ(point.normalPoint, kNoNormalPoint);
   point.view = {7, 8, 9};
   point.origin = {4, 4, 4};
   point.normal = {1, 1, 1};
@@ -20,7 +19,7 @@ TEST_F(ScenePointTest, PlaceSetsPositionAndClearsPivotAndNormalOnly) {
   point.screenY = 12;
   point.texU = 13;
   point.texV = 14;
-  point.normalPoint = &other;
+  point.normalPoint = 16;
   point.shade = 15;
 
   place(point, -5, 6, 0.5f);
@@ -34,7 +33,7 @@ TEST_F(ScenePointTest, PlaceSetsPositionAndClearsPivotAndNormalOnly) {
   EXPECT_EQ(point.screenY, 12);
   EXPECT_EQ(point.texU, 13);
   EXPECT_EQ(point.texV, 14);
-  EXPECT_EQ(point.normalPoint, &other);
+  EXPECT_EQ(point.normalPoint, 16u);
   EXPECT_EQ(point.shade, 15);
 }
 

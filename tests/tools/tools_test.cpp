@@ -224,9 +224,14 @@ TEST_F(SampleScenes, ReadAsWrittenAndCulledAsTheToolMeansThem) {
       ASSERT_EQ(faceCount(object), static_cast<int16_t>(mesh.faces.size()));
       EXPECT_EQ(object.baseMode, (c.mode == 9 && !mesh.mapped) ? 5 : c.mode) << mesh.name;
       for (size_t f = 0; f < mesh.faces.size(); ++f) {
-        const Face& face = *object.faces[f];
-        difference(eye, *face.vertexA);
-        const bool viewerDraws = dot(*face.normalPoint, *scratchPoint) > 0;
+        const Face& face = object.faces[f];
+        difference(eye, object.vertices[face.vertexA]);
+        const Vector3& n = face.normalPoint.world;
+        const Vector3& toCorner = scratchPoint->world;
+        const bool viewerDraws = static_cast<double>(n.y) * toCorner.y +
+                                     static_cast<double>(n.x) * toCorner.x +
+                                     static_cast<double>(n.z) * toCorner.z >
+                                 0;
         const samples::Vec a = mesh.vertices[mesh.faces[f].a].position;
         const samples::Vec toEye = samples::Vec{eye.world.x, eye.world.y, eye.world.z} - a;
         const bool toolMeans =

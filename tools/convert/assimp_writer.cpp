@@ -141,17 +141,13 @@ class SceneExport {
   // One assimp mesh for each texture the object's faces use.
   aiNode* objectNode(const MeshObject& object, const std::string& name) {
     std::map<const TextureImage*, std::vector<const Face*>> groups;
-    for (const Face* face : object.faces) {
-      groups[usableTexture(face->texture) ? face->texture : nullptr].push_back(face);
-    }
-    std::map<const ScenePoint*, unsigned int> vertexNumbers;
-    for (size_t i = 0; i < object.vertices.size(); ++i) {
-      vertexNumbers[object.vertices[i]] = static_cast<unsigned int>(i);
+    for (const Face& face : object.faces) {
+      groups[usableTexture(face.texture) ? face.texture : nullptr].push_back(&face);
     }
     std::vector<unsigned int> nodeMeshes;
     for (const auto& [texture, faces] : groups) {
       nodeMeshes.push_back(static_cast<unsigned int>(meshes_.size()));
-      meshes_.push_back(groupMesh(object, faces, texture, vertexNumbers, name));
+      meshes_.push_back(groupMesh(object, faces, texture, name));
     }
     aiNode* node = new aiNode(name);
     node->mNumMeshes = static_cast<unsigned int>(nodeMeshes.size());
@@ -161,21 +157,19 @@ class SceneExport {
   }
 
   aiMesh* groupMesh(const MeshObject& object, const std::vector<const Face*>& faces,
-                    const TextureImage* texture,
-                    const std::map<const ScenePoint*, unsigned int>& vertexNumbers,
-                    const std::string& name) {
+                    const TextureImage* texture, const std::string& name) {
     // The group's own vertices, in the object's vertex order.
     std::vector<int> local(object.vertices.size(), -1);
     for (const Face* face : faces) {
-      for (const ScenePoint* corner : {face->vertexA, face->vertexB, face->vertexC}) {
-        local[vertexNumbers.at(corner)] = 0;
+      for (const uint16_t corner : {face->vertexA, face->vertexB, face->vertexC}) {
+        local[corner] = 0;
       }
     }
     std::vector<const ScenePoint*> used;
     for (size_t i = 0; i < object.vertices.size(); ++i) {
       if (local[i] < 0) continue;
       local[i] = static_cast<int>(used.size());
-      used.push_back(object.vertices[i]);
+      used.push_back(&object.vertices[i]);
     }
     aiMesh* mesh = new aiMesh();
     mesh->mName = name;
@@ -204,9 +198,9 @@ class SceneExport {
       aiFace& out = mesh->mFaces[i];
       out.mNumIndices = 3;
       out.mIndices = new unsigned int[3];
-      out.mIndices[0] = static_cast<unsigned int>(local[vertexNumbers.at(faces[i]->vertexA)]);
-      out.mIndices[1] = static_cast<unsigned int>(local[vertexNumbers.at(faces[i]->vertexB)]);
-      out.mIndices[2] = static_cast<unsigned int>(local[vertexNumbers.at(faces[i]->vertexC)]);
+      out.mIndices[0] = static_cast<unsigned int>(local[faces[i]->vertexA]);
+      out.mIndices[1] = static_cast<unsigned int>(local[faces[i]->vertexB]);
+      out.mIndices[2] = static_cast<unsigned int>(local[faces[i]->vertexC]);
     }
     return mesh;
   }
