@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/automatic.h"
 #include "input/commands.h"
 #include "scene/camera.h"
 #include "scene/mesh_object.h"
+#include "scene/model_store.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
 
@@ -228,5 +230,76 @@ TEST_P(Repivot, OldPivotUntilTheVerticesAreMeasuredAgain) {
 
 INSTANTIATE_TEST_SUITE_P(ObjectMotion, Repivot, ::testing::ValuesIn(kRepivotCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Objects built in the model's stores, as the reader builds them.
+class BuiltObject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    releaseSceneModel();
+    buildTrigTables();
+  }
+  void TearDown() override { releaseSceneModel(); }
+};
+
+// Normal points keep the pivot they were attached to, where the origin point
+// stood while the object was built: moving the origin point or the object,
+// or a new origin, re-measures the vertices only.
+TEST_F(BuiltObject, NormalsTurnAboutThePivotTheyWereAttachedTo) {
+  MeshObject& object = *newMeshObject(10, 20, 30);
+  addVertex(object, 0, 0, 0);
+  addVertex(object, 1, 0, 0);
+  addVertex(object, 0, 1, 0);
+  addFaceByIndices(object, 0, 1, 2);
+  prepareVertexNormals(object);
+  ASSERT_EQ(normalPointCount(object), 4);
+  expectAt(object.faces[0].normalPoint, {10, 20, 29}, "face normal as built");
+  translate(*object.originPoint, 5, 0, 0);
+  setOrigin(object, 0, 0, 0);
+  translateObject(object, 1, 0, 0);
+  expectAt(object.vertices[1], {12, 20, 30}, "vertex moved");
+  // (0, 0, -1) turned about Y by 90 degrees is (-1, 0, 0).
+  turnObjectY(object, 90);
+  for (size_t i = 0; i < 4; ++i) {
+    expectAt(normalPointAt(object, i), {9, 20, 30}, "normal " + std::to_string(i));
+  }
+  // The origin point, now at (1, 0, 0), is the vertices' pivot: vertex 0, at
+  // (11, 20, 30), is (10, 20, 30) from it, turned to (30, 20, -10).
+  expectAt(object.vertices[0], {31, 20, -10}, "vertex turned about the origin point");
+  expectAt(*object.originPoint, {1, 0, 0}, "origin point");
+}
+
+// The whole-object moves and turns count in 16 bits, as the object's counts
+// do: past 65,535 points they reach the first (count mod 65,536) only, the
+// normal points of the faces first. The automatic run's turn reaches all.
+TEST_F(BuiltObject, SixteenBitCountsLimitWhatTheMotionCommandsReach) {
+  MeshObject& object = *newMeshObject(0, 0, 0);
+  addVertex(object, 0, 0, 0);
+  addVertex(object, 1, 0, 0);
+  addVertex(object, 0, 1, 0);
+  for (int i = 0; i < 65536; ++i) addVertex(object, 1, 0, 0);
+  ASSERT_EQ(vertexCount(object), 3);
+  for (int f = 0; f < 10; ++f) addFaceByIndices(object, 0, 1, 2);
+  for (int n = 0; n < 65541; ++n) addNormalPoint(object, 1, 0, 0);
+  ASSERT_EQ(normalPointCount(object), 15);
+
+  translateObject(object, 0, 0, 2);
+  expectAt(object.vertices[2], {0, 1, 2}, "vertex 2 moved");
+  expectAt(object.vertices[3], {1, 0, 0}, "vertex 3 left");
+  // About Z by 90 degrees (1, 0, 0) becomes (0, 1, 0) and (0, 0, -1) stays.
+  turnObjectZ(object, 90);
+  expectAt(object.vertices[1], {0, 1, 2}, "vertex 1 turned");
+  expectAt(object.vertices[3], {1, 0, 0}, "vertex 3 not turned");
+  for (int f = 0; f < 10; ++f) expectAt(object.faces[f].normalPoint, {0, 0, -1}, "face normal");
+  for (int n = 0; n < 5; ++n) {
+    expectAt(object.normalPoints[n], {0, 1, 0}, "normal point " + std::to_string(10 + n));
+  }
+  expectAt(object.normalPoints[5], {1, 0, 0}, "normal point 15 not turned");
+  expectAt(object.normalPoints.back(), {1, 0, 0}, "last normal point not turned");
+
+  turnObjectXYZ(object, 0, 0, 90);
+  expectAt(object.vertices.back(), {0, 1, 0}, "every vertex turned");
+  expectAt(object.normalPoints[5], {0, 1, 0}, "every normal point turned");
+  expectAt(object.normalPoints.back(), {0, 1, 0}, "the last normal point turned");
+}
 
 }  // namespace

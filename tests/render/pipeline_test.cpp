@@ -185,6 +185,20 @@ TEST_F(PipelineTest, NearerFacePaintsOverTheFartherOne) {
   EXPECT_EQ(pixel(11, 11), 51u);
 }
 
+// Each object's faces name its own vertices: the same indices in two objects
+// draw two triangles, each where its own object's vertices are.
+TEST_F(PipelineTest, EachObjectsFacesDrawItsOwnVertices) {
+  const MeshObject& left = object(3);
+  faceOf(at(10, 10), at(20, 10), at(10, 20), 3);
+  const MeshObject& right = object(3);
+  faceOf(at(100, 10), at(110, 10), at(100, 20), 3);
+  ASSERT_EQ(left.faces[0].vertexA, right.faces[0].vertexA);
+  drawObjects(*currentScene);
+  EXPECT_EQ(pixel(11, 11), 255u);
+  EXPECT_EQ(pixel(101, 11), 255u);
+  EXPECT_EQ(pixel(50, 11), 0u);
+}
+
 TEST_F(PipelineTest, ObjectsAreSortedByMidpointDepthFarthestFirst) {
   const float depths[] = {5.0f, 20.5f, 20.0f, NAN, 100.0f, -3.0f};
   std::vector<MeshObject*> made;
