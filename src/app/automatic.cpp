@@ -6,6 +6,7 @@
 
 #include "display/video.h"
 #include "pc/pc.h"
+#include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/pipeline.h"
 #include "scene/local_frame.h"
@@ -20,42 +21,40 @@ namespace {
 constexpr size_t kPointsPerThread = 1024;
 }  // namespace
 
-void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {
+void startTurnXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {
   // The remainder takes the sign of the angle, which the tables accept.
   const auto x = static_cast<int16_t>(angleX % 360);
   const auto y = static_cast<int16_t>(angleY % 360);
   const auto z = static_cast<int16_t>(angleZ % 360);
   object.rotation = {sinDeg(x), cosDeg(x), sinDeg(y), cosDeg(y), sinDeg(z), cosDeg(z)};
-
   rotateXYZBy(*object.midpoint, object.rotation);
+}
+
+void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {
+  startTurnXYZ(object, angleX, angleY, angleZ);
   // Each point turns on its own: the drawing threads take pieces of the
-  // vertices, then of the normal points (those of the faces, then those of
-  // the vertices).
+  // vertices, of the faces' normal points and of the vertices' ones.
+  const RotationBlock& block = object.rotation;
+  const Vector3 pivot = object.normalOrigin;
   ScenePoint* vertices = object.vertices.data();
   Face* faces = object.faces.data();
   NormalPoint* normals = object.normalPoints.data();
-  const size_t vertexCount = object.vertices.size();
-  const size_t faceCount = object.faces.size();
-  const size_t normalCount = object.normalPoints.size();
-  const RotationBlock& block = object.rotation;
-  const Vector3 pivot = object.normalOrigin;
-  frame_workers::forEachRange(vertexCount + faceCount + normalCount, kPointsPerThread,
+  frame_workers::forEachRange(object.vertices.size(), kPointsPerThread,
+                              [&](size_t begin, size_t end, unsigned) {
+                                rotateEachXYZBy(vertices + begin, end - begin, block);
+                              });
+  frame_workers::forEachRange(object.faces.size(), kPointsPerThread,
                               [&](size_t begin, size_t end, unsigned) {
                                 const TurnPairs pairs(block);
-                                for (size_t i = begin; i < end; ++i) {
-                                  if (i < vertexCount) {
-                                    ScenePoint& vertex = vertices[i];
-                                    turnXYZ(vertex.local, pairs);
-                                    updateWorld(vertex);
-                                  } else {
-                                    NormalPoint& normal =
-                                        i < vertexCount + faceCount
-                                            ? faces[i - vertexCount].normalPoint
-                                            : normals[i - vertexCount - faceCount];
-                                    turnXYZ(normal.local, pairs);
-                                    placeAbout(normal.world, normal.local, pivot);
-                                  }
+                                for (size_t f = begin; f < end; ++f) {
+                                  NormalPoint& normal = faces[f].normalPoint;
+                                  turnXYZ(normal.local, pairs);
+                                  placeAbout(normal.world, normal.local, pivot);
                                 }
+                              });
+  frame_workers::forEachRange(object.normalPoints.size(), kPointsPerThread,
+                              [&](size_t begin, size_t end, unsigned) {
+                                rotateEachXYZBy(normals + begin, end - begin, pivot, block);
                               });
 }
 
@@ -64,10 +63,16 @@ void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {
   // The key test comes before every frame, the first included; a key that
   // ends the run stays in the keyboard buffer.
   for (int16_t frame = 1; frame <= kAutomaticFrameLimit && !pc::kbhit(); ++frame) {
-    for (MeshObject* object : scene.objects) turnObjectXYZ(*object, angleX, angleY, angleZ);
     // No object sort: the objects are drawn in the order of the scene file.
-    transformObjects(scene);
-    drawObjects(scene);
+    if (frame_draw::drawsInParallel(scene)) {
+      // The points are turned on the drawing threads, with the transform.
+      for (MeshObject* object : scene.objects) startTurnXYZ(*object, angleX, angleY, angleZ);
+      frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTurnAndTransform);
+    } else {
+      for (MeshObject* object : scene.objects) turnObjectXYZ(*object, angleX, angleY, angleZ);
+      transformObjects(scene);
+      drawObjects(scene);
+    }
     showFrame(Display.FrameBuffer);
     clearFrame(Display.FrameBuffer);
   }

@@ -10,3 +10,6 @@ constexpr int16_t kAutomaticFrameLimit = 500;
 
 void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ);
 void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ);
+// The start of turnObjectXYZ: the object's rotation block filled and its
+// midpoint turned.
+void startTurnXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ);

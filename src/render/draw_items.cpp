@@ -1,5 +1,5 @@
-// Items of a frame: made from faces and dots as the pipeline's drawing
-// operations would draw them, and drawn on a window of rows.
+// Items of a frame: made from faces as the pipeline's drawing operations
+// would draw them, and drawn on a window of rows.
 #include "render/draw_items.h"
 
 #include <algorithm>
@@ -16,53 +16,47 @@ namespace frame_draw {
 
 namespace {
 
-constexpr uint8_t kLineColour = 255;
-
-bool itemWithoutRows(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
-                     bool shadesLit);
-
-// The box of a triangle that is not rejected, clipped to the screen.
-ItemBox boxOf(const raster::Triangle& t) {
-  const auto clip = [](int32_t v, int32_t most) {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, 0, most));
-  };
-  return {clip(std::min({t.a.screenX, t.b.screenX, t.c.screenX}), Display.ScreenMaxX),
-          clip(std::min({t.a.screenY, t.b.screenY, t.c.screenY}), Display.ScreenMaxY),
-          clip(std::max({t.a.screenX, t.b.screenX, t.c.screenX}), Display.ScreenMaxX),
-          clip(std::max({t.a.screenY, t.b.screenY, t.c.screenY}), Display.ScreenMaxY)};
-}
-
 constexpr int16_t kModeGouraudFaceNormal = 6;
 
-bool gouraudItem(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
-                 bool shadesLit) {
-  item.corners = raster::triangleOf(object, face);
-  if (raster::rejected(item.corners)) return false;
-  // The corners' own shades when they are this frame's (triangleOf took
-  // them); otherwise lit here.
-  const ScenePoint* v = object.vertices.data();
-  const bool ownShades = shadesLit && face.shadingMode != kModeGouraudFaceNormal &&
-                         v[face.vertexA].normalPoint != kNoNormalPoint &&
-                         v[face.vertexB].normalPoint != kNoNormalPoint &&
-                         v[face.vertexC].normalPoint != kNoNormalPoint;
-  if (!ownShades) {
-    int16_t shades[3];
-    gouraudShadesOf(object, face, shades);
-    item.corners.a.shade = shades[0];
-    item.corners.b.shade = shades[1];
-    item.corners.c.shade = shades[2];
-  }
+// The box of a triangle's corners, unclipped.
+struct Extent {
+  int32_t x0, y0, x1, y1;
+};
+Extent extentOf(const raster::Triangle& t) {
+  return {std::min({t.a.screenX, t.b.screenX, t.c.screenX}),
+          std::min({t.a.screenY, t.b.screenY, t.c.screenY}),
+          std::max({t.a.screenX, t.b.screenX, t.c.screenX}),
+          std::max({t.a.screenY, t.b.screenY, t.c.screenY})};
+}
+
+// raster::rejected, and the box of a triangle that is not, clipped to the
+// screen.
+bool boxOfShown(const raster::Triangle& t, ItemBox& box) {
+  const Extent e = extentOf(t);
+  const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
+  if (e.x0 > maxX || e.y0 > maxY || e.x1 < 0 || e.y1 < 0) return false;
+  box = {static_cast<int16_t>(std::max(e.x0, 0)), static_cast<int16_t>(std::max(e.y0, 0)),
+         static_cast<int16_t>(std::min(e.x1, maxX)), static_cast<int16_t>(std::min(e.y1, maxY))};
+  return true;
+}
+
+bool gouraudItem(const MeshObject& object, const ProjectedCorner* corners, const Face& face,
+                 const raster::Triangle& t, DrawItem& item, ItemBox& box, bool shadesLit) {
+  if (!boxOfShown(t, box)) return false;
+  // The corners' own shades when they are this frame's; otherwise lit here.
+  item.ownShades = shadesLit && face.shadingMode != kModeGouraudFaceNormal &&
+                   corners[face.vertexA].hasNormal && corners[face.vertexB].hasNormal &&
+                   corners[face.vertexC].hasNormal;
+  if (!item.ownShades) gouraudShadesOf(object, face, item.shades);
   item.kind = ItemKind::kGouraud;
-  box = boxOf(item.corners);
   return true;
 }
 
 // The three edges AB, BC and CA, each drawn only with both its ends on the
 // screen.
-bool linesItem(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box) {
-  item.corners = raster::triangleOf(object, face);
+bool linesItem(const raster::Triangle& t, DrawItem& item, ItemBox& box) {
   item.kind = ItemKind::kLines;
-  const raster::Corner* const ends[3] = {&item.corners.a, &item.corners.b, &item.corners.c};
+  const raster::Corner* const ends[3] = {&t.a, &t.b, &t.c};
   bool any = false;
   for (int i = 0; i < 3; ++i) {
     const raster::Corner& p = *ends[i];
@@ -78,76 +72,75 @@ bool linesItem(const MeshObject& object, const Face& face, DrawItem& item, ItemB
   return any;
 }
 
+// The triangle of an item, with the shades it is drawn with.
+raster::Triangle triangleOf(const DrawItem& item, const ProjectedCorner* corners) {
+  raster::Triangle t{corners[item.a].corner(), corners[item.b].corner(), corners[item.c].corner()};
+  if (!item.ownShades) {
+    t.a.shade = item.shades[0];
+    t.b.shade = item.shades[1];
+    t.c.shade = item.shades[2];
+  }
+  return t;
+}
+
 }  // namespace
 
 uint32_t rowsOf(const ItemBox& box) {
   return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
 }
 
-bool itemOfFace(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
-                bool shadesLit) {
-  item.texture = nullptr;
+bool itemOfFace(const MeshObject& object, const ProjectedCorner* corners, const Face& face,
+                DrawItem& item, ItemBox& box, bool shadesLit) {
+  item.a = face.vertexA;
+  item.b = face.vertexB;
+  item.c = face.vertexC;
   item.value = 0;
-  if (!itemWithoutRows(object, face, item, box, shadesLit)) return false;
-  item.rows = rowsOf(box);
-  return true;
-}
-
-namespace {
-
-bool itemWithoutRows(const MeshObject& object, const Face& face, DrawItem& item, ItemBox& box,
-                     bool shadesLit) {
+  item.ownShades = true;
+  const raster::Triangle t{corners[face.vertexA].corner(), corners[face.vertexB].corner(),
+                           corners[face.vertexC].corner()};
   switch (face.shadingMode) {
     case 2:
-      return linesItem(object, face, item, box);
+      return linesItem(t, item, box);
     case 3:
     case 4:
-      item.corners = raster::triangleOf(object, face);
-      if (raster::rejected(item.corners)) return false;
+      if (!boxOfShown(t, box)) return false;
       item.kind = ItemKind::kFlat;
-      item.value = flatColourOf(object, face);
-      box = boxOf(item.corners);
+      item.value = flatColourAt(corners[face.vertexA].world, face);
       return true;
     case 5:
     case 6:
     case 7:
-      return gouraudItem(object, face, item, box, shadesLit);
+      return gouraudItem(object, corners, face, t, item, box, shadesLit);
     case 9:
     case 10:
       // Without a texture, shaded as Gouraud.
-      if (face.texture == nullptr) return gouraudItem(object, face, item, box, shadesLit);
+      if (face.texture == nullptr) {
+        return gouraudItem(object, corners, face, t, item, box, shadesLit);
+      }
       if (TexturedTriangleRoutine == nullptr) return false;
-      item.corners = raster::triangleOf(object, face);
-      if (raster::rejected(item.corners)) return false;
+      if (!boxOfShown(t, box)) return false;
       item.kind = TexturedTriangleRoutine == fillTexturedTriangleVga ? ItemKind::kTexturedVga
                                                                      : ItemKind::kTexturedSvga;
-      item.texture = face.texture;
       // Levels lie from 0 to 32.
-      item.value = static_cast<int16_t>(std::clamp<int32_t>(textureLevelOf(object, face), -1, 33));
-      box = boxOf(item.corners);
+      item.value = static_cast<int16_t>(
+          std::clamp<int32_t>(textureLevelAt(corners[face.vertexA].world, face), -1, 33));
       return true;
     default:
       return false;
   }
 }
 
-}  // namespace
-
-bool itemOfDot(const ScenePoint& vertex, uint8_t colour, DrawItem& item, ItemBox& box) {
+bool dotOnScreen(const ScenePoint& vertex, ItemBox& box) {
   if (!(vertex.view.z > 0.0f)) return false;
   if (vertex.screenY < 0 || vertex.screenY > Display.ScreenMaxY) return false;
   if (vertex.screenX < 0 || vertex.screenX > Display.ScreenMaxX) return false;
-  item.corners.a = raster::cornerOf(vertex);
-  item.texture = nullptr;
-  item.value = colour;
-  item.kind = ItemKind::kDot;
   box = {vertex.screenX, vertex.screenY, vertex.screenX, vertex.screenY};
-  item.rows = rowsOf(box);
   return true;
 }
 
-void drawItem(const DrawItem& item, raster::RowWindow window, int32_t* const* tables) {
-  const raster::Triangle& t = item.corners;
+void drawItem(const DrawItem& item, const ProjectedCorner* corners, const TextureImage* texture,
+              raster::RowWindow window, int32_t* const* tables) {
+  const raster::Triangle t = triangleOf(item, corners);
   switch (item.kind) {
     case ItemKind::kLines:
       if (Display.VideoMode == kModeVga) {
@@ -162,31 +155,30 @@ void drawItem(const DrawItem& item, raster::RowWindow window, int32_t* const* ta
       }
       break;
     case ItemKind::kFlat:
-      raster::flatTriangle(t, static_cast<int16_t>(item.value), window, tables);
+      raster::flatTriangle(t, item.value, window, tables);
       break;
     case ItemKind::kGouraud:
       raster::gouraudTriangle(t, window, tables);
       break;
     case ItemKind::kTexturedVga:
-      raster::texturedTriangleVga(t, *item.texture, item.value, window, tables);
+      raster::texturedTriangleVga(t, *texture, item.value, window, tables);
       break;
     case ItemKind::kTexturedSvga:
-      raster::texturedTriangleSvga(t, *item.texture, item.value, window, tables);
+      raster::texturedTriangleSvga(t, *texture, item.value, window, tables);
       break;
-    case ItemKind::kDot: {
-      const int32_t x = t.a.screenX, y = t.a.screenY;
-      if (y < window.first || y > window.last) break;
-      const uint8_t low = static_cast<uint8_t>(item.value);
-      if (Display.VideoMode == kModeVga) {
-        Display.FrameBuffer[Display.RowOffsets[y] + x] = low;
-      } else {
-        // The low byte read as signed and widened with its sign, as plotDot
-        // hands it to the kit.
-        raster::KitPage().plot(
-            x, y, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low))));
-      }
-      break;
-    }
+  }
+}
+
+void drawDot(const raster::Corner& corner, uint8_t colour, raster::RowWindow window) {
+  const int32_t x = corner.screenX, y = corner.screenY;
+  if (y < window.first || y > window.last) return;
+  if (Display.VideoMode == kModeVga) {
+    Display.FrameBuffer[Display.RowOffsets[y] + x] = colour;
+  } else {
+    // The low byte read as signed and widened with its sign, as plotDot
+    // hands it to the kit.
+    raster::KitPage().plot(
+        x, y, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(colour))));
   }
 }
 

@@ -1,8 +1,9 @@
-// drawObjects on the frame's worker threads. Each object's faces are sorted
-// as drawObject sorts them; the faces that pass the tests become lit items,
-// and the items of all objects, in the painter's order, are drawn band by
-// band of screen rows, each band by one thread, so that the frame comes out
-// pixel for pixel as drawObjects draws it.
+// drawObjects on the frame's worker threads, and with it the automatic run's
+// turn and the camera transform of the points when asked. Each object's faces
+// are sorted as drawObject sorts them; the faces that pass the tests become
+// lit items, and the items of all objects, in the painter's order, are drawn
+// band by band of screen rows, each band by one thread, so that the frame
+// comes out pixel for pixel as drawObjects draws it.
 #pragma once
 
 struct Scene;
@@ -14,9 +15,20 @@ namespace frame_draw {
 // plain memory (the FrameBuffer, or a draw page the kit maps as memory).
 bool drawsInParallel(const Scene& scene);
 
-// drawObjects on the worker threads: the same order of every object's faces
-// and the same pixels. The vertices' shade fields are scratch here: they
-// may hold the shades of this frame or be left as they were.
-void drawObjectsInParallel(Scene& scene);
+// What is done to the objects' points before they are drawn.
+enum class PointSteps {
+  kNone,       // they are in camera space already (transformObjects has run)
+  kTransform,  // transformObjects of the vertices (the midpoints are done)
+  // the automatic run's turn of the vertices and normal points with each
+  // object's rotation block (its midpoint turned already), then
+  // transformObjects
+  kTurnAndTransform,
+};
+
+// drawObjects on the worker threads, after the steps asked for: the same
+// points, the same order of every object's faces and the same pixels. The
+// vertices' shade fields are scratch here: they may hold the shades of this
+// frame or be left as they were.
+void drawObjectsInParallel(Scene& scene, PointSteps steps = PointSteps::kNone);
 
 }  // namespace frame_draw

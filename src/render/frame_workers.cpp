@@ -97,7 +97,6 @@ class Pool {
       claims_[p].next.store(chunks * p / slots, std::memory_order_relaxed);
       claims_[p].end = chunks * (p + 1) / slots;
     }
-    running_.store(slots - 1, std::memory_order_relaxed);
     for (unsigned slot = 1; slot < slots; ++slot) post(slotWorker_[slot]);
     work(0);
     // Every chunk has been taken. A worker that has not started yet would
@@ -106,14 +105,14 @@ class Pool {
     for (unsigned slot = 1; slot < slots; ++slot) {
       Mailbox& box = mail_[slotWorker_[slot]];
       unsigned expected = kPosted;
-      if (box.state.compare_exchange_strong(expected, kIdle, std::memory_order_seq_cst)) {
-        running_.fetch_sub(1, std::memory_order_relaxed);
+      if (box.state.load(std::memory_order_relaxed) == kPosted &&
+          box.state.compare_exchange_strong(expected, kIdle, std::memory_order_seq_cst)) {
         ++box.misses;
       } else {
         box.misses = 0;
       }
     }
-    join();
+    join(slots);
   }
 
  private:
@@ -154,6 +153,9 @@ class Pool {
     for (unsigned i = 0; i < participants; ++i) {
       Claim& claim = claims_[(worker + i) % participants];
       for (;;) {
+        // Looked at before it is taken from, so that threads done with their
+        // own chunks do not fight over the lines of claims already used up.
+        if (claim.next.load(std::memory_order_relaxed) >= claim.end) break;
         const size_t chunk = claim.next.fetch_add(1, std::memory_order_relaxed);
         if (chunk >= claim.end) break;
         task_(context_, chunk, worker);
@@ -172,9 +174,16 @@ class Pool {
     }
   }
 
-  // Waits for the job's other threads to finish it.
-  void join() {
-    const auto finished = [this] { return running_.load(std::memory_order_seq_cst) == 0; };
+  // Waits for the job's other threads to finish it: each one's mailbox is
+  // idle again (each thread writes only its own, where a count of them all
+  // would be fought over by every thread at the end of every job).
+  void join(unsigned slots) {
+    const auto finished = [this, slots] {
+      for (unsigned slot = 1; slot < slots; ++slot) {
+        if (mail_[slotWorker_[slot]].state.load(std::memory_order_seq_cst) != kIdle) return false;
+      }
+      return true;
+    };
     if (spin(kJoinSpin, finished)) return;
     std::unique_lock<std::mutex> lock(joinMutex_);
     joinWaiting_.store(true, std::memory_order_seq_cst);
@@ -182,9 +191,11 @@ class Pool {
     joinWaiting_.store(false, std::memory_order_relaxed);
   }
 
-  void finished() {
-    if (running_.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
-        joinWaiting_.load(std::memory_order_seq_cst)) {
+  // A worker's job is done: its mailbox idle, and the main thread woken if it
+  // sleeps.
+  void finished(unsigned worker) {
+    mail_[worker].state.store(kIdle, std::memory_order_seq_cst);
+    if (joinWaiting_.load(std::memory_order_seq_cst)) {
       std::lock_guard<std::mutex> lock(joinMutex_);
       joined_.notify_one();
     }
@@ -214,8 +225,7 @@ class Pool {
       takeJob(worker);
       if (stopping_.load(std::memory_order_relaxed)) return;
       work(mail_[worker].slot);
-      mail_[worker].state.store(kIdle, std::memory_order_relaxed);
-      finished();
+      finished(worker);
     }
   }
 
@@ -229,8 +239,7 @@ class Pool {
   ChunkTask task_ = nullptr;
   void* context_ = nullptr;
   unsigned participants_ = 0;
-  alignas(64) std::atomic<unsigned> running_{0};
-  std::atomic<bool> joinWaiting_{false};
+  alignas(64) std::atomic<bool> joinWaiting_{false};
   std::mutex joinMutex_;
   std::condition_variable joined_;
   std::atomic<bool> stopping_{false};

@@ -148,8 +148,12 @@ void drawWireframe(const MeshObject& object, const Face& face) {
 }
 
 int16_t flatColourOf(const MeshObject& object, const Face& face) {
+  return flatColourAt(object.vertices[face.vertexA].world, face);
+}
+
+int16_t flatColourAt(const Vector3& corner, const Face& face) {
   // The light direction is taken at corner A.
-  const float s = lambert(object.vertices[face.vertexA].world, face.normalPoint.world);
+  const float s = lambert(corner, face.normalPoint.world);
   return static_cast<int16_t>(scaled(s, kColourScale));
 }
 
@@ -173,37 +177,26 @@ void gouraudShadesOf(const MeshObject& object, const Face& face, int16_t (&shade
 }
 
 int32_t textureLevelOf(const MeshObject& object, const Face& face) {
-  if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
-  return scaled(lambert(object.vertices[face.vertexA].world, face.normalPoint.world), kLevelScale);
+  return textureLevelAt(object.vertices[face.vertexA].world, face);
 }
 
-void vertexShades(MeshObject& object, size_t first, size_t last) {
-  // Three at a time, as the corners of a face are lit.
-  ScenePoint* lit[3];
-  const NormalPoint* litNormal[3];
-  size_t gathered = 0;
-  const auto light = [&] {
-    const Vector3* positions[3];
-    const Vector3* normals[3];
-    for (size_t i = 0; i < 3; ++i) {
-      const size_t k = std::min(i, gathered - 1);
-      positions[i] = &lit[k]->world;
-      normals[i] = &litNormal[k]->world;
-    }
-    int32_t values[3];
-    colourValues(positions, normals, values);
-    for (size_t i = 0; i < gathered; ++i) lit[i]->shade = static_cast<int16_t>(values[i]);
-    gathered = 0;
-  };
-  for (size_t v = first; v < last; ++v) {
-    ScenePoint& vertex = object.vertices[v];
-    const NormalPoint* normal = vertexNormalOf(object, vertex);
-    if (normal == nullptr) continue;
-    lit[gathered] = &vertex;
-    litNormal[gathered++] = normal;
-    if (gathered == 3) light();
+int32_t textureLevelAt(const Vector3& corner, const Face& face) {
+  if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
+  return scaled(lambert(corner, face.normalPoint.world), kLevelScale);
+}
+
+void VertexShades::light() {
+  const Vector3* positions[3];
+  const Vector3* normals[3];
+  for (size_t i = 0; i < 3; ++i) {
+    const size_t k = std::min(i, waiting_ - 1);
+    positions[i] = &lit_[k]->world;
+    normals[i] = &normals_[k]->world;
   }
-  if (gathered > 0) light();
+  int32_t values[3];
+  colourValues(positions, normals, values);
+  for (size_t i = 0; i < waiting_; ++i) lit_[i]->shade = static_cast<int16_t>(values[i]);
+  waiting_ = 0;
 }
 
 void drawFlat(const MeshObject& object, const Face& face) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/vector3.h"
+
 struct ScenePoint;
 struct NormalPoint;
 struct Face;
@@ -18,12 +20,32 @@ float lambertSum(const ScenePoint& position, const NormalPoint& normal);
 // the shades of a Gouraud face's corners A, B and C (the face's shading mode
 // chooses the normals), the light level of a textured face.
 int16_t flatColourOf(const MeshObject& object, const Face& face);
+// The same from the position of corner A.
+int16_t flatColourAt(const Vector3& corner, const Face& face);
 void gouraudShadesOf(const MeshObject& object, const Face& face, int16_t (&shades)[3]);
 int32_t textureLevelOf(const MeshObject& object, const Face& face);
-// The Gouraud shade of each of the object's vertices first to last - 1 that
-// has a vertex normal, into its shade field, as gouraudShadesOf lights a
-// corner with its vertex normal.
-void vertexShades(MeshObject& object, size_t first, size_t last);
+int32_t textureLevelAt(const Vector3& corner, const Face& face);
+// The Gouraud shades of vertices lit with their vertex normals, as
+// gouraudShadesOf lights a corner with its vertex normal, into their shade
+// fields; three at a time, as the corners of a face are lit.
+class VertexShades {
+ public:
+  void add(ScenePoint& vertex, const NormalPoint& normal) {
+    lit_[waiting_] = &vertex;
+    normals_[waiting_] = &normal;
+    if (++waiting_ == 3) light();
+  }
+  // Lights those still waiting.
+  void finish() {
+    if (waiting_ > 0) light();
+  }
+
+ private:
+  void light();
+  ScenePoint* lit_[3];
+  const NormalPoint* normals_[3];
+  size_t waiting_ = 0;
+};
 
 void drawWireframe(const MeshObject& object, const Face& face);
 void drawFlat(const MeshObject& object, const Face& face);

@@ -124,6 +124,12 @@ void transformObjects(Scene& scene) {
   for (MeshObject* object : scene.objects) transformPoints(*object);
 }
 
+void transformMidpoints(Scene& scene) {
+  for (MeshObject* object : scene.objects) {
+    if (object->midpoint != nullptr) toCamera(*object->midpoint);
+  }
+}
+
 void sortObjects(Scene& scene) {
   if (objectCount(scene) < 2) return;
   std::sort(

@@ -8,6 +8,8 @@ struct MeshObject;
 struct Face;
 
 void transformObjects(Scene& scene);
+// transformObjects of the midpoints alone.
+void transformMidpoints(Scene& scene);
 void sortObjects(Scene& scene);
 void drawObjects(Scene& scene);
 void transformPoints(MeshObject& object);

@@ -42,11 +42,5 @@ inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry 
 void sortByKey(uint64_t* entries, size_t count);
 // The same, given the lowest and the highest key among the entries.
 void sortByKey(uint64_t* entries, size_t count, uint32_t lowKey, uint32_t highKey);
-// The same order of the entries from[order[0]], from[order[1]], ... (of
-// from[0], from[1], ... when order is nullptr), into `to`, sorted by the
-// frame's worker threads when there are enough entries to share. `to` may be
-// `from` when there is no order.
-void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count, uint32_t lowKey,
-                         uint32_t highKey, uint64_t* to);
 
 }  // namespace depth_order

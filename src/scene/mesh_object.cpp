@@ -13,6 +13,7 @@ MeshObject* newMeshObject(float x, float y, float z) {
   object->shadingMode = 5;
   object->originPoint = newScenePoint(x, y, z);
   object->normalOrigin = object->originPoint->world;
+  object->normalPointsFollowVertices = false;
   object->midpoint = newScenePoint();
   object->cursor = 0;
   object->baseMode = 5;
@@ -26,6 +27,7 @@ void addVertex(MeshObject& object, float x, float y, float z) {
 
 NormalPoint& addNormalPoint(MeshObject& object, float x, float y, float z) {
   NormalPoint& point = object.normalPoints.emplace_back();
+  object.normalPointsFollowVertices = false;
   place(point, x, y, z);
   object.normalOrigin = object.originPoint->world;
   attach(point, object.normalOrigin);
@@ -58,6 +60,7 @@ void prepareVertexNormals(MeshObject& object) {
     if (vertex.normalCount != 0) ++used;
   }
   // Exactly the room the vertices' normal points take.
+  const bool none = object.normalPoints.empty();
   object.normalPoints.reserve(object.normalPoints.size() + used);
   for (object.cursor = 0; object.cursor < vertices; ++object.cursor) {
     ScenePoint& vertex = object.vertices[object.cursor];
@@ -65,6 +68,9 @@ void prepareVertexNormals(MeshObject& object) {
     vertex.normalPoint = static_cast<uint32_t>(object.normalPoints.size());
     addNormalPoint(object, vertex.normal.x, vertex.normal.y, vertex.normal.z);
   }
+  // Every vertex reached by the loops (its 16-bit count may leave some out)
+  // has its normal point from here or none.
+  object.normalPointsFollowVertices = none && static_cast<size_t>(vertices) == object.vertices.size();
 }
 
 void computeMidpoint(MeshObject& object) {

@@ -22,6 +22,11 @@ struct MeshObject {
   std::vector<ScenePoint> vertices;
   // The vertices' normal points, in vertex order.
   std::vector<NormalPoint> normalPoints;
+  // True when normalPoints holds the vertices' normal points and nothing
+  // else, each vertex's the one after that of the vertex with one before it,
+  // as prepareVertexNormals makes them; adding a normal point otherwise
+  // clears it. The drawing threads then turn each with its vertex.
+  bool normalPointsFollowVertices;
   // The pivot of every normal point: where the origin point stood when they
   // were attached to it. Their world coordinates are their local ones plus it.
   Vector3 normalOrigin;

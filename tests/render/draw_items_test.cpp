@@ -50,6 +50,14 @@ class DrawItemsTest : public RenderTest {
     }
   }
 
+  // The fixture's vertices as the frame's threads see them.
+  static std::vector<frame_draw::ProjectedCorner> projected() {
+    std::vector<frame_draw::ProjectedCorner> corners;
+    for (const ScenePoint& vertex : mesh().vertices)
+      corners.push_back(frame_draw::projectedOf(vertex));
+    return corners;
+  }
+
   // The box marked on the surface in use.
   static DrawnBox marked() {
     if (Display.VideoMode == kModeVga) return Display.frameDrawn;
@@ -130,7 +138,8 @@ TEST_F(DrawItemsTest, EveryPixelOfAnItemLiesInItsBox) {
       frame_draw::DrawItem item;
       frame_draw::ItemBox box;
       face_->shadingMode = static_cast<int16_t>(std::array{2, 3, 5, 9}[i % 4]);
-      if (!frame_draw::itemOfFace(mesh(), *face_, item, box)) {
+      const std::vector<frame_draw::ProjectedCorner> corners = projected();
+      if (!frame_draw::itemOfFace(mesh(), corners.data(), *face_, item, box)) {
         // The drawing operation draws nothing for it either.
         switch (face_->shadingMode) {
           case 2:
@@ -148,7 +157,8 @@ TEST_F(DrawItemsTest, EveryPixelOfAnItemLiesInItsBox) {
         }
         expectWithin(0, 0, -1, -1, "no item");
       } else {
-        frame_draw::drawItem(item, raster::screenWindow(), Display.EdgeTables);
+        frame_draw::drawItem(item, corners.data(), &texture_, raster::screenWindow(),
+                             Display.EdgeTables);
         expectWithin(box.x0, box.y0, box.x1, box.y1, "item");
       }
       if (HasFatalFailure()) return;
@@ -174,9 +184,11 @@ TEST_F(DrawItemsTest, AnItemDrawnBandByBandIsTheItemDrawnWhole) {
       frame_draw::DrawItem item;
       frame_draw::ItemBox box;
       face_->shadingMode = static_cast<int16_t>(std::array{2, 3, 5, 9}[i % 4]);
-      if (!frame_draw::itemOfFace(mesh(), *face_, item, box)) continue;
+      const std::vector<frame_draw::ProjectedCorner> corners = projected();
+      if (!frame_draw::itemOfFace(mesh(), corners.data(), *face_, item, box)) continue;
       blank();
-      frame_draw::drawItem(item, raster::screenWindow(), Display.EdgeTables);
+      frame_draw::drawItem(item, corners.data(), &texture_, raster::screenWindow(),
+                           Display.EdgeTables);
       const std::vector<uint32_t> whole = surface();
       // Bands of 1 to 40 rows, each drawn with edge tables of its own.
       blank();
@@ -189,7 +201,7 @@ TEST_F(DrawItemsTest, AnItemDrawnBandByBandIsTheItemDrawnWhole) {
       for (int32_t first = 0; first <= Display.ScreenMaxY;) {
         const int32_t last =
             std::min<int32_t>(first + static_cast<int32_t>(random() % 40), Display.ScreenMaxY);
-        frame_draw::drawItem(item, {first, last}, own);
+        frame_draw::drawItem(item, corners.data(), &texture_, {first, last}, own);
         first = last + 1;
       }
       ASSERT_TRUE(surface() == whole);

@@ -1,4 +1,4 @@
-// The face sort on several threads gives exactly the one-thread order:
+// The face sort the threads share gives exactly the one-thread order:
 // farthest first, equal keys in the order they came in.
 #include <gtest/gtest.h>
 
@@ -6,17 +6,37 @@
 #include <random>
 #include <vector>
 
-#include "render/frame_workers.h"
+#include "render/bucket_sort.h"
 #include "render/pipeline_sort.h"
 
 namespace {
 
-class ParallelSort : public ::testing::Test {
- protected:
-  void TearDown() override { frame_workers::setThreadCount(1); }
-};
+// The entries cut into pieces, each spread into buckets on its own, then each
+// bucket gathered piece by piece and sorted: the buckets one after another.
+std::vector<uint64_t> sortedByBuckets(const std::vector<uint64_t>& entries, size_t pieces,
+                                      const depth_order::Buckets& buckets) {
+  const size_t count = entries.size();
+  std::vector<uint64_t> spread(count);
+  std::vector<std::vector<uint32_t>> starts(pieces, std::vector<uint32_t>(buckets.count + 1));
+  const auto begin = [&](size_t piece) { return count * piece / pieces; };
+  for (size_t piece = 0; piece < pieces; ++piece) {
+    depth_order::spreadIntoBuckets(&entries[begin(piece)], begin(piece + 1) - begin(piece), buckets,
+                                   starts[piece].data(), &spread[begin(piece)]);
+  }
+  std::vector<uint64_t> result, scratch(count);
+  depth_order::BucketWork work;
+  for (uint32_t bucket = 0; bucket < buckets.count; ++bucket) {
+    const size_t first = result.size();
+    for (size_t piece = 0; piece < pieces; ++piece) {
+      result.insert(result.end(), spread.begin() + begin(piece) + starts[piece][bucket],
+                    spread.begin() + begin(piece) + starts[piece][bucket + 1]);
+    }
+    depth_order::sortBucket(result.data() + first, result.size() - first, scratch.data(), work);
+  }
+  return result;
+}
 
-TEST_F(ParallelSort, GivesTheStableOrderForEveryKindOfKeys) {
+TEST(BucketSort, GivesTheStableOrderForEveryKindOfKeys) {
   struct Keys {
     const char* name;
     uint32_t (*make)(std::mt19937&);
@@ -35,12 +55,9 @@ TEST_F(ParallelSort, GivesTheStableOrderForEveryKindOfKeys) {
       {"all equal", [](std::mt19937&) { return 77u; }},
   };
   std::mt19937 random(5);
-  for (unsigned threads : {2u, 5u, 16u}) {
-    frame_workers::setThreadCount(threads);
+  for (size_t pieces : {size_t{1}, size_t{5}, size_t{64}}) {
     for (const Keys& kind : kinds) {
-      for (size_t count : {size_t{8192}, size_t{50000}, size_t{100003}}) {
-        SCOPED_TRACE(testing::Message()
-                     << kind.name << ", " << count << " entries, " << threads << " threads");
+      for (size_t count : {size_t{0}, size_t{47}, size_t{8192}, size_t{100003}}) {
         std::vector<uint64_t> entries(count);
         uint32_t low = UINT32_MAX, high = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -53,15 +70,25 @@ TEST_F(ParallelSort, GivesTheStableOrderForEveryKindOfKeys) {
         std::stable_sort(expected.begin(), expected.end(), [](uint64_t p, uint64_t q) {
           return depth_order::keyOfEntry(p) < depth_order::keyOfEntry(q);
         });
-        // In place, and gathered in an order of their own.
-        std::vector<uint32_t> order(count);
-        for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(count - 1 - i);
-        std::vector<uint64_t> reversed(entries.rbegin(), entries.rend()), gathered(count);
-        depth_order::sortByKeyInParallel(reversed.data(), order.data(), count, low, high,
-                                         gathered.data());
-        ASSERT_TRUE(gathered == expected);
-        depth_order::sortByKeyInParallel(entries.data(), nullptr, count, low, high, entries.data());
-        ASSERT_TRUE(entries == expected);
+        // Buckets made for the keys' own range, for a range the keys leave
+        // on both sides (last frame's), and for every key there is.
+        const struct {
+          const char* name;
+          uint32_t low, high;
+        } ranges[] = {
+            {"their own range", low, high},
+            {"a narrower range", low + (high - low) / 3, high - (high - low) / 3},
+            {"all keys", 0, UINT32_MAX},
+        };
+        for (const auto& range : ranges) {
+          SCOPED_TRACE(testing::Message() << kind.name << ", " << count << " entries, " << pieces
+                                          << " pieces, buckets for " << range.name);
+          const depth_order::Buckets buckets =
+              depth_order::bucketsFor(range.low, range.high, count);
+          ASSERT_GE(buckets.count, 1u);
+          ASSERT_LE(buckets.count, 2048u);
+          ASSERT_TRUE(sortedByBuckets(entries, pieces, buckets) == expected);
+        }
       }
     }
   }

@@ -1,0 +1,127 @@
+// Buckets of the face sort, and the sort of one bucket: a least-significant-
+// digit radix sort on the bits in which its keys differ, or an insertion sort
+// for a few entries.
+#include "render/bucket_sort.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "render/pipeline_sort.h"
+
+namespace depth_order {
+
+namespace {
+
+constexpr size_t kEntriesPerBucket = 256;
+constexpr int kMostBucketBits = 11;
+constexpr size_t kInsertionLimit = 48;
+// An insertion sort of more entries goes on while it moves no more than this
+// many entries for each, as it does for entries nearly in order.
+constexpr size_t kMovesPerEntry = 4;
+
+void insertionSort(uint64_t* values, size_t count) {
+  for (size_t i = 1; i < count; ++i) {
+    const uint64_t value = values[i];
+    size_t j = i;
+    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) values[j] = values[j - 1];
+    values[j] = value;
+  }
+}
+
+// insertionSort until it has moved moves entries; false when it stopped
+// there, the entries still in the order of their keys' first come.
+bool insertionSortWithin(uint64_t* values, size_t count, size_t moves) {
+  for (size_t i = 1; i < count; ++i) {
+    const uint64_t value = values[i];
+    size_t j = i;
+    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) {
+      values[j] = values[j - 1];
+      if (moves-- == 0) {
+        values[j - 1] = value;
+        return false;
+      }
+    }
+    values[j] = value;
+  }
+  return true;
+}
+
+}  // namespace
+
+Buckets bucketsFor(uint32_t lowKey, uint32_t highKey, size_t entries) {
+  Buckets buckets;
+  buckets.lowKey = lowKey;
+  const int bits = highKey > lowKey ? std::bit_width(highKey - lowKey) : 0;
+  const int topBits = std::clamp(static_cast<int>(std::bit_width(entries / kEntriesPerBucket)), 0,
+                                 std::min(bits, kMostBucketBits));
+  buckets.shift = bits - topBits;
+  buckets.count = 1u << topBits;
+  return buckets;
+}
+
+void spreadIntoBuckets(const uint64_t* from, size_t count, const Buckets& buckets, uint32_t* starts,
+                       uint64_t* to) {
+  for (size_t i = 0; i < count; ++i) ++starts[buckets.of(keyOfEntry(from[i])) + 1];
+  spreadCounted(from, count, buckets, starts, to);
+}
+
+void spreadCounted(const uint64_t* from, size_t count, const Buckets& buckets, uint32_t* starts,
+                   uint64_t* to) {
+  for (uint32_t b = 1; b <= buckets.count; ++b) starts[b] += starts[b - 1];
+  // Each bucket's next place, from its start; the starts stay as they are.
+  uint32_t next[1u << kMostBucketBits];
+  std::copy(starts, starts + buckets.count, next);
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t value = from[i];
+    to[next[buckets.of(keyOfEntry(value))]++] = value;
+  }
+}
+
+void sortBucket(uint64_t* values, size_t count, uint64_t* scratch, BucketWork& work) {
+  if (count < 2) return;
+  uint32_t low = UINT32_MAX, high = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t key = keyOfEntry(values[i]);
+    low = std::min(low, key);
+    high = std::max(high, key);
+  }
+  const int bits = std::bit_width(high - low);
+  // All keys equal: the entries keep their order.
+  if (bits == 0) return;
+  if (count < kInsertionLimit) {
+    insertionSort(values, count);
+    return;
+  }
+  if (insertionSortWithin(values, count, count * kMovesPerEntry)) return;
+  const int passes = (bits + BucketWork::kMostDigitBits - 1) / BucketWork::kMostDigitBits;
+  const int digitBits = (bits + passes - 1) / passes;
+  const uint32_t digits = 1u << digitBits;
+  const uint32_t mask = digits - 1;
+  for (int pass = 0; pass < passes; ++pass) std::fill_n(work.counts[pass], digits, 0u);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t key = keyOfEntry(values[i]) - low;
+    for (int pass = 0; pass < passes; ++pass)
+      ++work.counts[pass][(key >> (pass * digitBits)) & mask];
+  }
+  uint64_t* source = values;
+  uint64_t* target = scratch;
+  for (int pass = 0; pass < passes; ++pass) {
+    uint32_t* next = work.counts[pass];
+    uint32_t total = 0;
+    for (uint32_t digit = 0; digit < digits; ++digit) {
+      const uint32_t n = next[digit];
+      next[digit] = total;
+      total += n;
+    }
+    const int shift = pass * digitBits;
+    for (size_t i = 0; i < count; ++i) {
+      const uint64_t value = source[i];
+      target[next[((keyOfEntry(value) - low) >> shift) & mask]++] = value;
+    }
+    std::swap(source, target);
+  }
+  if (source != values) std::memcpy(values, source, count * sizeof(uint64_t));
+}
+
+}  // namespace depth_order
