@@ -58,21 +58,25 @@ void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t a
                               });
 }
 
+void drawAutomaticFrame(Scene& scene, int16_t angleX, int16_t angleY, int16_t angleZ) {
+  // No object sort: the objects are drawn in the order of the scene file.
+  if (frame_draw::drawsInParallel(scene)) {
+    // The points are turned on the drawing threads, with the transform.
+    for (MeshObject* object : scene.objects) startTurnXYZ(*object, angleX, angleY, angleZ);
+    frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTurnAndTransform);
+    return;
+  }
+  for (MeshObject* object : scene.objects) turnObjectXYZ(*object, angleX, angleY, angleZ);
+  transformObjects(scene);
+  drawObjects(scene);
+}
+
 void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {
   Scene& scene = *currentScene;
   // The key test comes before every frame, the first included; a key that
   // ends the run stays in the keyboard buffer.
   for (int16_t frame = 1; frame <= kAutomaticFrameLimit && !pc::kbhit(); ++frame) {
-    // No object sort: the objects are drawn in the order of the scene file.
-    if (frame_draw::drawsInParallel(scene)) {
-      // The points are turned on the drawing threads, with the transform.
-      for (MeshObject* object : scene.objects) startTurnXYZ(*object, angleX, angleY, angleZ);
-      frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTurnAndTransform);
-    } else {
-      for (MeshObject* object : scene.objects) turnObjectXYZ(*object, angleX, angleY, angleZ);
-      transformObjects(scene);
-      drawObjects(scene);
-    }
+    drawAutomaticFrame(scene, angleX, angleY, angleZ);
     showFrame(Display.FrameBuffer);
     clearFrame(Display.FrameBuffer);
   }

@@ -9,7 +9,6 @@
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
 #include "pc/pc.h"
-#include "render/frame_draw.h"
 #include "render/pipeline.h"
 #include "render/plot_dot.h"
 #include "scene/camera.h"
@@ -198,17 +197,7 @@ void runFrame(LoopState& loop, Scene& scene) {
   }
   ScenePoint* marker = markedPoint(loop);
   if (marker != nullptr) toCamera(*marker);
-  if (frame_draw::drawsInParallel(scene)) {
-    // The vertices go into camera space on the drawing threads, after the
-    // objects are sorted by their midpoints.
-    transformMidpoints(scene);
-    sortObjects(scene);
-    frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTransform);
-  } else {
-    transformObjects(scene);
-    sortObjects(scene);
-    drawObjects(scene);
-  }
+  transformSortAndDraw(scene);
   if (marker != nullptr) plotDot(*marker, kMarkerColour);
   showFrame(Display.FrameBuffer);
   clearFrame(Display.FrameBuffer);

@@ -16,10 +16,6 @@ namespace {
 constexpr size_t kEntriesPerBucket = 256;
 constexpr int kMostBucketBits = 11;
 constexpr size_t kInsertionLimit = 48;
-// An insertion sort of more entries goes on while it moves no more than this
-// many entries for each, as it does for entries nearly in order.
-constexpr size_t kMovesPerEntry = 4;
-
 void insertionSort(uint64_t* values, size_t count) {
   for (size_t i = 1; i < count; ++i) {
     const uint64_t value = values[i];
@@ -27,24 +23,6 @@ void insertionSort(uint64_t* values, size_t count) {
     for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) values[j] = values[j - 1];
     values[j] = value;
   }
-}
-
-// insertionSort until it has moved moves entries; false when it stopped
-// there, the entries still in the order of their keys' first come.
-bool insertionSortWithin(uint64_t* values, size_t count, size_t moves) {
-  for (size_t i = 1; i < count; ++i) {
-    const uint64_t value = values[i];
-    size_t j = i;
-    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) {
-      values[j] = values[j - 1];
-      if (moves-- == 0) {
-        values[j - 1] = value;
-        return false;
-      }
-    }
-    values[j] = value;
-  }
-  return true;
 }
 
 }  // namespace
@@ -93,7 +71,6 @@ void sortBucket(uint64_t* values, size_t count, uint64_t* scratch, BucketWork& w
     insertionSort(values, count);
     return;
   }
-  if (insertionSortWithin(values, count, count * kMovesPerEntry)) return;
   const int passes = (bits + BucketWork::kMostDigitBits - 1) / BucketWork::kMostDigitBits;
   const int digitBits = (bits + passes - 1) / passes;
   const uint32_t digits = 1u << digitBits;

@@ -49,9 +49,7 @@ struct alignas(64) BucketWork {
 };
 
 // Sorts count entries by key, entries with equal keys keeping their order,
-// with scratch room for as many. Entries that are nearly in order already
-// (as the faces of one frame are in last frame's) cost little more than
-// looking at them.
+// with scratch room for as many.
 void sortBucket(uint64_t* values, size_t count, uint64_t* scratch, BucketWork& work);
 
 }  // namespace depth_order

@@ -80,26 +80,33 @@ constexpr int kRowsPerCostBucket = 4;
 constexpr int kCostBuckets = kMostRows / kRowsPerCostBucket + 1;
 constexpr int64_t kItemCost = 24;
 
-// What each thread keeps of its own while a frame is drawn.
+// What each thread keeps of its own while a frame is drawn. A thread makes
+// it ready for a frame itself, the first time it works on the frame, so that
+// only the thread writes it until the main thread reads it after the job.
 struct alignas(64) WorkerState {
   int32_t tables[4][kMostRows];  // edge tables
   int32_t* tablePointers[4];
-  int64_t startCost[kCostBuckets];
-  int64_t rowCost[kCostBuckets + 1];  // per row from each bucket on
+  uint64_t frame = 0;  // the frame it is ready for
+  int32_t startCost[kCostBuckets];
+  int32_t rowCost[kCostBuckets + 1];  // per row from each bucket on
   DrawnBox drawn;
   uint32_t bandCounts[kMostBands + 1];
   depth_order::BucketWork sortWork;
 
-  void reset() {
-    for (int i = 0; i < 4; ++i) tablePointers[i] = tables[i];
-    std::fill(std::begin(startCost), std::end(startCost), 0);
-    std::fill(std::begin(rowCost), std::end(rowCost), 0);
-    drawn = DrawnBox::nothing();
+  WorkerState& readyFor(uint64_t number) {
+    if (frame != number) {
+      frame = number;
+      for (int i = 0; i < 4; ++i) tablePointers[i] = tables[i];
+      std::fill(std::begin(startCost), std::end(startCost), 0);
+      std::fill(std::begin(rowCost), std::end(rowCost), 0);
+      drawn = DrawnBox::nothing();
+    }
+    return *this;
   }
   void add(const ItemBox& box) {
     drawn.add(box.x0, box.y0, box.x1, box.y1);
     const int first = box.y0 / kRowsPerCostBucket, last = box.y1 / kRowsPerCostBucket;
-    const int64_t perRow = 1 + (box.x1 - box.x0) / 8;
+    const int32_t perRow = 1 + (box.x1 - box.x0) / 8;
     startCost[first] += kItemCost;
     rowCost[first] += perRow;
     rowCost[last + 1] -= perRow;
@@ -120,6 +127,7 @@ struct KeptObject {
 // object's after another's.
 struct ObjectJob {
   MeshObject* object;
+  KeptObject* keep;
   TurnPairs pairs{RotationBlock{}};
   size_t firstVertex, vertexCount;  // of the vertices the first job goes through
   size_t firstLoose, looseCount;
@@ -155,12 +163,16 @@ struct Unit {
 };
 
 std::vector<WorkerState> workers;
+uint64_t frameNumber = 0;
+// The state of the thread with the given number in a job of this frame.
+WorkerState& stateOf(unsigned worker) { return workers[worker].readyFor(frameNumber); }
 std::unordered_map<const MeshObject*, KeptObject> kept;
 std::vector<ObjectJob> jobs;
 std::vector<Part> vertexParts, looseParts, faceParts;
 std::vector<size_t> chunkVertexParts, chunkLooseParts, chunkFaceParts;  // first part of each chunk
 std::vector<uint32_t> bucketStarts;
 std::vector<uint32_t> bucketRanks;
+std::vector<uint32_t> bucketTotals;
 std::vector<Unit> units;
 std::vector<raster::RowWindow> bands;
 uint16_t bandOfRow[kMostRows];
@@ -260,6 +272,7 @@ void planFrame(Scene& scene, PointSteps steps) {
       for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
     }
     KeptObject& keep = kept[object];
+    job.keep = &keep;
     keep.spareOrder.resize(count);
     job.lastOrder = order.data();
     job.newOrder = keep.spareOrder.data();
@@ -359,7 +372,12 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
   std::fill_n(starts, buckets.count + 1, 0u);
   uint32_t low = UINT32_MAX, high = 0, shown = 0;
   for (size_t i = first; i < last; ++i) {
-    if (i + kFaceAhead < last) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
+    if (i + kFaceAhead < last) {
+      // Both lines a face may lie across.
+      const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(Face) - 1);
+    }
     if (i + kCornersAhead < last) {
       const Face& ahead = faces[order[i + kCornersAhead]];
       __builtin_prefetch(&corners[ahead.vertexA]);
@@ -468,6 +486,7 @@ void chooseBands(unsigned threads) {
     int64_t total = 0;
     const int buckets = lastRow / kRowsPerCostBucket + 1;
     for (const WorkerState& state : workers) {
+      if (state.frame != frameNumber) continue;
       int64_t perRow = 0;
       for (int b = 0; b < buckets; ++b) {
         perRow += state.rowCost[b];
@@ -510,7 +529,13 @@ void drawListed(const uint32_t* places, size_t count, const ProjectedCorner* cor
                 raster::RowWindow band, int32_t* const* tables, bool checkRows) {
   for (size_t k = 0; k < count; ++k) {
     const uint32_t at = places[k];
-    if (k + kItemsAhead < count) __builtin_prefetch(&items[places[k + kItemsAhead]]);
+    if (k + 2 * kItemsAhead < count) __builtin_prefetch(&items[places[k + 2 * kItemsAhead]]);
+    if (k + kItemsAhead < count) {
+      const DrawItem& ahead = items[places[k + kItemsAhead]];
+      __builtin_prefetch(&corners[ahead.a]);
+      __builtin_prefetch(&corners[ahead.b]);
+      __builtin_prefetch(&corners[ahead.c]);
+    }
     if (checkRows) {
       const uint32_t itemRows = rows[at];
       if (topOf(itemRows) > band.last || bottomOf(itemRows) < band.first) continue;
@@ -563,19 +588,24 @@ void planSort(size_t faces, unsigned threads) {
       low = std::min(low, faceParts[p].lowKey);
       high = std::max(high, faceParts[p].highKey);
     }
-    KeptObject& keep = kept[job.object];
+    KeptObject& keep = *job.keep;
     if (job.partCount > 0) {
       keep.lowKey = low;
       keep.highKey = high;
+    }
+    // Each bucket's entries, part by part: each part's counts lie together.
+    bucketTotals.assign(count, 0);
+    for (size_t p = job.firstPart; p < job.firstPart + job.partCount; ++p) {
+      const uint32_t* starts = &bucketStarts[faceParts[p].starts];
+      for (uint32_t bucket = 0; bucket < count; ++bucket) {
+        bucketTotals[bucket] += starts[bucket + 1] - starts[bucket];
+      }
     }
     size_t rank = 0;
     Unit unit{static_cast<uint32_t>(j), 0, 0, 0, 0, 0, 0, false};
     for (uint32_t bucket = 0; bucket < count; ++bucket) {
       bucketRanks.push_back(static_cast<uint32_t>(rank));
-      for (size_t p = job.firstPart; p < job.firstPart + job.partCount; ++p) {
-        const uint32_t* starts = &bucketStarts[faceParts[p].starts];
-        rank += starts[bucket + 1] - starts[bucket];
-      }
+      rank += bucketTotals[bucket];
       if (rank - unit.outBegin >= target || bucket + 1 == count) {
         unit.lastBucket = bucket + 1;
         unit.outEnd = rank;
@@ -616,7 +646,7 @@ bool drawsInParallel(const Scene& scene) {
 
 void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   workers.resize(frame_workers::threadCount());
-  for (WorkerState& state : workers) state.reset();
+  ++frameNumber;
   planFrame(scene, steps);
   if (steps == PointSteps::kTurnAndTransform) {
     for (MeshObject* object : scene.objects) {
@@ -626,33 +656,18 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   const unsigned threads = frame_workers::threadsFor(frameWork(scene), kFacesPerThread);
   const size_t chunks = threads * kChunksPerThread;
 
-  // 1. The points.
+  // The chunks' parts of the points and of the faces.
   makeParts(vertexTotal, chunks, &ObjectJob::firstVertex, &ObjectJob::vertexCount, vertexParts,
             chunkVertexParts);
   makeParts(looseTotal, chunks, &ObjectJob::firstLoose, &ObjectJob::looseCount, looseParts,
             chunkLooseParts);
+  makeParts(faceTotal, chunks, &ObjectJob::firstFace, &ObjectJob::faceCount, faceParts,
+            chunkFaceParts);
   for (ObjectJob& job : jobs) job.dotPartCount = 0;
   for (size_t p = 0; p < vertexParts.size(); ++p) {
     ObjectJob& job = jobs[vertexParts[p].job];
     if (job.dotPartCount++ == 0) job.firstDotPart = p;
   }
-  if (vertexTotal + looseTotal > 0) {
-    std::optional<camera_view::ViewAxes> axes;
-    if (currentCamera != nullptr) axes.emplace(*currentCamera);
-    const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
-    frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
-      for (size_t p = chunkVertexParts[chunk]; p < chunkVertexParts[chunk + 1]; ++p) {
-        pointsOfPart(vertexParts[p], view, workers[w]);
-      }
-      for (size_t p = chunkLooseParts[chunk]; p < chunkLooseParts[chunk + 1]; ++p) {
-        looseNormalsOfPart(looseParts[p]);
-      }
-    });
-  }
-
-  // 2. The faces.
-  makeParts(faceTotal, chunks, &ObjectJob::firstFace, &ObjectJob::faceCount, faceParts,
-            chunkFaceParts);
   size_t startsNeeded = 0;
   for (ObjectJob& job : jobs) job.partCount = 0;
   for (size_t p = 0; p < faceParts.size(); ++p) {
@@ -662,10 +677,27 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
     startsNeeded += job.buckets.count + 1;
   }
   bucketStarts.resize(startsNeeded);
+
+  // 1. The points.
+  if (vertexTotal + looseTotal > 0) {
+    std::optional<camera_view::ViewAxes> axes;
+    if (currentCamera != nullptr) axes.emplace(*currentCamera);
+    const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
+    frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
+      for (size_t p = chunkVertexParts[chunk]; p < chunkVertexParts[chunk + 1]; ++p) {
+        pointsOfPart(vertexParts[p], view, stateOf(w));
+      }
+      for (size_t p = chunkLooseParts[chunk]; p < chunkLooseParts[chunk + 1]; ++p) {
+        looseNormalsOfPart(looseParts[p]);
+      }
+    });
+  }
+
+  // 2. The faces.
   const FaceTests tests;
   frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
     for (size_t p = chunkFaceParts[chunk]; p < chunkFaceParts[chunk + 1]; ++p) {
-      facesOfPart(faceParts[p], tests, workers[w]);
+      facesOfPart(faceParts[p], tests, stateOf(w));
     }
   });
 
@@ -677,19 +709,21 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   chooseBands(drawing);
   planSort(faceTotal, threads);
   frame_workers::forEachChunk(units.size(), threads,
-                              [&](size_t unit, unsigned w) { sortUnit(units[unit], workers[w]); });
+                              [&](size_t unit, unsigned w) { sortUnit(units[unit], stateOf(w)); });
   binnedWanted = binnedUsed.load(std::memory_order_relaxed);
   for (ObjectJob& job : jobs) {
-    job.object->faceOrder.swap(kept[job.object].spareOrder);
+    job.object->faceOrder.swap(job.keep->spareOrder);
   }
   if (shown == 0) return;
 
   // 4. The bands.
   frame_workers::forEachChunk(bands.size(), drawing, [&](size_t band, unsigned w) {
-    drawBand(band, workers[w].tablePointers);
+    drawBand(band, stateOf(w).tablePointers);
   });
   DrawnBox drawn = DrawnBox::nothing();
-  for (const WorkerState& state : workers) drawn.add(state.drawn);
+  for (const WorkerState& state : workers) {
+    if (state.frame == frameNumber) drawn.add(state.drawn);
+  }
   if (!drawn.empty()) markDrawn(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
 }
 

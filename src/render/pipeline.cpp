@@ -124,6 +124,18 @@ void transformObjects(Scene& scene) {
   for (MeshObject* object : scene.objects) transformPoints(*object);
 }
 
+void transformSortAndDraw(Scene& scene) {
+  if (frame_draw::drawsInParallel(scene)) {
+    transformMidpoints(scene);
+    sortObjects(scene);
+    frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTransform);
+    return;
+  }
+  transformObjects(scene);
+  sortObjects(scene);
+  drawObjects(scene);
+}
+
 void transformMidpoints(Scene& scene) {
   for (MeshObject* object : scene.objects) {
     if (object->midpoint != nullptr) toCamera(*object->midpoint);

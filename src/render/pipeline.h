@@ -8,6 +8,10 @@ struct MeshObject;
 struct Face;
 
 void transformObjects(Scene& scene);
+// transformObjects, sortObjects and drawObjects, the passes of an
+// interactive frame. On the drawing threads the vertices are transformed
+// with the drawing, after the objects are sorted by their midpoints.
+void transformSortAndDraw(Scene& scene);
 // transformObjects of the midpoints alone.
 void transformMidpoints(Scene& scene);
 void sortObjects(Scene& scene);

@@ -37,6 +37,11 @@ namespace {
 
 constexpr int kFrames = 3;
 
+// The passes of a frame: each one on its own, as the automatic run has them
+// (the turn and the transform with the drawing), or as the viewer has them
+// (the transform with the drawing).
+enum class Passes { kEachOnItsOwn, kAutomatic, kViewer };
+
 // What a run shows: every frame as the display holds it, and after every
 // frame each object's faces in order (by their place when made) with their
 // depth keys.
@@ -113,6 +118,9 @@ class ParallelFrames : public ::testing::Test {
         if (f % 4 != 3) object->faces[f].texture = &texture_;
       }
     }
+    // A normal point of no vertex: the wide faces' vertex normals are then
+    // turned on their own, not with their vertices.
+    addNormalPoint(wide, 0.0f, 1.0f, 0.0f);
   }
 
   void makeTexture() {
@@ -145,7 +153,8 @@ class ParallelFrames : public ::testing::Test {
     return size_t{Display.SvgaDraw.bytesPerLine} * static_cast<size_t>(Display.SvgaDraw.height);
   }
 
-  Frames run(int16_t mode, int16_t shading, unsigned threads, uint16_t vbe = 0x0200) {
+  Frames run(int16_t mode, int16_t shading, unsigned threads, uint16_t vbe = 0x0200,
+             Passes passes = Passes::kEachOnItsOwn) {
     resetProgramState();
     machine_.reset();
     machine_ = std::make_unique<pc::TestMachine>();
@@ -169,11 +178,19 @@ class ParallelFrames : public ::testing::Test {
     Frames result;
     ScenePoint* marker = currentScene->lights[0];
     for (int frame = 0; frame < kFrames; ++frame) {
-      for (MeshObject* object : currentScene->objects) turnObjectXYZ(*object, 7, 11, 3);
       toCamera(*marker);
-      transformObjects(*currentScene);
-      sortObjects(*currentScene);
-      drawObjects(*currentScene);
+      if (passes == Passes::kAutomatic) {
+        drawAutomaticFrame(*currentScene, 7, 11, 3);
+      } else {
+        for (MeshObject* object : currentScene->objects) turnObjectXYZ(*object, 7, 11, 3);
+        if (passes == Passes::kViewer) {
+          transformSortAndDraw(*currentScene);
+        } else {
+          transformObjects(*currentScene);
+          sortObjects(*currentScene);
+          drawObjects(*currentScene);
+        }
+      }
       plotDot(*marker, 255);
       const std::vector<uint8_t> picture = drawn();
       showFrame(Display.FrameBuffer);
@@ -218,6 +235,22 @@ TEST_F(ParallelFrames, EveryShadingAndScreenModeDrawsAsOnOneThread) {
         for (int frame = 0; frame < kFrames; ++frame) {
           EXPECT_TRUE(many.frames[frame] == one.frames[frame]) << "frame " << frame;
           EXPECT_TRUE(many.orders[frame] == one.orders[frame]) << "face order, frame " << frame;
+        }
+      }
+      // The automatic run's frame, and the viewer's, on one thread and on
+      // several (the automatic frame draws the objects in file order).
+      for (Passes passes : {Passes::kAutomatic, Passes::kViewer}) {
+        const Frames single = run(mode, shading, 1, 0x0200, passes);
+        if (passes == Passes::kViewer) {
+          EXPECT_TRUE(single.frames == one.frames);
+        }
+        const Frames many = run(mode, shading, 5, 0x0200, passes);
+        for (int frame = 0; frame < kFrames; ++frame) {
+          EXPECT_TRUE(many.frames[frame] == single.frames[frame])
+              << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " frame " << frame;
+          EXPECT_TRUE(many.orders[frame] == single.orders[frame])
+              << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " order, frame "
+              << frame;
         }
       }
     }
