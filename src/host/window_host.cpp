@@ -53,10 +53,6 @@ std::string numberedName(const std::string& folder, const char* stem, int number
 }  // namespace
 
 bool windowAvailable() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool named = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-  if (!named) return false;
   // Ctrl+C in the terminal must still end the program, not become a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
