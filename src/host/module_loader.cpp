@@ -73,7 +73,7 @@ void* loadModuleEntry(const char* kind, const char* fileName, const char* entry,
     }
   }
   if (found == nullptr) {
-    error = what + fileName + ": it is neither in " + folderOf(paths[1]) + " nor beside " + program;
+    error = what + fileName + ": it is neither beside " + program + " nor in " + folderOf(paths[1]);
     return nullptr;
   }
   void* module = dlopen(found->c_str(), RTLD_NOW | RTLD_LOCAL);

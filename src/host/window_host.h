@@ -15,7 +15,8 @@
 
 namespace host {
 
-// True when the display named can be opened: SDL's video starts.
+// True when the display named can be opened: SDL's video starts with a
+// driver that shows a window.
 bool windowAvailable();
 
 class WindowHost : public HeadlessHost {
