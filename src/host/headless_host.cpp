@@ -56,7 +56,7 @@ bool HeadlessHost::open(std::string& error) {
   }
   if (!options_.recordFile.empty()) {
     int rate = options_.fps > 0 ? options_.fps : kDefaultRefreshRate;
-    recorder_ = Recorder::open(options_.recordFile, rate, error);
+    recorder_ = openRecording(options_.recordFile, rate, error);
     if (recorder_ == nullptr) return false;
   }
   return true;

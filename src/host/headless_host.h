@@ -13,7 +13,7 @@
 #include "host/options.h"
 #include "host/output_file.h"
 #include "host/progress_line.h"
-#include "host/recorder.h"
+#include "host/recording_module.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -99,7 +99,7 @@ class HeadlessHost : public pc::Host {
   void* reserve_ = nullptr;  // memory the ending can use when the rest has run out
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;
-  std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<Recording> recorder_;
   ProgressLine progress_;
   bool showsProgress_ = true;  // the window shows the run itself
 };

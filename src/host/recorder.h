@@ -15,6 +15,7 @@
 #include "host/record_encoder.h"
 #include "host/record_formats.h"
 #include "host/record_frames.h"
+#include "host/recording_module.h"
 #include "host/speaker_track.h"
 #include "pc/machine.h"
 
@@ -22,23 +23,19 @@ struct AVFrame;
 
 namespace host {
 
-class Recorder {
+class Recorder final : public Recording {
  public:
   // Checks the extension and the encoders it needs, and creates the file
   // under a temporary name; nullptr with the message when one fails.
   static std::unique_ptr<Recorder> open(const std::string& path, int frameRate, std::string& error);
-  ~Recorder();  // an unfinished recording is thrown away
+  ~Recorder() override;  // an unfinished recording is thrown away
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // A frame put on the display; false with the message when writing fails
-  // (after that the recording takes nothing more).
-  bool frame(const pc::DisplayView& view, std::string& error);
-  void tone(uint16_t hertz);
-  void delay(uint16_t milliseconds);
-  // Completes the file and gives it its name; false with the message. note
-  // tells what the user should know of a recording that succeeded.
-  bool finish(std::string& error, std::string& note);
+  bool frame(const pc::DisplayView& view, std::string& error) override;
+  void tone(uint16_t hertz) override;
+  void delay(uint16_t milliseconds) override;
+  bool finish(std::string& error, std::string& note) override;
 
  private:
   Recorder(const std::string& path, const RecordFormat& format, int frameRate);

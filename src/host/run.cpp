@@ -20,7 +20,7 @@
 #include "host/terminal.h"
 #include "pc/pc.h"
 #ifdef TROVAK_WINDOW
-#include "host/window_host.h"
+#include "host/window_module.h"
 #endif
 
 namespace host {
@@ -65,7 +65,9 @@ int run(int argc, char** argv) {
   installSignalHandlers();
   std::unique_ptr<HeadlessHost> host;
 #ifdef TROVAK_WINDOW
-  if (!options.headless && windowAvailable()) host = std::make_unique<WindowHost>(options);
+  if (!options.headless && displayNamed() && !openWindowHost(options, host, error)) {
+    return notStarted(error);
+  }
 #endif
   if (!host && !options.windowCaptureDir.empty()) {
     return notStarted("--window-capture needs a window, and none can be opened");

@@ -53,13 +53,21 @@ std::string numberedName(const std::string& folder, const char* stem, int number
 }  // namespace
 
 bool windowAvailable() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool named = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-  if (!named) return false;
   // Ctrl+C in the terminal must still end the program, not become a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // Where the display named does not answer, SDL falls back to drawing off
+  // screen: a window no one sees, which would wait for keys for ever. The
+  // run is headless then, unless SDL_VIDEODRIVER asked for such a driver.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool unseen = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                      std::strcmp(driver, "dummy") == 0;
+  if (unseen && (asked == nullptr || *asked == '\0')) {
+    SDL_Quit();
+    return false;
+  }
+  return true;
 }
 
 WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options), screen_(options.scale) {

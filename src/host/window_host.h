@@ -15,8 +15,8 @@
 
 namespace host {
 
-// True when a display can be opened: DISPLAY or WAYLAND_DISPLAY is set and
-// SDL's video starts.
+// True when the display named can be opened: SDL's video starts with a
+// driver that shows a window.
 bool windowAvailable();
 
 class WindowHost : public HeadlessHost {
