@@ -368,7 +368,7 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
   const Vector3 pivot = object.normalOrigin;
   const size_t first = part.begin - job.firstFace, last = part.end - job.firstFace;
   const depth_order::Buckets buckets = job.buckets;
-  uint32_t* starts = &bucketStarts[part.starts];
+  uint32_t* starts = bucketStarts.data() + part.starts;
   std::fill_n(starts, buckets.count + 1, 0u);
   uint32_t low = UINT32_MAX, high = 0, shown = 0;
   for (size_t i = first; i < last; ++i) {
@@ -431,7 +431,7 @@ void sortUnit(Unit& unit, WorkerState& state) {
     size_t count = 0;
     for (size_t p = job.firstPart; p < job.firstPart + job.partCount; ++p) {
       const Part& part = faceParts[p];
-      const uint32_t* starts = &bucketStarts[part.starts];
+      const uint32_t* starts = bucketStarts.data() + part.starts;
       const uint32_t from = starts[bucket], to = starts[bucket + 1];
       if (to == from) continue;
       std::memcpy(gathered + count, &spread[part.begin + from], (to - from) * sizeof(uint64_t));
@@ -462,11 +462,11 @@ void sortUnit(Unit& unit, WorkerState& state) {
   }
   const size_t at = binnedUsed.fetch_add(listed, std::memory_order_relaxed);
   if (at + listed > binned.size()) return;
-  uint32_t* starts = &binStarts[unit.binsAt];
+  uint32_t* starts = binStarts.data() + unit.binsAt;
   for (size_t band = 0; band < bandCount; ++band) counts[band + 1] += counts[band];
   for (size_t band = 0; band <= bandCount; ++band)
     starts[band] = static_cast<uint32_t>(counts[band]);
-  uint32_t* lists = &binned[at];
+  uint32_t* lists = binned.data() + at;
   for (size_t k = 0; k < shown; ++k) {
     const uint32_t itemRows = rows[shownAt[k]];
     const uint32_t first = bandOfRow[topOf(itemRows)], last = bandOfRow[bottomOf(itemRows)];
@@ -561,9 +561,9 @@ void drawBand(size_t band, int32_t* const* tables) {
     for (size_t u = job.firstUnit; u < job.firstUnit + job.unitCount; ++u) {
       const Unit& unit = units[u];
       if (unit.binnedOnes) {
-        const uint32_t* starts = &binStarts[unit.binsAt];
-        drawListed(&binned[starts[band]], starts[band + 1] - starts[band], corners, window, tables,
-                   false);
+        const uint32_t* starts = binStarts.data() + unit.binsAt;
+        drawListed(binned.data() + starts[band], starts[band + 1] - starts[band], corners, window,
+                   tables, false);
       } else {
         drawListed(&shownList[job.firstFace + unit.outBegin], unit.shown, corners, window, tables,
                    true);
@@ -596,7 +596,7 @@ void planSort(size_t faces, unsigned threads) {
     // Each bucket's entries, part by part: each part's counts lie together.
     bucketTotals.assign(count, 0);
     for (size_t p = job.firstPart; p < job.firstPart + job.partCount; ++p) {
-      const uint32_t* starts = &bucketStarts[faceParts[p].starts];
+      const uint32_t* starts = bucketStarts.data() + faceParts[p].starts;
       for (uint32_t bucket = 0; bucket < count; ++bucket) {
         bucketTotals[bucket] += starts[bucket + 1] - starts[bucket];
       }

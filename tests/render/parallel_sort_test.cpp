@@ -20,8 +20,8 @@ std::vector<uint64_t> sortedByBuckets(const std::vector<uint64_t>& entries, size
   std::vector<std::vector<uint32_t>> starts(pieces, std::vector<uint32_t>(buckets.count + 1));
   const auto begin = [&](size_t piece) { return count * piece / pieces; };
   for (size_t piece = 0; piece < pieces; ++piece) {
-    depth_order::spreadIntoBuckets(&entries[begin(piece)], begin(piece + 1) - begin(piece), buckets,
-                                   starts[piece].data(), &spread[begin(piece)]);
+    depth_order::spreadIntoBuckets(entries.data() + begin(piece), begin(piece + 1) - begin(piece),
+                                   buckets, starts[piece].data(), spread.data() + begin(piece));
   }
   std::vector<uint64_t> result, scratch(count);
   depth_order::BucketWork work;
