@@ -15,11 +15,15 @@ class RecordingHost : public Host {
   std::string errors;
   std::vector<std::string> traceLines;
   uint64_t clockMicros = 0;
+  std::optional<std::map<std::string, std::vector<uint8_t>>> files;  // instead of the folders
 
   void writeOutput(const char* text, size_t length) override { output.append(text, length); }
   void writeError(const char* text, size_t length) override { errors.append(text, length); }
   std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override {
-    return host::readDosFile(dosName);
+    if (!files) return host::readDosFile(dosName);
+    auto file = files->find(dosName);
+    if (file == files->end()) return std::nullopt;
+    return file->second;
   }
   // Time stands still except for delays, so that runs are repeatable.
   uint64_t monotonicMicros() override { return clockMicros; }
@@ -61,6 +65,10 @@ void TestMachine::typeKeys(const std::string& text) {
 
 void TestMachine::queueScanCodes(const std::vector<uint8_t>& bytes, int frame) {
   for (uint8_t byte : bytes) queueKeyByte(byte, frame);
+}
+
+void TestMachine::useFiles(std::map<std::string, std::vector<uint8_t>> files) {
+  TheRecordingHost->files = std::move(files);
 }
 
 void TestMachine::deliverKeys() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ class TestMachine {
   void queueScanCodes(const std::vector<uint8_t>& bytes, int frame = 0);
   // Runs a key delivery point now (as a console poll would).
   void deliverKeys();
+
+  // From now on DOS opens find these files, by the exact names the program
+  // gives, and no others: the host's folders are no longer looked at.
+  void useFiles(std::map<std::string, std::vector<uint8_t>> files);
 
   // What the hardware holds.
   const uint8_t* dac() const;           // 768 bytes, 6-bit levels
