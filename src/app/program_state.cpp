@@ -7,10 +7,12 @@
 #include "formats/materials.h"
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
+#include "render/pipeline.h"
 #include "scene/model_store.h"
 
 void resetProgramState() {
   releaseSceneModel();
+  releasePipelineCaches();
   releaseMaterialTable();
   resetDisplayState();
   resetPaletteState();

@@ -267,6 +267,8 @@ float faceDepth(const Face& face) {
   return (sum + face.vertexC->view.z) / 3.0f;
 }
 
+void releasePipelineCaches() { memoryOrders.clear(); }
+
 void drawFace(Face& face) {
   if (FaceTests().passes(face)) dispatch(face);
 }

@@ -15,3 +15,5 @@ void drawObject(MeshObject& object);
 void drawDots(MeshObject& object, uint8_t colour);
 float faceDepth(const Face& face);
 void drawFace(Face& face);
+// Forgets what the face sort remembers of each object, for a new scene.
+void releasePipelineCaches();
