@@ -3,7 +3,8 @@
 # make test   builds and runs every test, then the same suite under
 #             AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  the automatic-run benchmark table
-# make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
+# make fuzz   builds the fuzz targets with clang (optimised, ASan + UBSan) and
+#             runs each for FUZZ_SECONDS
 
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
@@ -40,9 +41,9 @@ bench: build
 	@bench/run $(BUILD)
 
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTROVAK_FUZZ=ON -DTROVAK_SANITIZE=ON -DTROVAK_WINDOW=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_asc fuzz_tga
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_asc fuzz_tga fuzz_program fuzz_host
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
