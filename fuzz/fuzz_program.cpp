@@ -107,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     machine.typeKeys("  ");
     if (input.menuDetour) {
       machine.typeKeys("x");
-      machine.queueScanCodes({0xE0, 0x48, 0xE0, 0xC8});
+      std::vector<uint8_t> greyUp;
+      fuzz::appendKey(greyUp, fuzz::kUp | fuzz::kGrey);
+      fuzz::appendKey(greyUp, fuzz::kUp | fuzz::kGrey | fuzz::kBreak);
+      machine.queueScanCodes(greyUp);
     }
     machine.typeKeys(input.menuExit ? std::string("5") : std::string(1, input.screenKey));
     for (const fuzz::FrameKeys& frame : input.frames)

@@ -26,10 +26,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "pc/scan_codes.h"
 
 namespace fuzz {
 
@@ -57,17 +61,23 @@ constexpr Material kMaterials[] = {
     {"Blue", "TINY.TGA"},
 };
 
-// The scan codes a key byte can name: the viewer's keys, one it ignores, and
-// bytes no key makes.
-constexpr uint8_t kKeys[32] = {
-    0x01,                                                  // Esc
-    0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,  // 1 to 9
-    0x0B,                                                  // 0
-    0x0F, 0x18, 0x1D, 0x1F, 0x26, 0x2A,                    // Tab O Ctrl S L LShift
-    0x2E, 0x36, 0x38, 0x39,                                // C RShift Alt Space
-    0x48, 0x4A, 0x4B, 0x4D, 0x4E, 0x50,                    // Up KpMinus Left Right KpPlus Down
-    0x1E, 0x58, 0x7F, 0x00, 0xE1,                          // A F12, no key, the pause prefix
+// The keys a key byte names by its low five bits: the viewer's keys in the
+// order of KeyIndex, two that command nothing (A, F12), then three bytes that
+// no key makes.
+constexpr const char* kKeyNames[] = {
+    "Esc",   "1",   "2",       "3",    "4",     "5",      "6",      "7", "8",      "9",
+    "0",     "Tab", "O",       "Ctrl", "S",     "L",      "LShift", "C", "RShift", "Alt",
+    "Space", "Up",  "KpMinus", "Left", "Right", "KpPlus", "Down",   "A", "F12",
 };
+consteval std::array<uint8_t, 32> keyCodes() {
+  std::array<uint8_t, 32> codes{};
+  for (size_t i = 0; i < std::size(kKeyNames); ++i) codes[i] = pc::scanCode(kKeyNames[i]);
+  codes[29] = 0x7F;
+  codes[30] = 0x00;
+  codes[31] = pc::kPausePrefix;
+  return codes;
+}
+constexpr std::array<uint8_t, 32> kKeys = keyCodes();
 
 // Indices into kKeys and the bits of a key byte.
 enum KeyIndex : uint8_t {
@@ -134,8 +144,8 @@ inline int frameCap(const std::vector<uint8_t>& scene, char screenKey, Adapter a
 
 inline void appendKey(std::vector<uint8_t>& bytes, uint8_t key) {
   const uint8_t code = kKeys[key & 0x1F];
-  if ((key & kGrey) != 0) bytes.push_back(0xE0);
-  bytes.push_back((key & kBreak) != 0 ? static_cast<uint8_t>(code | 0x80) : code);
+  if ((key & kGrey) != 0) bytes.push_back(pc::kExtendedPrefix);
+  bytes.push_back((key & kBreak) != 0 ? static_cast<uint8_t>(code | pc::kBreakBit) : code);
 }
 
 inline ProgramInput splitProgramInput(const uint8_t* data, size_t size) {

@@ -32,7 +32,7 @@ void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {
     // No object sort: the objects are drawn in the order of the scene file.
     transformObjects(scene);
     drawObjects(scene);
-    showFrame(FrameBuffer);
-    clearFrame(FrameBuffer);
+    showFrame(Display.FrameBuffer);
+    clearFrame(Display.FrameBuffer);
   }
 }

@@ -10,6 +10,7 @@
 #include "input/keyboard_handler.h"
 #include "pc/pc.h"
 #include "render/pipeline.h"
+#include "render/plot_dot.h"
 #include "scene/camera.h"
 #include "scene/local_frame.h"
 #include "scene/mesh_object.h"
@@ -200,8 +201,8 @@ void runFrame(LoopState& loop, Scene& scene) {
   sortObjects(scene);
   drawObjects(scene);
   if (marker != nullptr) plotDot(*marker, kMarkerColour);
-  showFrame(FrameBuffer);
-  clearFrame(FrameBuffer);
+  showFrame(Display.FrameBuffer);
+  clearFrame(Display.FrameBuffer);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include "app/program_state.h"
 
 #include "display/palette.h"
-#include "display/svga_kit.h"
 #include "display/video.h"
 #include "formats/materials.h"
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
 #include "render/pipeline.h"
+#include "render/textured.h"
 #include "scene/model_store.h"
 
 void resetProgramState() {
@@ -15,8 +15,8 @@ void resetProgramState() {
   releasePipelineCaches();
   releaseMaterialTable();
   resetDisplayState();
+  TexturedTriangleRoutine = nullptr;
   resetPaletteState();
-  resetSvgaKit();
   resetKeyboardState();
   resetCommands(Commands);
 }

@@ -13,6 +13,7 @@
 #include "formats/asc_reader.h"
 #include "formats/materials.h"
 #include "pc/pc.h"
+#include "render/textured.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
@@ -88,9 +89,10 @@ int runViewer(int argc, const char* const* argv) {
   pc::getch();
 
   biosSetVideoMode(3);
-  VideoMode = chooseVideoMode();
-  prepareDisplay(VideoMode);
-  setVideoMode(VideoMode);
+  Display.VideoMode = chooseVideoMode();
+  prepareDisplay(Display.VideoMode);
+  chooseTexturedTriangleRoutine(Display.VideoMode);
+  setVideoMode(Display.VideoMode);
   initShadingPalette(shadingMode);
 
   const uint32_t firstTick = pc::biosTickCount();

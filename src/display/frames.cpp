@@ -20,7 +20,7 @@ void copyFrameBufferToScreen(const uint8_t* buffer) {
 }
 
 void clearFrame(uint8_t* buffer) {
-  if (VideoMode == kModeVga) {
+  if (Display.VideoMode == kModeVga) {
     clearFrameBuffer(buffer);
   } else {
     svgaClearPage(0);
@@ -28,14 +28,14 @@ void clearFrame(uint8_t* buffer) {
 }
 
 void showFrame(uint8_t* buffer) {
-  if (VideoMode == kModeVga) {
+  if (Display.VideoMode == kModeVga) {
     copyFrameBufferToScreen(buffer);
     return;
   }
   // Three pages: the page just drawn is shown, and drawing moves on to the
   // third page, which is not on display.
-  shownPage = static_cast<int16_t>((shownPage + 1) % 3);
-  svgaSelectShownPage(shownPage);
-  drawPage = static_cast<int16_t>((drawPage + 1) % 3);
-  svgaSelectDrawPage(drawPage);
+  Display.shownPage = static_cast<int16_t>((Display.shownPage + 1) % 3);
+  svgaSelectShownPage(Display.shownPage);
+  Display.drawPage = static_cast<int16_t>((Display.drawPage + 1) % 3);
+  svgaSelectDrawPage(Display.drawPage);
 }

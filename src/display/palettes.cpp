@@ -51,7 +51,7 @@ void makeTexturePalette() {
 }
 
 void uploadPalette() {
-  if (VideoMode == kModeVga) {
+  if (Display.VideoMode == kModeVga) {
     writeDacPalette(CurrentPalette);
   } else {
     svgaLoadPalette(0, 256, CurrentPalette);

@@ -3,10 +3,10 @@
 
 #include "display/svga_kit.h"
 #include "display/svga_kit_state.h"
+#include "display/video.h"
 #include "pc/pc.h"
 
 SvgaKitState SvgaKit;
-SvgaSurface SvgaDraw{nullptr, 0, 0, 0, 0};
 
 uint16_t svgaDetect(int16_t probe) {
   // The controller information comes back through a buffer below 1 MB.
@@ -29,5 +29,5 @@ uint16_t svgaDetect(int16_t probe) {
 
 void resetSvgaKit() {
   SvgaKit = SvgaKitState{};
-  SvgaDraw = SvgaSurface{nullptr, 0, 0, 0, 0};
+  Display.SvgaDraw = SvgaSurface{};
 }

@@ -20,15 +20,10 @@ void svgaSelectShownPage(int16_t page);
 struct SvgaSurface {
   // First byte of the draw page; nullptr before a mode is set and when the
   // adapter gives no linear frame buffer (the kit then draws bank by bank).
-  uint8_t* drawBase;
-  uint32_t bytesPerLine;
-  uint8_t bytesPerPixel;  // 1 or 4 on the emulated adapter (2 or 3 on others)
-  int16_t width;
-  int16_t height;
+  uint8_t* drawBase = nullptr;
+  uint32_t bytesPerLine = 0;
+  uint8_t bytesPerPixel = 0;  // 1 or 4 on the emulated adapter (2 or 3 on others)
+  int16_t width = 0;
+  int16_t height = 0;
 };
-extern SvgaSurface SvgaDraw;
-
-// The row of the draw page, for x and y on the screen.
-inline uint8_t* svgaDrawRow(int16_t y) { return SvgaDraw.drawBase + y * SvgaDraw.bytesPerLine; }
-
 void resetSvgaKit();

@@ -3,6 +3,7 @@
 
 #include "display/svga_kit.h"
 #include "display/svga_kit_state.h"
+#include "display/video.h"
 #include "pc/pc.h"
 
 namespace {
@@ -104,10 +105,10 @@ int16_t svgaSetMode(uint16_t mode) {
   SvgaKit.displayStartProbed = !SvgaKit.probeDisplayStart;
   SvgaKit.displayStartWorks = false;
 
-  SvgaDraw.bytesPerLine = SvgaKit.bytesPerLine;
-  SvgaDraw.bytesPerPixel = SvgaKit.bytesPerPixel;
-  SvgaDraw.width = SvgaKit.width;
-  SvgaDraw.height = SvgaKit.height;
+  Display.SvgaDraw.bytesPerLine = SvgaKit.bytesPerLine;
+  Display.SvgaDraw.bytesPerPixel = SvgaKit.bytesPerPixel;
+  Display.SvgaDraw.width = SvgaKit.width;
+  Display.SvgaDraw.height = SvgaKit.height;
   svgaSelectDrawPage(0);
   return 1;
 }
@@ -124,7 +125,7 @@ void svgaRestoreTextMode() {
   SvgaKit.pageCount = 0;
   SvgaKit.drawOffset = 0;
   SvgaKit.textModeSaved = false;
-  SvgaDraw = SvgaSurface{nullptr, 0, 0, 0, 0};
+  Display.SvgaDraw = SvgaSurface{};
 }
 
 void svgaLoadPalette(int16_t first, int16_t count, const uint8_t* entries) {

@@ -1,6 +1,7 @@
 // Selecting the page drawn on and the page shown.
 #include "display/svga_kit.h"
 #include "display/svga_kit_state.h"
+#include "display/video.h"
 #include "pc/pc.h"
 
 namespace {
@@ -29,7 +30,8 @@ void svgaSelectDrawPage(int16_t page) {
   // A page the memory cannot hold falls back to the first.
   if (page < 0 || page >= SvgaKit.pageCount) page = 0;
   SvgaKit.drawOffset = static_cast<uint32_t>(page) * SvgaKit.pageSize;
-  SvgaDraw.drawBase = SvgaKit.linear != nullptr ? SvgaKit.linear + SvgaKit.drawOffset : nullptr;
+  Display.SvgaDraw.drawBase =
+      SvgaKit.linear != nullptr ? SvgaKit.linear + SvgaKit.drawOffset : nullptr;
 }
 
 void svgaSelectShownPage(int16_t page) {

@@ -1,31 +1,47 @@
 // Screen modes, their constants, the drawing surfaces and page flipping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-struct Face;
-struct TextureImage;
+#include "display/svga_kit.h"
 
 constexpr int16_t kModeVga = 0x13;           // 320 x 200, 256 colours, FrameBuffer
 constexpr int16_t kModeSvga320 = 0x10F;      // 320 x 200, 16 million colours
 constexpr int16_t kModeSvga640 = 0x101;      // 640 x 480, 256 colours
 constexpr int16_t kModeSvga640True = 0x112;  // 640 x 480, 16 million colours
 
-using TexturedTriangleFunction = void (*)(const Face& face, const TextureImage& texture,
-                                          int32_t level);
+// The display surface: the mode in force, its screen constants, what frames
+// are drawn on and how pages flip. One record, so that everything a frame is
+// drawn with can be followed from the mode set to the rasterisers, and reset
+// as a whole.
+struct DisplaySurface {
+  int16_t VideoMode = 0;
+  int16_t ScreenCentreX = 0;
+  int16_t ScreenCentreY = 0;
+  int16_t ScreenMaxX = 0;
+  int16_t ScreenMaxY = 0;
+  uint8_t* FrameBuffer = nullptr;  // 64,000 bytes in mode 0x13, nullptr otherwise
+  uint16_t RowOffsets[480] = {};
+  int32_t* EdgeTables[4] = {};  // one entry per screen row, while a mode is set
+  size_t edgeTableEntries = 0;  // entries in each of the four blocks
+  int16_t shownPage = 0;
+  int16_t drawPage = 1;
+  SvgaSurface SvgaDraw = {};  // the kit's draw page in the SuperVGA modes
 
-extern int16_t VideoMode;
-extern int16_t ScreenCentreX;
-extern int16_t ScreenCentreY;
-extern int16_t ScreenMaxX;
-extern int16_t ScreenMaxY;
-extern uint8_t* FrameBuffer;  // 64,000 bytes in mode 0x13, nullptr otherwise
-extern uint16_t RowOffsets[480];
-extern int32_t* EdgeTables[4];  // one entry per screen row
-extern TexturedTriangleFunction TexturedTriangleRoutine;
-extern int16_t shownPage;
-extern int16_t drawPage;
+  // What FrameBuffer and EdgeTables point into.
+  std::unique_ptr<uint8_t[]> frameBufferStorage;
+  std::vector<int32_t> edgeTableStorage[4];
+};
+
+extern DisplaySurface Display;
+
+// The row of the kit's draw page, for y on the screen.
+inline uint8_t* svgaDrawRow(int16_t y) {
+  return Display.SvgaDraw.drawBase + y * Display.SvgaDraw.bytesPerLine;
+}
 
 int16_t chooseVideoMode();
 void prepareDisplay(int16_t mode);
@@ -37,5 +53,5 @@ void biosSetVideoMode(uint8_t mode);
 void clearFrameBuffer(uint8_t* buffer);
 void copyFrameBufferToScreen(const uint8_t* buffer);
 
-// Back to the state at program start (tests).
+// Back to the state at program start (tests): the surface and the kit.
 void resetDisplayState();

@@ -4,52 +4,36 @@
 #include <memory>
 #include <vector>
 
-#include "display/edge_tables.h"
 #include "display/svga_kit.h"
 #include "display/video.h"
 #include "pc/pc.h"
-#include "render/textured.h"
 
-int16_t VideoMode = 0;
-int16_t ScreenCentreX = 0;
-int16_t ScreenCentreY = 0;
-int16_t ScreenMaxX = 0;
-int16_t ScreenMaxY = 0;
-uint8_t* FrameBuffer = nullptr;
-uint16_t RowOffsets[480] = {};
-int32_t* EdgeTables[4] = {nullptr, nullptr, nullptr, nullptr};
-TexturedTriangleFunction TexturedTriangleRoutine = nullptr;
-int16_t shownPage = 0;
-int16_t drawPage = 1;
+DisplaySurface Display;
 
 namespace {
 
 constexpr size_t kFrameBufferBytes = 64000;
 constexpr uint16_t kVbeVersionNeeded = 0x0102;
 
-std::unique_ptr<uint8_t[]> frameBufferStorage;
-std::vector<int32_t> edgeTableStorage[4];
-
 // The 320-wide modes are 0x13 and 0x10F; the others are 640 x 480.
 bool isNarrowMode(int16_t mode) { return mode == kModeVga || mode == kModeSvga320; }
 
 void releaseEdgeTables() {
   for (int i = 0; i < 4; ++i) {
-    edgeTableStorage[i] = std::vector<int32_t>();
-    EdgeTables[i] = nullptr;
+    Display.edgeTableStorage[i] = std::vector<int32_t>();
+    Display.EdgeTables[i] = nullptr;
   }
+  Display.edgeTableEntries = 0;
 }
 
 }  // namespace
 
-size_t edgeTableEntries() { return edgeTableStorage[0].size(); }
-
 void prepareDisplay(int16_t mode) {
   if (mode == kModeVga) {
-    TexturedTriangleRoutine = fillTexturedTriangleVga;
-    if (!frameBufferStorage) frameBufferStorage = std::make_unique<uint8_t[]>(kFrameBufferBytes);
-    std::memset(frameBufferStorage.get(), 0, kFrameBufferBytes);
-    FrameBuffer = frameBufferStorage.get();
+    if (!Display.frameBufferStorage)
+      Display.frameBufferStorage = std::make_unique<uint8_t[]>(kFrameBufferBytes);
+    std::memset(Display.frameBufferStorage.get(), 0, kFrameBufferBytes);
+    Display.FrameBuffer = Display.frameBufferStorage.get();
     return;
   }
   if (static_cast<int16_t>(svgaDetect(1)) < static_cast<int16_t>(kVbeVersionNeeded)) {
@@ -58,7 +42,6 @@ void prepareDisplay(int16_t mode) {
     pc::print("vendor and ask for a suitable TSR\n");
     pc::terminate(1);
   }
-  TexturedTriangleRoutine = fillTexturedTriangleSvga;
 }
 
 void setVideoMode(int16_t mode) {
@@ -74,16 +57,17 @@ void setVideoMode(int16_t mode) {
   const bool narrow = isNarrowMode(mode);
   const uint16_t width = narrow ? 320 : 640;
   const int16_t rows = narrow ? 200 : 480;
-  ScreenCentreX = narrow ? 160 : 320;
-  ScreenCentreY = narrow ? 100 : 240;
-  ScreenMaxX = static_cast<int16_t>(width - 1);
-  ScreenMaxY = static_cast<int16_t>(rows - 1);
+  Display.ScreenCentreX = narrow ? 160 : 320;
+  Display.ScreenCentreY = narrow ? 100 : 240;
+  Display.ScreenMaxX = static_cast<int16_t>(width - 1);
+  Display.ScreenMaxY = static_cast<int16_t>(rows - 1);
   for (int16_t r = 0; r < 480; ++r) {
-    RowOffsets[r] = r < rows ? static_cast<uint16_t>(r * width) : 0;
+    Display.RowOffsets[r] = r < rows ? static_cast<uint16_t>(r * width) : 0;
   }
+  Display.edgeTableEntries = narrow ? 320 : 480;
   for (int i = 0; i < 4; ++i) {
-    edgeTableStorage[i].assign(static_cast<size_t>(narrow ? 320 : 480), 0);
-    EdgeTables[i] = edgeTableStorage[i].data();
+    Display.edgeTableStorage[i].assign(Display.edgeTableEntries, 0);
+    Display.EdgeTables[i] = Display.edgeTableStorage[i].data();
   }
 
   if (mode != kModeVga) {
@@ -93,7 +77,7 @@ void setVideoMode(int16_t mode) {
 }
 
 void restoreVideoMode() {
-  if (VideoMode == kModeVga) {
+  if (Display.VideoMode == kModeVga) {
     biosSetVideoMode(3);
   } else {
     svgaRestoreTextMode();
@@ -102,13 +86,6 @@ void restoreVideoMode() {
 }
 
 void resetDisplayState() {
-  VideoMode = 0;
-  ScreenCentreX = ScreenCentreY = ScreenMaxX = ScreenMaxY = 0;
-  frameBufferStorage.reset();
-  FrameBuffer = nullptr;
-  std::memset(RowOffsets, 0, sizeof RowOffsets);
-  releaseEdgeTables();
-  TexturedTriangleRoutine = nullptr;
-  shownPage = 0;
-  drawPage = 1;
+  Display = DisplaySurface{};
+  resetSvgaKit();
 }

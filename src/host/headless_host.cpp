@@ -1,7 +1,5 @@
 #include "host/headless_host.h"
 
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,43 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/clock.h"
 #include "host/dos_lookup.h"
+#include "host/files.h"
 #include "host/png_file.h"
 #include "host/terminal.h"
 #include "host/typing.h"
+#include "pc/scan_codes.h"
 
 namespace host {
-
-void sleepMicros(uint64_t micros) {
-  struct timespec request = {static_cast<time_t>(micros / 1000000),
-                             static_cast<long>(micros % 1000000) * 1000};
-  while (nanosleep(&request, &request) != 0 && errno == EINTR) {
-  }
-}
-
-bool makeFolder(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  return mkdir(path.c_str(), 0777) == 0;
-}
-
-bool writeDisplayPng(const std::string& path, const pc::DisplayView& view) {
-  if (view.bitsPerPixel == 8) {
-    uint8_t palette[768];
-    for (int i = 0; i < 768; ++i) palette[i] = pc::dacTo8(view.dac[i]);
-    return writePalettePng(path, view.width, view.height, view.pixels, view.bytesPerLine, palette);
-  }
-  std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * view.height);
-  for (int y = 0; y < view.height; ++y) {
-    const uint8_t* row = view.pixels + y * view.bytesPerLine;
-    for (int x = 0; x < view.width; ++x) {
-      const uint8_t* p = row + x * 4;
-      pixels[static_cast<size_t>(y) * view.width + x] =
-          (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    }
-  }
-  return writeRgbPng(path, view.width, view.height, pixels.data());
-}
 
 HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
   fps_ = options.fps < 0 ? 0 : options.fps;
@@ -106,11 +76,7 @@ std::optional<std::vector<uint8_t>> HeadlessHost::readDosFile(const std::string&
   return host::readDosFile(dosName);
 }
 
-uint64_t HeadlessHost::monotonicMicros() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000;
-}
+uint64_t HeadlessHost::monotonicMicros() { return host::monotonicMicros(); }
 
 void HeadlessHost::trace(const std::string& line) {
   if (trace_ != nullptr) std::fprintf(trace_, "%s\n", line.c_str());
@@ -134,18 +100,36 @@ void HeadlessHost::pace() {
   lastFrameMicros_ = now;
 }
 
+namespace {
+
+void writeCapture(HeadlessHost& host, const std::string& path, const pc::DisplayView& view) {
+  if (writeDisplayPng(path, view)) return;
+  std::string message = "trovak: cannot write " + path + "\n";
+  host.writeError(message.data(), message.size());
+}
+
+}  // namespace
+
 void HeadlessHost::framePresented(const pc::DisplayView& view) {
   if (!options_.captureDir.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
-    if (!writeDisplayPng(options_.captureDir + name, view)) {
-      std::string message = "trovak: cannot write " + options_.captureDir + name + "\n";
-      writeError(message.data(), message.size());
-    }
+    writeCapture(*this, options_.captureDir + name, view);
   }
   pace();
   recordFrame(stats_, monotonicMicros());
 }
+
+void HeadlessHost::captureTextScreen() {
+  if (options_.captureDir.empty()) return;
+  const pc::DisplayView view = pc::currentDisplay();
+  if (view.textRows == 0) return;  // a graphics mode is in force
+  char name[32];
+  std::snprintf(name, sizeof name, "/text-%05d.png", ++textScreensCaptured_);
+  writeCapture(*this, options_.captureDir + name, view);
+}
+
+void HeadlessHost::textKeyWait() { captureTextScreen(); }
 
 void HeadlessHost::typeInputByte(int byte) {
   for (uint8_t code : scanCodesForCharacter(static_cast<char>(byte))) {
@@ -173,13 +157,14 @@ bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
       if (second == '[') {
         int third = readInputByte(20);
         static const char kArrows[] = "ABCD";
-        static const uint8_t kCodes[] = {0x48, 0x50, 0x4D, 0x4B};
+        static constexpr uint8_t kCodes[] = {pc::scanCode("GreyUp"), pc::scanCode("GreyDown"),
+                                             pc::scanCode("GreyRight"), pc::scanCode("GreyLeft")};
         for (int i = 0; i < 4; ++i) {
           if (third == kArrows[i]) {
-            pc::queueKeyByte(0xE0);
+            pc::queueKeyByte(pc::kExtendedPrefix);
             pc::queueKeyByte(kCodes[i]);
-            pc::queueKeyByte(0xE0, 0, true);
-            pc::queueKeyByte(kCodes[i] | 0x80, 0, true);
+            pc::queueKeyByte(pc::kExtendedPrefix, 0, true);
+            pc::queueKeyByte(kCodes[i] | pc::kBreakBit, 0, true);
             return true;
           }
         }
@@ -212,6 +197,7 @@ void HeadlessHost::noMoreInput() {
 }
 
 void HeadlessHost::terminate(int status) {
+  captureTextScreen();
   shutDown();
   if (trace_ != nullptr) {
     std::fclose(trace_);

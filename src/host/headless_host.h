@@ -1,5 +1,6 @@
 // The headless host: text on the terminal, the display in memory (written to
-// PNG when asked), keys from a key script, standard input or the terminal.
+// PNG when asked: every frame shown, and the text screen at each key it waits
+// for and at the end), keys from a key script, standard input or the terminal.
 #pragma once
 
 #include <cstdio>
@@ -31,6 +32,7 @@ class HeadlessHost : public pc::Host {
   void trace(const std::string& line) override;
   void textModeSet() override;
   void framePresented(const pc::DisplayView& view) override;
+  void textKeyWait() override;
   bool fetchInput(pc::InputNeed need) override;
   [[noreturn]] void noMoreInput() override;
   [[noreturn]] void terminate(int status) override;
@@ -47,6 +49,8 @@ class HeadlessHost : public pc::Host {
   void pace();
   // Ends the host's own things (window, sound) before the exit.
   virtual void shutDown() {}
+  // With --capture, writes the text screen as the next text-NNNNN.png.
+  void captureTextScreen();
 
   HostOptions options_;
   int fps_ = 0;
@@ -55,15 +59,9 @@ class HeadlessHost : public pc::Host {
   KeySource source_ = KeySource::Pipe;
   bool inputEnded_ = false;
   int framesCaptured_ = 0;
+  int textScreensCaptured_ = 0;
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;
 };
-
-// Sleeps for the given microseconds.
-void sleepMicros(uint64_t micros);
-// Writes the shown picture as a PNG: 8-bit modes paletted, others RGB.
-bool writeDisplayPng(const std::string& path, const pc::DisplayView& view);
-// Makes a folder if it does not exist yet.
-bool makeFolder(const std::string& path);
 
 }  // namespace host

@@ -4,48 +4,10 @@
 #include <cstdlib>
 
 #include "host/typing.h"
+#include "pc/scan_codes.h"
 
 namespace host {
 namespace {
-
-struct KeyName {
-  const char* name;
-  uint8_t code;
-  bool grey;  // sent with an 0xE0 prefix
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"Esc", 0x01, false},     {"1", 0x02, false},       {"2", 0x03, false},
-    {"3", 0x04, false},       {"4", 0x05, false},       {"5", 0x06, false},
-    {"6", 0x07, false},       {"7", 0x08, false},       {"8", 0x09, false},
-    {"9", 0x0A, false},       {"0", 0x0B, false},       {"Tab", 0x0F, false},
-    {"Enter", 0x1C, false},   {"Space", 0x39, false},   {"Q", 0x10, false},
-    {"W", 0x11, false},       {"E", 0x12, false},       {"R", 0x13, false},
-    {"T", 0x14, false},       {"Y", 0x15, false},       {"U", 0x16, false},
-    {"I", 0x17, false},       {"O", 0x18, false},       {"P", 0x19, false},
-    {"A", 0x1E, false},       {"S", 0x1F, false},       {"D", 0x20, false},
-    {"F", 0x21, false},       {"G", 0x22, false},       {"H", 0x23, false},
-    {"J", 0x24, false},       {"K", 0x25, false},       {"L", 0x26, false},
-    {"Z", 0x2C, false},       {"X", 0x2D, false},       {"C", 0x2E, false},
-    {"V", 0x2F, false},       {"B", 0x30, false},       {"N", 0x31, false},
-    {"M", 0x32, false},       {"LShift", 0x2A, false},  {"RShift", 0x36, false},
-    {"Ctrl", 0x1D, false},    {"Alt", 0x38, false},     {"Up", 0x48, false},
-    {"Down", 0x50, false},    {"Left", 0x4B, false},    {"Right", 0x4D, false},
-    {"KpPlus", 0x4E, false},  {"KpMinus", 0x4A, false}, {"F1", 0x3B, false},
-    {"F2", 0x3C, false},      {"F3", 0x3D, false},      {"F4", 0x3E, false},
-    {"F5", 0x3F, false},      {"F6", 0x40, false},      {"F7", 0x41, false},
-    {"F8", 0x42, false},      {"F9", 0x43, false},      {"F10", 0x44, false},
-    {"F11", 0x57, false},     {"F12", 0x58, false},     {"GreyUp", 0x48, true},
-    {"GreyDown", 0x50, true}, {"GreyLeft", 0x4B, true}, {"GreyRight", 0x4D, true},
-    {"RCtrl", 0x1D, true},    {"RAlt", 0x38, true},
-};
-
-const KeyName* findKey(const std::string& name) {
-  for (const KeyName& key : kKeyNames) {
-    if (name == key.name) return &key;
-  }
-  return nullptr;
-}
 
 // One line cut into words; a quoted word keeps its quotes and escapes.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
@@ -144,18 +106,18 @@ struct Entry {
 }  // namespace
 
 bool keyMakeCodes(const std::string& name, std::vector<uint8_t>& bytes) {
-  const KeyName* key = findKey(name);
+  const pc::PcKey* key = pc::findPcKey(name);
   if (key == nullptr) return false;
-  if (key->grey) bytes.push_back(0xE0);
+  if (key->extended) bytes.push_back(pc::kExtendedPrefix);
   bytes.push_back(key->code);
   return true;
 }
 
 bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes) {
-  const KeyName* key = findKey(name);
+  const pc::PcKey* key = pc::findPcKey(name);
   if (key == nullptr) return false;
-  if (key->grey) bytes.push_back(0xE0);
-  bytes.push_back(key->code | 0x80);
+  if (key->extended) bytes.push_back(pc::kExtendedPrefix);
+  bytes.push_back(key->code | pc::kBreakBit);
   return true;
 }
 

@@ -142,4 +142,17 @@ bool readPng(const std::string& path, PngImage& image) {
   return ok;
 }
 
+bool writeDisplayPng(const std::string& path, const pc::DisplayView& view) {
+  if (view.bitsPerPixel == 8) {
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i) palette[i] = pc::dacTo8(view.dac[i]);
+    return writePalettePng(path, view.width, view.height, view.pixels, view.bytesPerLine, palette);
+  }
+  std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * view.height);
+  for (int y = 0; y < view.height; ++y) {
+    pc::displayRowRgb(view, y, nullptr, pixels.data() + static_cast<size_t>(y) * view.width);
+  }
+  return writeRgbPng(path, view.width, view.height, pixels.data());
+}
+
 }  // namespace host

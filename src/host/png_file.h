@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "pc/machine.h"
+
 namespace host {
+
+// The shown picture: 8-bit modes as a palette image through the DAC, the
+// others as RGB.
+bool writeDisplayPng(const std::string& path, const pc::DisplayView& view);
 
 // An 8-bit palette image: indices row after row, palette of 256 8-bit RGB triples.
 bool writePalettePng(const std::string& path, int width, int height, const uint8_t* indices,

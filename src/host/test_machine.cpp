@@ -9,11 +9,28 @@
 namespace pc {
 namespace {
 
+std::vector<std::string> screenRows() {
+  const Machine& m = machine();
+  std::vector<std::string> rows;
+  for (int row = 0; row < m.textRows; ++row) {
+    std::string text;
+    for (int column = 0; column < kTextColumns; ++column) {
+      text +=
+          static_cast<char>(m.textMemory[(static_cast<size_t>(row) * kTextColumns + column) * 2]);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
 class RecordingHost : public Host {
  public:
   std::string output;
   std::string errors;
   std::vector<std::string> traceLines;
+  std::vector<std::vector<std::string>> screens;
   uint64_t clockMicros = 0;
   std::optional<std::map<std::string, std::vector<uint8_t>>> files;  // instead of the folders
 
@@ -29,12 +46,16 @@ class RecordingHost : public Host {
   uint64_t monotonicMicros() override { return clockMicros; }
   void trace(const std::string& line) override { traceLines.push_back(line); }
   void delay(uint16_t milliseconds) override { clockMicros += uint64_t{milliseconds} * 1000; }
+  void textKeyWait() override { screens.push_back(screenRows()); }
   bool fetchInput(InputNeed) override { return false; }
   [[noreturn]] void noMoreInput() override {
     errors += "trovak: no more keys (key queue ended) while waiting for a key\n";
-    throw ProgramExit{2};
+    RecordingHost::terminate(2);
   }
-  [[noreturn]] void terminate(int status) override { throw ProgramExit{status}; }
+  [[noreturn]] void terminate(int status) override {
+    if (!machine().graphicsMode) screens.push_back(screenRows());
+    throw ProgramExit{status};
+  }
 };
 
 RecordingHost* TheRecordingHost = nullptr;
@@ -87,6 +108,13 @@ int TestMachine::framesShown() const { return machine().framesShown; }
 std::vector<uint32_t> TestMachine::displayedPixels(int& width, int& height) const {
   return displayRgb(width, height);
 }
+
+std::vector<std::string> TestMachine::textScreen() const { return screenRows(); }
+std::vector<std::vector<std::string>> TestMachine::textScreensShown() const {
+  return TheRecordingHost->screens;
+}
+int TestMachine::cursorColumn() const { return machine().cursorColumn; }
+int TestMachine::cursorRow() const { return machine().cursorRow; }
 
 void TestMachine::setVbeVersion(uint16_t version) { machine().vbe.version = version; }
 void TestMachine::setVbeModes(const std::vector<uint16_t>& modes) { machine().vbe.modes = modes; }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/clock.h"
+#include "host/files.h"
 #include "host/png_file.h"
 #include "host/terminal.h"
 #include "host/window_keys.h"
@@ -119,7 +121,7 @@ void WindowHost::graphicsModeSet(int width, int height, int /*bitsPerPixel*/) {
   if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     textureWidth_ = width;
     textureHeight_ = height;
@@ -144,24 +146,10 @@ void WindowHost::draw(const pc::DisplayView& view) {
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) != 0) return;
   uint32_t colours[256];
-  if (view.bitsPerPixel == 8) {
-    for (int i = 0; i < 256; ++i) {
-      colours[i] = 0xFF000000u | (uint32_t{pc::dacTo8(view.dac[i * 3])} << 16) |
-                   (uint32_t{pc::dacTo8(view.dac[i * 3 + 1])} << 8) |
-                   pc::dacTo8(view.dac[i * 3 + 2]);
-    }
-  }
+  if (view.bitsPerPixel == 8) pc::dacColours(view.dac, colours);
   for (int y = 0; y < view.height; ++y) {
-    const uint8_t* source = view.pixels + y * view.bytesPerLine;
     auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + y * pitch);
-    for (int x = 0; x < view.width; ++x) {
-      if (view.bitsPerPixel == 8) {
-        target[x] = colours[source[x]];
-      } else {
-        const uint8_t* p = source + x * 4;
-        target[x] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
-    }
+    pc::displayRowRgb(view, y, colours, target);
   }
   SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -231,7 +219,7 @@ bool WindowHost::pumpEvents() {
   // Keys queued by a pump may be delivered at the delivery point that is
   // about to begin, so the close's Esc release waits for a later point: the
   // loop then reads Esc held in one frame at least.
-  if (closeEscHeld_ && pc::machine().deliveryPoint > closeEscPoint_) {
+  if (closeEscHeld_ && pc::deliveryPointsRun() > closeEscPoint_) {
     pc::queueKeyByte(pc::kScanEsc | pc::kBreakBit);
     closeEscHeld_ = false;
     queued = true;
@@ -246,7 +234,7 @@ bool WindowHost::pumpEvents() {
           releaseHeldKeys(true);
           queueKey(pc::kScanEsc, false, false);
           held_.erase(pc::kScanEsc);
-          closeEscPoint_ = pc::machine().deliveryPoint;
+          closeEscPoint_ = pc::deliveryPointsRun();
           closeEscHeld_ = true;
           queued = true;
           closed_ = true;
@@ -282,11 +270,11 @@ bool WindowHost::pumpEvents() {
           }
           break;
         }
-        PcKey key = pcKeyForScancode(scancode);
-        if (key.code == 0) break;
-        uint16_t id = static_cast<uint16_t>((key.grey ? 0x100 : 0) | key.code);
+        const pc::PcKey* key = pcKeyForScancode(scancode);
+        if (key == nullptr) break;
+        uint16_t id = static_cast<uint16_t>((key->extended ? 0x100 : 0) | key->code);
         if (!down && held_.count(id) == 0) break;  // a release of a key pressed elsewhere
-        queueKey(key.code, key.grey, !down);
+        queueKey(key->code, key->extended, !down);
         queued = true;
         break;
       }
@@ -306,9 +294,9 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
   for (;;) {
     bool queued = pumpEvents();
     if (source_ != KeySource::Script && !inputEnded_) {
-      size_t before = pc::machine().keyQueue.size();
+      size_t before = pc::keyBytesQueued();
       fetchStandardInput(pc::InputNeed::Poll);  // never block the window's events
-      queued = queued || pc::machine().keyQueue.size() != before;
+      queued = queued || pc::keyBytesQueued() != before;
     }
     if (queued || need != pc::InputNeed::Wait) return true;
     SDL_WaitEventTimeout(nullptr, 10);

@@ -1,17 +1,14 @@
-// SDL key codes as the PC keyboard sends them: set-1 scan codes.
+// SDL's keys as the PC keyboard sends them: the key of the set-1 table that
+// each SDL scancode stands for.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
+#include "pc/scan_codes.h"
 
 namespace host {
 
-struct PcKey {
-  uint8_t code = 0;   // 0: no PC key
-  bool grey = false;  // sent with an 0xE0 prefix
-};
-
-PcKey pcKeyForScancode(SDL_Scancode scancode);
+// The PC key for an SDL scancode, or nullptr for a key the PC keyboard lacks.
+const pc::PcKey* pcKeyForScancode(SDL_Scancode scancode);
 
 }  // namespace host

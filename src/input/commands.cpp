@@ -3,32 +3,34 @@
 #include "input/commands.h"
 
 #include "input/keyboard_handler.h"
+#include "pc/scan_codes.h"
 
 CommandState Commands;
 
 namespace {
 
-// Set-1 make codes of the keys the viewer reads.
+// Set-1 make codes of the keys the viewer reads; the arrows are the keypad's
+// codes, which the grey arrows share.
 enum ScanCode : uint8_t {
-  kEsc = 0x01,
-  kDigit1 = 0x02,
-  kDigit0 = 0x0B,
-  kTab = 0x0F,
-  kLetterO = 0x18,
-  kCtrl = 0x1D,
-  kLetterS = 0x1F,
-  kLetterL = 0x26,
-  kLeftShift = 0x2A,
-  kLetterC = 0x2E,
-  kRightShift = 0x36,
-  kAlt = 0x38,
-  kSpace = 0x39,
-  kUp = 0x48,
-  kKeypadMinus = 0x4A,
-  kLeft = 0x4B,
-  kRight = 0x4D,
-  kKeypadPlus = 0x4E,
-  kDown = 0x50,
+  kEsc = pc::scanCode("Esc"),
+  kDigit1 = pc::scanCode("1"),
+  kDigit0 = pc::scanCode("0"),
+  kTab = pc::scanCode("Tab"),
+  kLetterO = pc::scanCode("O"),
+  kCtrl = pc::scanCode("Ctrl"),
+  kLetterS = pc::scanCode("S"),
+  kLetterL = pc::scanCode("L"),
+  kLeftShift = pc::scanCode("LShift"),
+  kLetterC = pc::scanCode("C"),
+  kRightShift = pc::scanCode("RShift"),
+  kAlt = pc::scanCode("Alt"),
+  kSpace = pc::scanCode("Space"),
+  kUp = pc::scanCode("Up"),
+  kKeypadMinus = pc::scanCode("KpMinus"),
+  kLeft = pc::scanCode("Left"),
+  kRight = pc::scanCode("Right"),
+  kKeypadPlus = pc::scanCode("KpPlus"),
+  kDown = pc::scanCode("Down"),
 };
 
 bool held(uint8_t code) { return KeyStateTable[code] != 0; }

@@ -1,4 +1,5 @@
-// DOS console output and program termination.
+// DOS console output (on the host's streams and the text screen) and program
+// termination.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -28,6 +29,7 @@ void print(const char* format, ...) {
   std::vector<char> text = formatText(format, arguments);
   va_end(arguments);
   machine().host->writeOutput(text.data(), text.size());
+  consoleToScreen(text.data(), text.size());
 }
 
 void printError(const char* format, ...) {
@@ -36,6 +38,7 @@ void printError(const char* format, ...) {
   std::vector<char> text = formatText(format, arguments);
   va_end(arguments);
   machine().host->writeError(text.data(), text.size());
+  consoleToScreen(text.data(), text.size());  // DOS's standard error is the console too
 }
 
 void terminate(int status) {

@@ -143,6 +143,7 @@ int getch() {
     m.pendingScan = -1;
     return scan;
   }
+  if (!m.graphicsMode) m.host->textKeyWait();
   beginDeliveryPoint();
   while (bufferEmpty(m)) {
     deliverKeys(true);

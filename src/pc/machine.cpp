@@ -27,8 +27,9 @@ Machine& machine() {
 
 void traceEvent(const std::string& line) { machine().host->trace(line); }
 
-DisplayView currentDisplay() {
+DisplayView currentDisplay(uint64_t blinkPhase) {
   Machine& m = machine();
+  if (!m.graphicsMode) return textDisplay(blinkPhase);
   DisplayView view;
   view.dac = m.dac;
   if (m.biosMode == 0x13) {
@@ -51,27 +52,41 @@ DisplayView currentDisplay() {
   return view;
 }
 
+void dacColours(const uint8_t* dac, uint32_t colours[256]) {
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* entry = dac + i * 3;
+    colours[i] =
+        (uint32_t{dacTo8(entry[0])} << 16) | (uint32_t{dacTo8(entry[1])} << 8) | dacTo8(entry[2]);
+  }
+}
+
+void displayRowRgb(const DisplayView& view, int y, const uint32_t colours[256], uint32_t* row) {
+  const uint8_t* source = view.pixels + y * view.bytesPerLine;
+  if (view.bitsPerPixel == 8) {
+    for (int x = 0; x < view.width; ++x) row[x] = colours[source[x]];
+    return;
+  }
+  for (int x = 0; x < view.width; ++x) {
+    const uint8_t* p = source + x * 4;
+    row[x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  }
+}
+
 std::vector<uint32_t> displayRgb(int& width, int& height) {
   DisplayView view = currentDisplay();
   width = view.width;
   height = view.height;
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+  uint32_t colours[256];
+  dacColours(view.dac, colours);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = view.pixels + y * view.bytesPerLine;
-    for (int x = 0; x < width; ++x) {
-      uint32_t value;
-      if (view.bitsPerPixel == 8) {
-        const uint8_t* entry = view.dac + row[x] * 3;
-        value = (uint32_t{dacTo8(entry[0])} << 16) | (uint32_t{dacTo8(entry[1])} << 8) |
-                dacTo8(entry[2]);
-      } else {
-        const uint8_t* p = row + x * 4;
-        value = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
-      pixels[static_cast<size_t>(y) * width + x] = value;
-    }
+    displayRowRgb(view, y, colours, pixels.data() + static_cast<size_t>(y) * width);
   }
   return pixels;
 }
+
+uint64_t deliveryPointsRun() { return machine().deliveryPoint; }
+
+size_t keyBytesQueued() { return machine().keyQueue.size(); }
 
 }  // namespace pc

@@ -25,13 +25,20 @@ enum class InputNeed {
 };
 
 // What the display shows: the visible part of video memory and how to read it.
+// In text mode it is the scan-out of the character cells, 720 x 400 at 32
+// bits, with the cursor drawn in the blink phase asked for.
 struct DisplayView {
   int width = 0;
   int height = 0;
-  int bitsPerPixel = 0;             // 8 (palette index) or 32 (0x00RRGGBB); 0 in text mode
+  int bitsPerPixel = 0;             // 8 (palette index) or 32 (0x00RRGGBB)
   const uint8_t* pixels = nullptr;  // first byte of the top row
   size_t bytesPerLine = 0;
   const uint8_t* dac = nullptr;  // 768 6-bit levels, for 8-bit modes
+  // Text mode only: rows of cells (25, or 50 with the 8 x 8 font; 0 in the
+  // graphics modes) and the BIOS cursor's cell.
+  int textRows = 0;
+  int cursorColumn = 0;
+  int cursorRow = 0;
 };
 
 class Host {
@@ -48,6 +55,12 @@ class Host {
 
   // Text mode 3 was set (the text screen is cleared).
   virtual void textModeSet() {}
+  // The text screen changed since textModeSet or the last call: text was
+  // printed on it or its layout changed. Once for each piece of text printed.
+  virtual void textScreenChanged() {}
+  // The program asks for a key (getch) while text mode is in force: the text
+  // screen shows what it asks about.
+  virtual void textKeyWait() {}
   // A graphics mode was set; its frames follow through framePresented.
   virtual void graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPixel*/) {}
   // A frame was put on the display.
@@ -78,6 +91,14 @@ constexpr uint32_t kVbeMemoryBytes = 4u * 1024u * 1024u;
 constexpr uint32_t kVbeLinearBase = 0xE0000000u;
 constexpr uint8_t kModeVbe = 0xFF;  // biosMode while a VBE mode is set
 
+// Text mode 3: 80 columns of two bytes (character, attribute) at B800:0000, in
+// 32 KB of text memory; cells of 9 x 16 pixels, or 9 x 8 with the 8 x 8 font.
+constexpr int kTextColumns = 80;
+constexpr uint32_t kTextMemoryBytes = 32768;
+constexpr int kTextWidth = 720;
+constexpr int kTextHeight = 400;
+constexpr uint8_t kTextAttribute = 0x07;  // light grey on black
+
 // One byte on its way from the keyboard; frame as in queueKeyByte.
 struct PendingKey {
   uint8_t byte;
@@ -91,6 +112,9 @@ struct VbeModeLayout {
   uint16_t height;
   uint8_t bitsPerPixel;
 };
+
+// Text memory as a mode 3 set leaves it: blanks in light grey on black.
+std::vector<uint8_t> blankTextMemory();
 
 struct Machine {
   Host* host = nullptr;
@@ -132,6 +156,12 @@ struct Machine {
   uint8_t retraceToggle = 0;
   uint8_t crtcIndex = 0;
   uint16_t crtcStart = 0;
+
+  // Text mode: the cells, the BIOS cursor, and the last scan-out into pixels.
+  std::vector<uint8_t> textMemory = blankTextMemory();
+  uint8_t cursorColumn = 0;
+  uint8_t cursorRow = 0;
+  std::vector<uint8_t> textPixels;
 
   // VBE adapter.
   VbeConfig vbe;
@@ -176,8 +206,13 @@ const VbeModeLayout* findVbeLayout(uint16_t mode);
 // Bytes of one page of a VBE mode: a screenful rounded up to 64 KB.
 uint32_t vbePageBytes(const VbeModeLayout& layout);
 
-// What the display shows now.
-DisplayView currentDisplay();
+// What the display shows now. In text mode the blink phase counts display
+// refreshes (70 a second): the cursor shows for the first 8 of every 16 and
+// blinking characters for the first 16 of every 32, as on a VGA; phase 0
+// shows both.
+DisplayView currentDisplay(uint64_t blinkPhase = 0);
+// The scan-out of the text screen, which currentDisplay gives in text mode.
+DisplayView textDisplay(uint64_t blinkPhase);
 // The shown picture as 0xRRGGBB values, row after row.
 std::vector<uint32_t> displayRgb(int& width, int& height);
 // 6-bit DAC level to 8 bits.
@@ -185,6 +220,28 @@ inline uint8_t dacTo8(uint8_t level) {
   level &= 0x3F;
   return static_cast<uint8_t>((level << 2) | (level >> 4));
 }
+// The 256 DAC entries as 0xRRGGBB values, as the monitor shows them.
+void dacColours(const uint8_t* dac, uint32_t colours[256]);
+// Row y of the view as 0xRRGGBB values (width of them); colours are the
+// view's DAC entries from dacColours, used in the 8-bit modes.
+void displayRowRgb(const DisplayView& view, int y, const uint32_t colours[256], uint32_t* row);
+
+// Delivery points run so far: a host can hold a key's release back until
+// the program has seen it pressed.
+uint64_t deliveryPointsRun();
+// Key bytes queued and not yet delivered.
+size_t keyBytesQueued();
+
+// int 10h function 0Eh, the teletype: writes the character at the cursor and
+// moves it on, wrapping after the last column and scrolling at the last row;
+// CR, LF, backspace and BEL (the beep) act instead of showing.
+void biosTeletype(uint8_t character);
+// The DOS console's second view of what the program prints: in text mode the
+// text goes through the teletype, each line end as CR LF and each tab as
+// blanks to the next multiple of 8 columns; in a graphics mode nothing.
+void consoleToScreen(const char* text, size_t length);
+// The BIOS beep: an 896 Hz tone for 31/64 second (not a key delivery point).
+void biosBeep();
 
 // The BIOS keyboard interrupt handler (the vector 9 in force at start).
 void biosKeyboardHandler();

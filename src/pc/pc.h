@@ -17,7 +17,7 @@ namespace pc {
 
 // printf to standard output (the text screen).
 void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// printf to the standard error stream.
+// printf to the standard error stream (which DOS also shows on the text screen).
 void printError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Console input through the BIOS keyboard buffer, as conio's getch and kbhit:

@@ -15,11 +15,27 @@ void nosound() {
   machine().host->nosound();
 }
 
-void delay(uint16_t milliseconds) {
+namespace {
+
+void speakerDelay(uint16_t milliseconds) {
   traceEvent("delay " + std::to_string(milliseconds));
   machine().host->delay(milliseconds);
+}
+
+}  // namespace
+
+void delay(uint16_t milliseconds) {
+  speakerDelay(milliseconds);
   beginDeliveryPoint();
   deliverKeys();
+}
+
+void biosBeep() {
+  constexpr uint16_t kBeepHertz = 896;         // timer divisor 1331
+  constexpr uint16_t kBeepMilliseconds = 484;  // 31/64 second
+  sound(kBeepHertz);
+  speakerDelay(kBeepMilliseconds);
+  nosound();
 }
 
 uint32_t biosTickCount() {

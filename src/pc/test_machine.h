@@ -51,8 +51,18 @@ class TestMachine {
   uint16_t vbeMode() const;             // 0 unless a VBE mode is set
   int framesShown() const;
 
-  // What the display shows now, one 0xRRGGBB value per pixel, row after row.
+  // What the display shows now, one 0xRRGGBB value per pixel, row after row
+  // (in text mode the cursor shown).
   std::vector<uint32_t> displayedPixels(int& width, int& height) const;
+
+  // The characters of the text screen, one string a row with its trailing
+  // blanks left out, and without the blank rows at the bottom.
+  std::vector<std::string> textScreen() const;
+  // The text screen as it was each time the program asked for a key in text
+  // mode, and when it ended through pc::terminate in text mode.
+  std::vector<std::vector<std::string>> textScreensShown() const;
+  int cursorColumn() const;
+  int cursorRow() const;
 
   // The adapter's reported VBE version (0 for none) and accepted modes.
   void setVbeVersion(uint16_t version);

@@ -24,6 +24,9 @@ void biosSetVideoMode(uint8_t mode) {
   } else {
     m.graphicsMode = false;
     m.textRows = 25;
+    m.textMemory = blankTextMemory();
+    m.cursorColumn = 0;
+    m.cursorRow = 0;
     m.host->textModeSet();
   }
 }
@@ -37,7 +40,11 @@ uint8_t biosTextRows() {
 
 void biosLoad8x8Font() {
   Machine& m = machine();
-  if (!m.graphicsMode) m.textRows = 50;
+  if (m.graphicsMode) return;
+  // The cells stay where they are in memory: the first 25 rows now fill the
+  // top half of the screen.
+  m.textRows = 50;
+  m.host->textScreenChanged();
 }
 
 void biosSetDacBlock(uint16_t first, uint16_t count, const uint8_t* entries) {

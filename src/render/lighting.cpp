@@ -11,6 +11,7 @@
 #include "display/video.h"
 #include "scene/face.h"
 #include "render/rasterisers.h"
+#include "render/textured.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 

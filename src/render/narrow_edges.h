@@ -110,7 +110,7 @@ struct SidePair {
 template <bool kShades, typename Row>
 inline void walkNarrow(const Corners& k, const NarrowSteps& x, const NarrowSteps& s, Row row) {
   const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
-  const int32_t lastRow = ScreenMaxY;
+  const int32_t lastRow = Display.ScreenMaxY;
   // Rows first to last (clipped to the screen) of one part: the short side
   // from `shortFrom` (whose row is shortRow) with its steps, the long edge from
   // A. Rows above the screen are stepped over in one multiplication.

@@ -10,10 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "scene/face.h"
 #include "render/lighting.h"
 #include "render/pipeline_sort.h"
+#include "render/plot_dot.h"
 #include "scene/camera.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"

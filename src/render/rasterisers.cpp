@@ -20,17 +20,18 @@ namespace {
 constexpr uint8_t kLineColour = 255;
 
 bool onScreen(const ScenePoint& p) {
-  return p.screenX >= 0 && p.screenX <= ScreenMaxX && p.screenY >= 0 && p.screenY <= ScreenMaxY;
+  return p.screenX >= 0 && p.screenX <= Display.ScreenMaxX && p.screenY >= 0 &&
+         p.screenY <= Display.ScreenMaxY;
 }
 
-uint8_t* frameRow(int32_t row) { return FrameBuffer + RowOffsets[row]; }
+uint8_t* frameRow(int32_t row) { return Display.FrameBuffer + Display.RowOffsets[row]; }
 
 // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without the
 // edge tables.
 bool canFill(int tables) {
-  if (VideoMode == kModeVga && FrameBuffer == nullptr) return false;
+  if (Display.VideoMode == kModeVga && Display.FrameBuffer == nullptr) return false;
   for (int i = 0; i < tables; ++i) {
-    if (EdgeTables[i] == nullptr) return false;
+    if (Display.EdgeTables[i] == nullptr) return false;
   }
   return true;
 }
@@ -40,11 +41,11 @@ bool canFill(int tables) {
 void drawLine(const ScenePoint& p, const ScenePoint& q) {
   // Drawn whole or not at all.
   if (!onScreen(p) || !onScreen(q)) return;
-  if (VideoMode != kModeVga) {
+  if (Display.VideoMode != kModeVga) {
     svgaDrawLine(p.screenX, p.screenY, q.screenX, q.screenY, kLineColour);
     return;
   }
-  if (FrameBuffer == nullptr) return;
+  if (Display.FrameBuffer == nullptr) return;
   const ScenePoint* from = &p;
   const ScenePoint* to = &q;
   const int16_t dx = absOf(static_cast<int16_t>(p.screenX - q.screenX));
@@ -78,8 +79,8 @@ namespace {
 // the narrow range.
 [[gnu::noinline]] void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga,
                                     const KitPage& page) {
-  int32_t* first = EdgeTables[0];
-  int32_t* second = EdgeTables[1];
+  int32_t* first = Display.EdgeTables[0];
+  int32_t* second = Display.EdgeTables[1];
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,
                                            k.b->screenY, k.c->screenY, first, second);
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
@@ -87,7 +88,7 @@ namespace {
   int32_t* right = longLeft ? first : second;
   const raster::Rows rows = raster::screenRows(k.a->screenY, k.c->screenY);
   for (int32_t row = rows.first; row <= rows.last; ++row) {
-    if (right[row] > ScreenMaxX) right[row] = ScreenMaxX;
+    if (right[row] > Display.ScreenMaxX) right[row] = Display.ScreenMaxX;
     if (left[row] < 0) left[row] = 0;
     const int32_t width = right[row] - left[row];
     if (width <= 0) continue;
@@ -107,14 +108,15 @@ namespace {
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc,
-                                           EdgeTables[0], EdgeTables[1]);
-  raster::walkEdges(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc, EdgeTables[2], EdgeTables[3]);
+                                           Display.EdgeTables[0], Display.EdgeTables[1]);
+  raster::walkEdges(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc, Display.EdgeTables[2],
+                    Display.EdgeTables[3]);
   // The shade tables follow their column tables.
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
-  int32_t* left = EdgeTables[longLeft ? 1 : 0];
-  int32_t* right = EdgeTables[longLeft ? 0 : 1];
-  const int32_t* leftShade = EdgeTables[longLeft ? 3 : 2];
-  const int32_t* rightShade = EdgeTables[longLeft ? 2 : 3];
+  int32_t* left = Display.EdgeTables[longLeft ? 1 : 0];
+  int32_t* right = Display.EdgeTables[longLeft ? 0 : 1];
+  const int32_t* leftShade = Display.EdgeTables[longLeft ? 3 : 2];
+  const int32_t* rightShade = Display.EdgeTables[longLeft ? 2 : 3];
 
   const raster::Rows rows = raster::screenRows(ya, yc);
   for (int32_t row = rows.first; row <= rows.last; ++row) {
@@ -123,7 +125,7 @@ namespace {
     // 8.8 fixed point along the span.
     const int64_t step = ((int64_t{rightShade[row]} - leftShade[row]) * 256) / width;
     int64_t shade = int64_t{leftShade[row]} * 256;
-    if (right[row] > ScreenMaxX) right[row] = ScreenMaxX;
+    if (right[row] > Display.ScreenMaxX) right[row] = Display.ScreenMaxX;
     if (left[row] < 0) {
       // The span's shade where it crosses the screen edge.
       shade += int64_t{-left[row]} * step;
@@ -180,11 +182,11 @@ struct SpanTarget {
   const KitPage& page;
 
   SpanTarget(bool vga, const KitPage& kitPage)
-      : frame(vga ? FrameBuffer : kitPage.base),
-        rowOffsets(RowOffsets),
+      : frame(vga ? Display.FrameBuffer : kitPage.base),
+        rowOffsets(Display.RowOffsets),
         bytesPerLine(kitPage.bytesPerLine),
         bytesPerPixel(kitPage.bytesPerPixel),
-        maxX(ScreenMaxX),
+        maxX(Display.ScreenMaxX),
         page(kitPage) {}
 };
 
@@ -252,7 +254,7 @@ void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
     // lies left when its column is less than B's.
     const ScenePoint& end = *raster::longEndOfOnlySpan(k);
     const int32_t row = k.b->screenY;
-    if (row < 0 || row > ScreenMaxY) return;
+    if (row < 0 || row > Display.ScreenMaxY) return;
     const int32_t xl = end.screenX, xs = k.b->screenX;
     if (xl < xs) {
       gouraudSpan<kSurface>(row, xl, xs, end.shade, k.b->shade, target);
@@ -270,7 +272,7 @@ void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
   const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
 
   int32_t y = std::max(ya, 0);
-  const int32_t last = std::min(yc, static_cast<int32_t>(ScreenMaxY));
+  const int32_t last = std::min(yc, static_cast<int32_t>(Display.ScreenMaxY));
   // Rows above the screen are stepped over in one multiplication.
   const auto skipA = static_cast<uint32_t>(y - ya);
   raster::SidePair columns, shades;
@@ -313,7 +315,7 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   if (raster::rejected(face) || !canFill(2)) return;
   const Corners k = raster::sortByRow(face);
   const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
-  const bool vga = VideoMode == kModeVga;
+  const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
   // Through the kit the low byte goes out read as signed, widened with its sign.
   const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low)));
@@ -322,7 +324,7 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
     fillFlatWide(k, low, wide, vga, page);
     return;
   }
-  const int32_t maxX = ScreenMaxX;
+  const int32_t maxX = Display.ScreenMaxX;
   const auto span = [&](int32_t row, int32_t left, int32_t right) {
     if (right > maxX) right = maxX;
     if (left < 0) left = 0;
@@ -338,7 +340,7 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   if (raster::overAtMostTwoRows(k)) {
     // Its one span; the long edge lies left when its column is less than B's.
     const int32_t row = k.b->screenY;
-    if (row < 0 || row > ScreenMaxY) return;
+    if (row < 0 || row > Display.ScreenMaxY) return;
     const int32_t xl = raster::longEndOfOnlySpan(k)->screenX, xs = k.b->screenX;
     span(row, std::min(xl, xs), std::max(xl, xs));
     return;
@@ -355,7 +357,7 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
 void fillGouraudTriangle(const Face& face) {
   if (raster::rejected(face) || !canFill(4)) return;
   const Corners k = raster::sortByRow(face);
-  const bool vga = VideoMode == kModeVga;
+  const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
   if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
                          k.c->screenY, k.a->shade, k.b->shade, k.c->shade)) {

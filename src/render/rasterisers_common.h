@@ -39,8 +39,8 @@ inline bool rejected(const Face& face) {
   const ScenePoint& a = *face.vertexA;
   const ScenePoint& b = *face.vertexB;
   const ScenePoint& c = *face.vertexC;
-  if (std::min({a.screenX, b.screenX, c.screenX}) > ScreenMaxX) return true;
-  if (std::min({a.screenY, b.screenY, c.screenY}) > ScreenMaxY) return true;
+  if (std::min({a.screenX, b.screenX, c.screenX}) > Display.ScreenMaxX) return true;
+  if (std::min({a.screenY, b.screenY, c.screenY}) > Display.ScreenMaxY) return true;
   if (std::max({a.screenX, b.screenX, c.screenX}) < 0) return true;
   if (std::max({a.screenY, b.screenY, c.screenY}) < 0) return true;
   return false;
@@ -67,7 +67,7 @@ struct Rows {
   int32_t last;
 };
 inline Rows screenRows(int32_t from, int32_t to) {
-  return {std::max<int32_t>(from, 0), std::min<int32_t>(to, ScreenMaxY)};
+  return {std::max<int32_t>(from, 0), std::min<int32_t>(to, Display.ScreenMaxY)};
 }
 
 // Walks a value (a column or a shade) down the two sides of a triangle whose
@@ -90,12 +90,12 @@ struct KitPage {
   uint8_t bytesPerPixel = 0;
 
   KitPage() {
-    if (SvgaDraw.drawBase != nullptr && SvgaDraw.bytesPerPixel >= 1 &&
-        SvgaDraw.bytesPerPixel <= 4 && SvgaDraw.width > ScreenMaxX &&
-        SvgaDraw.height > ScreenMaxY) {
-      base = SvgaDraw.drawBase;
-      bytesPerLine = SvgaDraw.bytesPerLine;
-      bytesPerPixel = SvgaDraw.bytesPerPixel;
+    if (Display.SvgaDraw.drawBase != nullptr && Display.SvgaDraw.bytesPerPixel >= 1 &&
+        Display.SvgaDraw.bytesPerPixel <= 4 && Display.SvgaDraw.width > Display.ScreenMaxX &&
+        Display.SvgaDraw.height > Display.ScreenMaxY) {
+      base = Display.SvgaDraw.drawBase;
+      bytesPerLine = Display.SvgaDraw.bytesPerLine;
+      bytesPerPixel = Display.SvgaDraw.bytesPerPixel;
     }
   }
 

@@ -69,7 +69,7 @@ bool clipSpan(int32_t* leftColumn, int32_t* rightColumn, int32_t row, int64_t uL
   span.stepV = width != 0 ? (vR - vL) / width : 0;
   span.u = uL;
   span.v = vL;
-  if (right > ScreenMaxX) right = ScreenMaxX;
+  if (right > Display.ScreenMaxX) right = Display.ScreenMaxX;
   const int32_t start = std::max(left, 0);
   if (right - start >= 0 && left < 0) {
     // The texel the span reaches at column 0.
@@ -101,7 +101,7 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   const auto v = [&](const ScenePoint* p) {
     return static_cast<int32_t>(int64_t{p->texV} * texels.height);
   };
-  const int32_t maxX = ScreenMaxX;
+  const int32_t maxX = Display.ScreenMaxX;
   // clipSpan on one row's values: the columns and texel coordinates on the
   // left and the right side.
   const auto row = [&](int32_t y, int32_t left, int32_t fullRight, int32_t uL, int32_t vL,
@@ -132,7 +132,7 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
     // at B when A and B share the row and at A otherwise; the long edge lies
     // left when its column on B's row (A's, or C's one step down) is less
     // than B's.
-    if (yc == ya || ya < 0 || ya > ScreenMaxY) return;
+    if (yc == ya || ya < 0 || ya > Display.ScreenMaxY) return;
     const ScenePoint* side = yb == ya ? k.b : k.a;
     const bool longLeft = raster::longEndOfOnlySpan(k)->screenX < k.b->screenX;
     const ScenePoint* l = longLeft ? k.a : side;
@@ -158,38 +158,28 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   // Rows ya to yc - 1 on the screen; the short side restarts exactly at B
   // on B's row.
   int32_t y = std::max(ya, 0);
-  const int32_t last = std::min(yc - 1, static_cast<int32_t>(ScreenMaxY));
+  const int32_t last = std::min(yc - 1, static_cast<int32_t>(Display.ScreenMaxY));
   if (y > last) return;
   const auto skipA = static_cast<uint32_t>(y - ya);
   uint32_t longX = raster::fixedOf(k.a->screenX) + skipA * x.ac;
   uint32_t longU = static_cast<uint32_t>(ua) + skipA * duAC;
   uint32_t longV = static_cast<uint32_t>(va) + skipA * dvAC;
+  // The short side on row y: from A above B's row, from B on and below it.
   uint32_t shortX, shortU, shortV, stepX, stepU, stepV;
-  if (y < yb) {
-    shortX = raster::fixedOf(k.a->screenX) + skipA * x.ab;
-    shortU = static_cast<uint32_t>(ua) + skipA * duAB;
-    shortV = static_cast<uint32_t>(va) + skipA * dvAB;
-    stepX = x.ab;
-    stepU = duAB;
-    stepV = dvAB;
-  } else {
-    const auto skipB = static_cast<uint32_t>(y - yb);
-    shortX = raster::fixedOf(k.b->screenX) + skipB * x.bc;
-    shortU = static_cast<uint32_t>(ub) + skipB * duBC;
-    shortV = static_cast<uint32_t>(vb) + skipB * dvBC;
-    stepX = x.bc;
-    stepU = duBC;
-    stepV = dvBC;
-  }
+  const auto startShort = [&](int32_t onRow) {
+    const bool upper = onRow < yb;
+    const ScenePoint* from = upper ? k.a : k.b;
+    const auto skip = static_cast<uint32_t>(onRow - from->screenY);
+    stepX = upper ? x.ab : x.bc;
+    stepU = upper ? duAB : duBC;
+    stepV = upper ? dvAB : dvBC;
+    shortX = raster::fixedOf(from->screenX) + skip * stepX;
+    shortU = static_cast<uint32_t>(upper ? ua : ub) + skip * stepU;
+    shortV = static_cast<uint32_t>(upper ? va : vb) + skip * stepV;
+  };
+  startShort(y);
   for (; y <= last; ++y) {
-    if (y == yb) {
-      shortX = raster::fixedOf(k.b->screenX);
-      shortU = static_cast<uint32_t>(ub);
-      shortV = static_cast<uint32_t>(vb);
-      stepX = x.bc;
-      stepU = duBC;
-      stepV = dvBC;
-    }
+    if (y == yb) startShort(y);
     if (longLeft) {
       row(y, raster::wholeOf(longX), raster::wholeOf(shortX), static_cast<int32_t>(longU),
           static_cast<int32_t>(longV), static_cast<int32_t>(shortU), static_cast<int32_t>(shortV));
@@ -214,10 +204,10 @@ void walkWide(const Corners& k, const Texels& texels, DrawSpan draw) {
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc,
-                                           EdgeTables[0], EdgeTables[1]);
+                                           Display.EdgeTables[0], Display.EdgeTables[1]);
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
-  int32_t* leftColumn = EdgeTables[longLeft ? 1 : 0];
-  int32_t* rightColumn = EdgeTables[longLeft ? 0 : 1];
+  int32_t* leftColumn = Display.EdgeTables[longLeft ? 1 : 0];
+  int32_t* rightColumn = Display.EdgeTables[longLeft ? 0 : 1];
 
   // Texel coordinates of the corners in 16.16.
   const int64_t ua = int64_t{k.a->texU} * texels.width;
@@ -292,7 +282,7 @@ void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
 // Whether a triangle can be drawn at all, and its texels.
 bool prepare(const Face& face, const TextureImage& texture, Texels& texels) {
   if (raster::rejected(face)) return false;
-  if (EdgeTables[0] == nullptr || EdgeTables[1] == nullptr) return false;
+  if (Display.EdgeTables[0] == nullptr || Display.EdgeTables[1] == nullptr) return false;
   return texelsOf(texture, texels);
 }
 
@@ -300,10 +290,10 @@ bool prepare(const Face& face, const TextureImage& texture, Texels& texels) {
 
 void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int32_t level) {
   Texels texels;
-  if (FrameBuffer == nullptr || !prepare(face, texture, texels)) return;
+  if (Display.FrameBuffer == nullptr || !prepare(face, texture, texels)) return;
   const uint8_t* lite = liteRow(level);
   walkTriangle(face, texels, [&](int32_t row, Span span) {
-    uint8_t* at = FrameBuffer + RowOffsets[row] + span.left;
+    uint8_t* at = Display.FrameBuffer + Display.RowOffsets[row] + span.left;
     for (int32_t i = 0; i <= span.width; ++i) {
       at[i] = lite[texels.at(span.u, span.v)];
       span.u += span.stepU;
@@ -316,7 +306,7 @@ void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int
   Texels texels;
   if (!prepare(face, texture, texels)) return;
   const KitPage page;
-  if (VideoMode == kModeSvga640) {
+  if (Display.VideoMode == kModeSvga640) {
     // A palette index from the LiteTable, widened with zeros.
     const uint8_t* lite = liteRow(level);
     walkTriangle(face, texels, [&](int32_t row, Span span) {
@@ -370,4 +360,10 @@ void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int
       span.v += span.stepV;
     }
   });
+}
+
+TexturedTriangleFunction TexturedTriangleRoutine = nullptr;
+
+void chooseTexturedTriangleRoutine(int16_t mode) {
+  TexturedTriangleRoutine = mode == kModeVga ? fillTexturedTriangleVga : fillTexturedTriangleSvga;
 }

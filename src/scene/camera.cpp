@@ -170,14 +170,14 @@ inline void viewAndProject(ScenePoint& point, const ViewAxes& axes, int16_t cent
 
 void toCamera(ScenePoint& point) {
   if (currentCamera == nullptr) return;
-  viewAndProject(point, ViewAxes(*currentCamera), ScreenCentreX, ScreenCentreY);
+  viewAndProject(point, ViewAxes(*currentCamera), Display.ScreenCentreX, Display.ScreenCentreY);
 }
 
 void toCameraEach(ScenePoint* const* points, size_t count) {
   if (currentCamera == nullptr) return;
   const ViewAxes axes(*currentCamera);
-  const int16_t centreX = ScreenCentreX;
-  const int16_t centreY = ScreenCentreY;
+  const int16_t centreX = Display.ScreenCentreX;
+  const int16_t centreY = Display.ScreenCentreY;
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) __builtin_prefetch(points[i + kAhead], 1);
@@ -185,4 +185,6 @@ void toCameraEach(ScenePoint* const* points, size_t count) {
   }
 }
 
-void project(ScenePoint& point) { projectAbout(point, ScreenCentreX, ScreenCentreY); }
+void project(ScenePoint& point) {
+  projectAbout(point, Display.ScreenCentreX, Display.ScreenCentreY);
+}

@@ -28,6 +28,3 @@ ScenePoint* newScenePoint();
 
 // world and local become (x, y, z), origin and normal (0, 0, 0), normalCount 0.
 void place(ScenePoint& point, float x, float y, float z);
-// Sets the point's screen pixel to the low 8 bits of colour when it lies in
-// front of the eye and on the screen.
-void plotDot(const ScenePoint& point, int16_t colour);

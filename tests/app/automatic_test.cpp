@@ -65,9 +65,9 @@ class AutomaticRun : public ::testing::Test {
     int16_t mode = 3;
     currentScene = createScene();
     readScene(*currentScene, file, nullptr, mode);
-    VideoMode = kModeVga;
-    prepareDisplay(VideoMode);
-    setVideoMode(VideoMode);
+    Display.VideoMode = kModeVga;
+    prepareDisplay(Display.VideoMode);
+    setVideoMode(Display.VideoMode);
   }
   uint8_t shownPixel(int x, int y) { return machine->vgaMemory()[y * 320 + x]; }
   // Every vertex, the midpoint and every normal point, in world coordinates.

@@ -15,9 +15,10 @@
 
 #include "app/program_state.h"
 #include "display/video.h"
+#include "pc/scan_codes.h"
 #include "pc/test_machine.h"
-#include "scene/face.h"
 #include "scene/camera.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -26,25 +27,25 @@
 namespace {
 
 enum Key : uint8_t {
-  Esc = 0x01,
-  D0 = 0x0B,
-  D1 = 0x02,
-  D3 = 0x04,
-  D5 = 0x06,
-  D7 = 0x08,
-  D9 = 0x0A,
-  Tab = 0x0F,
-  O = 0x18,
-  Ctrl = 0x1D,
-  L = 0x26,
-  LShift = 0x2A,
-  C = 0x2E,
-  S = 0x1F,
-  Alt = 0x38,
-  Up = 0x48,
-  KpMinus = 0x4A,
-  Left = 0x4B,
-  KpPlus = 0x4E,
+  Esc = pc::scanCode("Esc"),
+  D0 = pc::scanCode("0"),
+  D1 = pc::scanCode("1"),
+  D3 = pc::scanCode("3"),
+  D5 = pc::scanCode("5"),
+  D7 = pc::scanCode("7"),
+  D9 = pc::scanCode("9"),
+  Tab = pc::scanCode("Tab"),
+  O = pc::scanCode("O"),
+  Ctrl = pc::scanCode("Ctrl"),
+  L = pc::scanCode("L"),
+  LShift = pc::scanCode("LShift"),
+  C = pc::scanCode("C"),
+  S = pc::scanCode("S"),
+  Alt = pc::scanCode("Alt"),
+  Up = pc::scanCode("Up"),
+  KpMinus = pc::scanCode("KpMinus"),
+  Left = pc::scanCode("Left"),
+  KpPlus = pc::scanCode("KpPlus"),
 };
 
 class InteractiveLoop : public ::testing::Test {
@@ -86,7 +87,7 @@ class InteractiveLoop : public ::testing::Test {
 
   void run() {
     supplyDefaults(*scene);
-    VideoMode = kModeVga;
+    Display.VideoMode = kModeVga;
     prepareDisplay(kModeVga);
     setVideoMode(kModeVga);
     outputBefore = machine.output().size();

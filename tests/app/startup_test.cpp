@@ -177,6 +177,57 @@ TEST_F(StartUp, EndsBeforeTheViewingLoop) {
   }
 }
 
+// The text screens as the user reads them at each key and at the end: the
+// console's tabs line up the help screen's columns and centre the menu.
+TEST_F(StartUp, TextScreensAtEachKey) {
+  pc::TestMachine machine;
+  EXPECT_EQ(run(machine, {"tiny.asc", "5"}, "abx5"), 0);
+  const std::vector<std::vector<std::string>> screens = machine.textScreensShown();
+  ASSERT_EQ(screens.size(), 5u);  // counts, help, menu (x, then 5), and the end
+  EXPECT_EQ(screens[0], (std::vector<std::string>{
+                            "TROVAK - a viewer for 3D Studio ASCII scenes",
+                            "Software-rendered scenes in the manner of 1994, rebuilt for today",
+                            "",
+                            "Loading tiny.asc...",
+                            "Object has 3 vertices",
+                            "Object has 1 faces",
+                            "Cameras = 1, Lights = 1",
+                            "Press a key...",
+                        }));
+  const std::vector<std::string>& help = screens[1];
+  ASSERT_EQ(help.size(), 24u);
+  EXPECT_EQ(help[0], "Controls");
+  EXPECT_EQ(help[12], "   [UP][DOWN] ARROW                      :Move item forwards|backwards");
+  EXPECT_EQ(help[14], "   ALT + [UP][DOWN][LEFT][RIGHT] ARROW   :Move   \"  up,down,left right");
+  EXPECT_EQ(help[15],
+            "   CTRL + [UP][DOWN][LEFT][RIGHT] ARROW  :Rotate \"  up,down,anti/clockwise");
+  EXPECT_EQ(help[23], "Press a key...");
+  const std::string menuIndent(24, ' ');
+  const std::string titleIndent(32, ' ');
+  const std::vector<std::string> menu = {
+      "",
+      "",
+      "",
+      "",
+      "",
+      titleIndent + "T R O V A K",
+      titleIndent + "===========",
+      "",
+      titleIndent + "Video Modes",
+      "",
+      menuIndent + "[1] 320x200 VGA 256 colours",
+      menuIndent + "[2] 320x200 SVGA 16 million colours",
+      menuIndent + "[3] 640x480 SVGA 256 colours",
+      menuIndent + "[4] 640x480 SVGA 16 million colours",
+      menuIndent + "[5] Exit",
+  };
+  EXPECT_EQ(screens[2], menu);
+  EXPECT_EQ(screens[3], menu);      // the ignored key changes nothing
+  EXPECT_TRUE(screens[4].empty());  // 5 sets text mode 3 again before the end
+  EXPECT_EQ(machine.cursorColumn(), 0);
+  EXPECT_EQ(machine.cursorRow(), 0);
+}
+
 TEST_F(StartUp, TimedRunThenClosingPanel) {
   pc::TestMachine machine;
   // Angles (0, 0, 0); the x typed ahead at the menu ends the run before its
@@ -190,6 +241,11 @@ TEST_F(StartUp, TimedRunThenClosingPanel) {
       << rest;
   // Twelve lines of panel follow the time line, and nothing after them.
   EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 13);
+  // The screen after the run holds just the time line and the panel.
+  const std::vector<std::string> screen = machine.textScreen();
+  ASSERT_EQ(screen.size(), 13u);
+  EXPECT_EQ(screen[0].rfind("Time taken = ", 0), 0u);
+  EXPECT_EQ(screen[12], "                      _| |_   _| |_");
   const std::vector<std::string> trace = machine.trace();
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "show"), 0);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "mode 0x13"), 1);

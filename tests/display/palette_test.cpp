@@ -22,7 +22,7 @@ TEST_F(PaletteTest, RampsHoldEachLevelOnFourEntriesAndReachTheDac) {
     for (const Case& c :
          {Case{"grey", makeGreyPalette, true}, Case{"red", makeRedPalette, false}}) {
       pc::TestMachine& fresh = restart();
-      VideoMode = mode;
+      Display.VideoMode = mode;
       c.build();
       for (int i = 0; i < 256; ++i) {
         const uint8_t level = static_cast<uint8_t>(i / 4);
@@ -74,7 +74,7 @@ TEST_F(PaletteTest, PhongPaletteValuesAreQuarteredAfterThreeHeaderPieces) {
     ScratchDirectory directory;
     directory.write("phong.pal", c.file);
     std::memset(CurrentPalette, 0x2A, sizeof CurrentPalette);
-    VideoMode = kModeVga;
+    Display.VideoMode = kModeVga;
     loadPhongPalette();
     EXPECT_EQ(std::vector<uint8_t>(CurrentPalette, CurrentPalette + c.expected.size()), c.expected)
         << c.what;
@@ -87,7 +87,7 @@ TEST_F(PaletteTest, PhongPaletteWithAllValues) {
   for (int i = 0; i < 768; ++i) file += std::to_string(i % 256) + (i % 3 == 2 ? "\n" : " ");
   ScratchDirectory directory;
   directory.write("PHONG.PAL", file);  // DOS names ignore case
-  VideoMode = kModeVga;
+  Display.VideoMode = kModeVga;
   loadPhongPalette();
   for (int i = 0; i < 768; ++i) ASSERT_EQ(CurrentPalette[i], (i % 256) >> 2) << i;
   EXPECT_TRUE(std::equal(CurrentPalette, CurrentPalette + 768, machine().dac()));
@@ -95,7 +95,7 @@ TEST_F(PaletteTest, PhongPaletteWithAllValues) {
 
 TEST_F(PaletteTest, MissingPhongPaletteUploadsThePaletteUnchanged) {
   ScratchDirectory directory;
-  VideoMode = kModeVga;
+  Display.VideoMode = kModeVga;
   loadPhongPalette();
   EXPECT_TRUE(std::all_of(CurrentPalette, CurrentPalette + 768, [](uint8_t b) { return b == 0; }));
   EXPECT_TRUE(traced("dac 256"));
@@ -135,7 +135,7 @@ TEST_F(PaletteTest, LiteTableFileIsNamedAfterTheFirstImage) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 13);
     directory.write(c.table, bytes);
     OneMaterial material(c.image);
-    VideoMode = kModeVga;
+    Display.VideoMode = kModeVga;
     int16_t mode = 9;
     initShadingPalette(mode);
     EXPECT_EQ(mode, 9);
@@ -175,7 +175,7 @@ TEST_F(PaletteTest, TextureModeWithoutAMaterialFallsBackToGouraud) {
   for (MaterialTableRecord* table : {static_cast<MaterialTableRecord*>(nullptr), &empty}) {
     pc::TestMachine& fresh = restart();
     MaterialTable = table;
-    VideoMode = kModeVga;
+    Display.VideoMode = kModeVga;
     int16_t mode = 9;
     initShadingPalette(mode);
     EXPECT_EQ(mode, 5);
@@ -190,7 +190,7 @@ TEST_F(PaletteTest, OtherStartModesLoadTheRedRampOrThePhongPalette) {
     pc::TestMachine& fresh = restart();
     ScratchDirectory directory;
     directory.write("phong.pal", std::string(kHeader) + "20 24 28");
-    VideoMode = kModeVga;
+    Display.VideoMode = kModeVga;
     int16_t mode = start;
     initShadingPalette(mode);
     EXPECT_EQ(mode, start);
@@ -204,7 +204,7 @@ TEST_F(PaletteTest, OtherStartModesLoadTheRedRampOrThePhongPalette) {
 }
 
 TEST_F(PaletteTest, TexturePaletteNeedsALoadedMaterial) {
-  VideoMode = kModeVga;
+  Display.VideoMode = kModeVga;
   makeTexturePalette();  // no table: nothing happens
   EXPECT_FALSE(traced("dac 256"));
   OneMaterial material("CHECKER.TGA");

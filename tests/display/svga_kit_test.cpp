@@ -74,13 +74,13 @@ TEST_F(SvgaKitTest, ModeSetGivesTheLayoutOfTheDrawPage) {
     ASSERT_EQ(svgaDetect(1), 0x0200);
     ASSERT_NE(svgaSetMode(c.mode), 0) << c.mode;
     EXPECT_EQ(machine().vbeMode() & 0x1FF, c.mode);
-    EXPECT_EQ(SvgaDraw.drawBase, machine().vbeMemory());
-    EXPECT_EQ(SvgaDraw.width, c.width);
-    EXPECT_EQ(SvgaDraw.height, c.height);
-    EXPECT_EQ(SvgaDraw.bytesPerPixel, c.bytesPerPixel);
-    EXPECT_EQ(SvgaDraw.bytesPerLine, c.bytesPerLine);
+    EXPECT_EQ(Display.SvgaDraw.drawBase, machine().vbeMemory());
+    EXPECT_EQ(Display.SvgaDraw.width, c.width);
+    EXPECT_EQ(Display.SvgaDraw.height, c.height);
+    EXPECT_EQ(Display.SvgaDraw.bytesPerPixel, c.bytesPerPixel);
+    EXPECT_EQ(Display.SvgaDraw.bytesPerLine, c.bytesPerLine);
     svgaRestoreTextMode();
-    EXPECT_EQ(SvgaDraw.drawBase, nullptr);
+    EXPECT_EQ(Display.SvgaDraw.drawBase, nullptr);
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(SvgaKitTest, ClearingFillsOnlyTheDrawPage) {
   ASSERT_NE(svgaSetMode(0x112), 0);
   constexpr uint32_t kPage = 1245184;  // 2560 x 480 rounded up to 64 KB
   svgaSelectDrawPage(1);
-  EXPECT_EQ(SvgaDraw.drawBase, machine().vbeMemory() + kPage);
+  EXPECT_EQ(Display.SvgaDraw.drawBase, machine().vbeMemory() + kPage);
   svgaClearPage(0xABCDEF);
   const uint8_t* memory = machine().vbeMemory();
   EXPECT_EQ(memory[kPage - 1], 0);

@@ -1,8 +1,6 @@
 // The video-mode menu, the screen modes, their surfaces and page flipping.
-#include "display/edge_tables.h"
 #include "display_fixture.h"
 #include "pc/pc.h"
-#include "render/textured.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ const char kMenu[] =
 
 // Prepares and sets a mode as start-up does.
 void startMode(int16_t mode) {
-  VideoMode = mode;
+  Display.VideoMode = mode;
   prepareDisplay(mode);
   setVideoMode(mode);
 }
@@ -77,51 +75,51 @@ TEST_F(VideoTest, EachModeSetsItsConstantsAndSurfaces) {
     int16_t centreX, centreY, maxX, maxY;
     int rows, width;
     bool frameBuffer;
-    TexturedTriangleFunction routine;
   };
   const Case cases[] = {
-      {0x13, 160, 100, 319, 199, 200, 320, true, fillTexturedTriangleVga},
-      {0x10F, 160, 100, 319, 199, 200, 320, false, fillTexturedTriangleSvga},
-      {0x101, 320, 240, 639, 479, 480, 640, false, fillTexturedTriangleSvga},
-      {0x112, 320, 240, 639, 479, 480, 640, false, fillTexturedTriangleSvga},
+      {0x13, 160, 100, 319, 199, 200, 320, true},
+      {0x10F, 160, 100, 319, 199, 200, 320, false},
+      {0x101, 320, 240, 639, 479, 480, 640, false},
+      {0x112, 320, 240, 639, 479, 480, 640, false},
   };
   for (const Case& c : cases) {
     restart();
     startMode(c.mode);
-    EXPECT_EQ(ScreenCentreX, c.centreX) << c.mode;
-    EXPECT_EQ(ScreenCentreY, c.centreY) << c.mode;
-    EXPECT_EQ(ScreenMaxX, c.maxX) << c.mode;
-    EXPECT_EQ(ScreenMaxY, c.maxY) << c.mode;
-    EXPECT_EQ(TexturedTriangleRoutine, c.routine) << c.mode;
-    EXPECT_EQ(FrameBuffer != nullptr, c.frameBuffer) << c.mode;
+    EXPECT_EQ(Display.ScreenCentreX, c.centreX) << c.mode;
+    EXPECT_EQ(Display.ScreenCentreY, c.centreY) << c.mode;
+    EXPECT_EQ(Display.ScreenMaxX, c.maxX) << c.mode;
+    EXPECT_EQ(Display.ScreenMaxY, c.maxY) << c.mode;
+    EXPECT_EQ(Display.FrameBuffer != nullptr, c.frameBuffer) << c.mode;
     for (int r = 0; r < 480; ++r) {
       const uint16_t expected = r < c.rows ? static_cast<uint16_t>(r * c.width % 65536) : 0;
-      ASSERT_EQ(RowOffsets[r], expected) << c.mode << " row " << r;
+      ASSERT_EQ(Display.RowOffsets[r], expected) << c.mode << " row " << r;
     }
-    EXPECT_EQ(edgeTableEntries(), static_cast<size_t>(c.width == 320 ? 320 : 480)) << c.mode;
-    for (int32_t* table : EdgeTables) EXPECT_NE(table, nullptr) << c.mode;
+    EXPECT_EQ(Display.edgeTableEntries, static_cast<size_t>(c.width == 320 ? 320 : 480)) << c.mode;
+    for (int32_t* table : Display.EdgeTables) EXPECT_NE(table, nullptr) << c.mode;
   }
 }
 
 TEST_F(VideoTest, RowOffsetsWrapAtSixteenBitsInTheWideModes) {
   startMode(0x101);
-  EXPECT_EQ(RowOffsets[102], 65280);
-  EXPECT_EQ(RowOffsets[103], 384);  // 65,920 modulo 65,536
-  EXPECT_EQ(RowOffsets[479], 44416);
+  EXPECT_EQ(Display.RowOffsets[102], 65280);
+  EXPECT_EQ(Display.RowOffsets[103], 384);  // 65,920 modulo 65,536
+  EXPECT_EQ(Display.RowOffsets[479], 44416);
 }
 
 TEST_F(VideoTest, VgaFramesAreCopiedToTheScreenAndCleared) {
   startMode(0x13);
-  ASSERT_NE(FrameBuffer, nullptr);
-  EXPECT_TRUE(std::all_of(FrameBuffer, FrameBuffer + 64000, [](uint8_t b) { return b == 0; }));
-  FrameBuffer[0] = 4;
-  FrameBuffer[63999] = 9;
-  showFrame(FrameBuffer);
+  ASSERT_NE(Display.FrameBuffer, nullptr);
+  EXPECT_TRUE(std::all_of(Display.FrameBuffer, Display.FrameBuffer + 64000,
+                          [](uint8_t b) { return b == 0; }));
+  Display.FrameBuffer[0] = 4;
+  Display.FrameBuffer[63999] = 9;
+  showFrame(Display.FrameBuffer);
   EXPECT_EQ(machine().framesShown(), 1);
   EXPECT_EQ(machine().vgaMemory()[0], 4);
   EXPECT_EQ(machine().vgaMemory()[63999], 9);
-  clearFrame(FrameBuffer);
-  EXPECT_TRUE(std::all_of(FrameBuffer, FrameBuffer + 64000, [](uint8_t b) { return b == 0; }));
+  clearFrame(Display.FrameBuffer);
+  EXPECT_TRUE(std::all_of(Display.FrameBuffer, Display.FrameBuffer + 64000,
+                          [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(VideoTest, SuperVgaPagesCycleWithTheDrawPageAhead) {
@@ -133,15 +131,16 @@ TEST_F(VideoTest, SuperVgaPagesCycleWithTheDrawPageAhead) {
     pc::TestMachine& fresh = restart();
     startMode(c.mode);
     EXPECT_EQ(fresh.displayStartOffset(), 0u);
-    EXPECT_EQ(SvgaDraw.drawBase, fresh.vbeMemory() + c.pageBytes);
+    EXPECT_EQ(Display.SvgaDraw.drawBase, fresh.vbeMemory() + c.pageBytes);
     std::vector<uint32_t> shown;
     for (int frame = 0; frame < 5; ++frame) {
-      showFrame(FrameBuffer);
+      showFrame(Display.FrameBuffer);
       shown.push_back(fresh.displayStartOffset() / c.pageBytes);
       const int32_t expectedDraw = (frame + 2) % 3;
-      EXPECT_EQ(SvgaDraw.drawBase, fresh.vbeMemory() + expectedDraw * c.pageBytes) << c.mode;
-      EXPECT_EQ(drawPage, expectedDraw);
-      EXPECT_NE(drawPage, shownPage);
+      EXPECT_EQ(Display.SvgaDraw.drawBase, fresh.vbeMemory() + expectedDraw * c.pageBytes)
+          << c.mode;
+      EXPECT_EQ(Display.drawPage, expectedDraw);
+      EXPECT_NE(Display.drawPage, Display.shownPage);
     }
     EXPECT_EQ(shown, (std::vector<uint32_t>{1, 2, 0, 1, 2})) << c.mode;
     std::vector<std::string> pages;  // setting the mode shows no frame of its own
@@ -155,11 +154,11 @@ TEST_F(VideoTest, SuperVgaPagesCycleWithTheDrawPageAhead) {
 
 TEST_F(VideoTest, SuperVgaClearFrameClearsTheDrawPage) {
   startMode(0x101);
-  SvgaDraw.drawBase[0] = 7;
-  SvgaDraw.drawBase[640 * 480 - 1] = 7;
-  clearFrame(FrameBuffer);
-  EXPECT_EQ(SvgaDraw.drawBase[0], 0);
-  EXPECT_EQ(SvgaDraw.drawBase[640 * 480 - 1], 0);
+  Display.SvgaDraw.drawBase[0] = 7;
+  Display.SvgaDraw.drawBase[640 * 480 - 1] = 7;
+  clearFrame(Display.FrameBuffer);
+  EXPECT_EQ(Display.SvgaDraw.drawBase[0], 0);
+  EXPECT_EQ(Display.SvgaDraw.drawBase[640 * 480 - 1], 0);
 }
 
 const char kNoVbe[] =
@@ -212,8 +211,8 @@ TEST_F(VideoTest, RestoringLeavesTheRightTextMode) {
     EXPECT_EQ(fresh.biosMode(), 3) << c.mode;
     EXPECT_EQ(fresh.vbeMode(), 0) << c.mode;
     EXPECT_EQ(pc::biosTextRows(), c.rowsAfter) << c.mode;
-    EXPECT_EQ(edgeTableEntries(), 0u);
-    for (int32_t* table : EdgeTables) EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(Display.edgeTableEntries, 0u);
+    for (int32_t* table : Display.EdgeTables) EXPECT_EQ(table, nullptr);
   }
 }
 

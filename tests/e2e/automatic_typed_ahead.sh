@@ -10,5 +10,5 @@ for choice in 1 2; do
   expect_status 0
   expect_stdout tiny_run.txt
   if grep -q '^show$' "$WORK/trace"; then fail "menu $choice: a frame was shown"; fi
-  [ -z "$(ls -A "$WORK/frames" 2>/dev/null)" ] || fail "menu $choice: frames were captured"
+  [ -z "$(find "$WORK/frames" -name 'frame-*.png')" ] || fail "menu $choice: frames were captured"
 done

@@ -17,10 +17,10 @@ for choice in 1 2 3 4; do
   status=$?
   set -e
   [ "$status" -eq 0 ] || fail "menu $choice: status $status: $(head -c 300 err.txt)"
-  count=$(ls headless | wc -l)
+  count=$(find headless -name 'frame-*.png' | wc -l)
   [ "$count" -eq 4 ] || fail "menu $choice: $count headless frames, expected 4"
   [ "$(ls window | wc -l)" -eq "$count" ] || fail "menu $choice: $(ls window | wc -l) window frames"
-  for frame in headless/*.png; do
+  for frame in headless/frame-*.png; do
     name=$(basename "$frame")
     "$FRAMEDIFF" "$frame" "window/$name" > diff.txt ||
       { head -5 diff.txt >&2; fail "menu $choice: $name differs in the window"; }

@@ -36,8 +36,11 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$WORK/display" > "$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
-    display=$(tr -dc '0-9' < "$WORK/display")
-    [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
+    # The number is complete once its line end has been written.
+    if [ "$(tail -c 1 "$WORK/display" | wc -l)" -eq 1 ]; then
+      display=$(tr -dc '0-9' < "$WORK/display")
+      [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
+    fi
     sleep 0.1
   done
   [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] ||

@@ -144,6 +144,40 @@ TEST_F(HeadlessHostTest, CapturesAndTraceAreWritten) {
   EXPECT_EQ(second.pixels[0], 0xA0B0C0u);
 }
 
+// The text screen is captured at each key asked for in text mode and at the
+// end, as text-NNNNN.png, counted apart from the frames.
+TEST_F(HeadlessHostTest, TextScreensAreCapturedAtKeysAndAtTheEnd) {
+  host::HostOptions options;
+  options.captureDir = Folder + "/frames";
+  EXPECT_EXIT(
+      {
+        start("type \"abc\"\n", options);
+        pc::print("first");
+        pc::getch();
+        pc::biosSetVideoMode(0x13);
+        showFrame();
+        pc::getch();  // in a graphics mode: no text capture
+        pc::biosSetVideoMode(3);
+        pc::print("\xDB");
+        pc::getch();
+        pc::terminate(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  host::PngImage first, second, end, frame;
+  ASSERT_TRUE(host::readPng(options.captureDir + "/text-00001.png", first));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/text-00002.png", second));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/text-00003.png", end));
+  ASSERT_TRUE(host::readPng(options.captureDir + "/frame-00001.png", frame));
+  EXPECT_FALSE(std::ifstream(options.captureDir + "/text-00004.png").good());
+  EXPECT_FALSE(first.paletted);
+  EXPECT_EQ(first.width, 720);
+  EXPECT_EQ(first.height, 400);
+  EXPECT_EQ(second.pixels[0], 0xAAAAAAu);  // the block in light grey
+  EXPECT_EQ(second.pixels, end.pixels);
+  EXPECT_NE(first.pixels, second.pixels);
+  EXPECT_EQ(frame.width, 320);
+}
+
 TEST_F(HeadlessHostTest, ABadKeyScriptIsRefusedWithItsLine) {
   host::HostOptions options;
   options.keysFile = Folder + "/bad.txt";

@@ -28,12 +28,17 @@ TEST(WindowKeys, ScancodesBecomeSetOneCodes) {
       {SDL_SCANCODE_DOWN, 0x50, true},      {SDL_SCANCODE_LEFT, 0x4B, true},
       {SDL_SCANCODE_RIGHT, 0x4D, true},     {SDL_SCANCODE_RCTRL, 0x1D, true},
       {SDL_SCANCODE_RALT, 0x38, true},      {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+      {SDL_SCANCODE_HOME, 0x47, true},      {SDL_SCANCODE_DELETE, 0x53, true},
+      {SDL_SCANCODE_KP_DIVIDE, 0x35, true}, {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+      {SDL_SCANCODE_GRAVE, 0x29, false},    {SDL_SCANCODE_BACKSPACE, 0x0E, false},
       {SDL_SCANCODE_APPLICATION, 0, false},
   };
   for (const Case& c : cases) {
-    host::PcKey key = host::pcKeyForScancode(c.scancode);
-    EXPECT_EQ(key.code, c.code) << SDL_GetScancodeName(c.scancode);
-    EXPECT_EQ(key.grey, c.grey) << SDL_GetScancodeName(c.scancode);
+    const pc::PcKey* key = host::pcKeyForScancode(c.scancode);
+    ASSERT_EQ(key != nullptr, c.code != 0) << SDL_GetScancodeName(c.scancode);
+    if (key == nullptr) continue;
+    EXPECT_EQ(key->code, c.code) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(key->extended, c.grey) << SDL_GetScancodeName(c.scancode);
   }
 }
 

@@ -98,21 +98,22 @@ TEST_F(RenderTest, ExtremePositionsNeverWriteOutsideTheScreen) {
   for (const Path& path : paths) {
     SCOPED_TRACE(path.mode);
     resetAll();
-    VideoMode = path.mode;
-    ScreenMaxX = 319;
-    ScreenMaxY = 199;
-    for (int r = 0; r < 200; ++r) RowOffsets[r] = static_cast<uint16_t>(r * 320);
+    Display.VideoMode = path.mode;
+    Display.ScreenMaxX = 319;
+    Display.ScreenMaxY = 199;
+    for (int r = 0; r < 200; ++r) Display.RowOffsets[r] = static_cast<uint16_t>(r * 320);
     // Rows of the edge tables beyond the screen are guarded too.
     std::vector<Guarded> tables;
     for (int i = 0; i < 4; ++i) tables.emplace_back(200 * sizeof(int32_t));
-    for (int i = 0; i < 4; ++i) EdgeTables[i] = reinterpret_cast<int32_t*>(tables[i].inside());
+    for (int i = 0; i < 4; ++i)
+      Display.EdgeTables[i] = reinterpret_cast<int32_t*>(tables[i].inside());
     // A kit page with bytes beyond each row's last pixel.
     const uint32_t bytesPerLine = 320u * path.bytesPerPixel + 12u;
     Guarded screen(path.bytesPerPixel == 0 ? 64000 : bytesPerLine * 200);
     if (path.bytesPerPixel == 0) {
-      FrameBuffer = screen.inside();
+      Display.FrameBuffer = screen.inside();
     } else {
-      SvgaDraw = SvgaSurface{screen.inside(), bytesPerLine, path.bytesPerPixel, 320, 200};
+      Display.SvgaDraw = SvgaSurface{screen.inside(), bytesPerLine, path.bytesPerPixel, 320, 200};
     }
 
     for (size_t which = 0; which < rasterisers.size(); ++which) {
@@ -156,9 +157,9 @@ TEST_F(RenderTest, DirectPageWritesMatchTheKitsOwnCalls) {
   for (int16_t mode : {kModeSvga640, kModeSvga640True}) {
     SCOPED_TRACE(mode);
     useMode(mode);
-    uint8_t* const page = SvgaDraw.drawBase;
+    uint8_t* const page = Display.SvgaDraw.drawBase;
     ASSERT_NE(page, nullptr);
-    const size_t pageBytes = size_t{SvgaDraw.bytesPerLine} * SvgaDraw.height;
+    const size_t pageBytes = size_t{Display.SvgaDraw.bytesPerLine} * Display.SvgaDraw.height;
     std::mt19937 random(7);
     auto coordinate = [&](int extent) {
       return static_cast<int16_t>(static_cast<int32_t>(random() % (extent + 200)) - 100);
@@ -183,9 +184,9 @@ TEST_F(RenderTest, DirectPageWritesMatchTheKitsOwnCalls) {
         // Again through svgaPlotPixel and svgaDrawLine.
         random = state;
         svgaClearPage(0);
-        SvgaDraw.drawBase = nullptr;
+        Display.SvgaDraw.drawBase = nullptr;
         draw();
-        SvgaDraw.drawBase = page;
+        Display.SvgaDraw.drawBase = page;
         ASSERT_TRUE(std::equal(direct.begin(), direct.end(), page)) << "triangle " << i;
       }
     }

@@ -1,6 +1,7 @@
 // Lambert lighting of faces and the colour values, shades and light levels
 // handed to the rasterisers.
 #include "render/lighting.h"
+#include "render/textured.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(LightingTest, LambertSumFlatColourGouraudShadesAndTextureLevel) {
     SCOPED_TRACE(c.name);
     currentScene->lights.clear();
     addLights(c.lights);
-    clearFrame(FrameBuffer);
+    clearFrame(Display.FrameBuffer);
 
     Face& flat = face(3);
     EXPECT_NEAR(lambertSum(*flat.vertexA, *flat.normalPoint), c.intensity, 1e-6f);
@@ -132,7 +133,7 @@ TEST_F(LightingTest, TexturedFaceWithoutTextureIsShadedAsGouraud) {
   addLights({{0, 0, -100}});
   for (int16_t mode : {9, 10}) {
     SCOPED_TRACE(mode);
-    clearFrame(FrameBuffer);
+    clearFrame(Display.FrameBuffer);
     // Lit through its vertex normals (255), not its face normal (51).
     Face& f = face(mode);
     f.normalPoint->world = {0, 0, 1};

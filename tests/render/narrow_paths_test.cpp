@@ -46,17 +46,21 @@ class NarrowPathTest : public RenderTest {
   // A triangle near the screen: corners within 60 pixels beyond its edges.
   void placeNearTheScreen(std::mt19937& random) {
     for (ScenePoint* p : corners_) {
-      p->screenX = static_cast<int16_t>(static_cast<int32_t>(random() % (ScreenMaxX + 121)) - 60);
-      p->screenY = static_cast<int16_t>(static_cast<int32_t>(random() % (ScreenMaxY + 121)) - 60);
+      p->screenX =
+          static_cast<int16_t>(static_cast<int32_t>(random() % (Display.ScreenMaxX + 121)) - 60);
+      p->screenY =
+          static_cast<int16_t>(static_cast<int32_t>(random() % (Display.ScreenMaxY + 121)) - 60);
     }
   }
   std::vector<uint8_t> screen() const {
-    if (VideoMode == kModeVga) return {FrameBuffer, FrameBuffer + 64000};
-    return {SvgaDraw.drawBase, SvgaDraw.drawBase + size_t{SvgaDraw.bytesPerLine} * SvgaDraw.height};
+    if (Display.VideoMode == kModeVga) return {Display.FrameBuffer, Display.FrameBuffer + 64000};
+    return {Display.SvgaDraw.drawBase,
+            Display.SvgaDraw.drawBase +
+                size_t{Display.SvgaDraw.bytesPerLine} * Display.SvgaDraw.height};
   }
   void clearScreen() {
-    if (VideoMode == kModeVga) {
-      clearFrameBuffer(FrameBuffer);
+    if (Display.VideoMode == kModeVga) {
+      clearFrameBuffer(Display.FrameBuffer);
     } else {
       svgaClearPage(0);
     }

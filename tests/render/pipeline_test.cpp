@@ -65,7 +65,7 @@ TEST_F(PipelineTest, DrawFaceDispatchesOnTheFacesShadingMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    clearFrame(FrameBuffer);
+    clearFrame(Display.FrameBuffer);
     texturedCalls = 0;
     drawFace(face(c.mode));
     EXPECT_EQ(pixel(11, 11), c.inside);
@@ -92,7 +92,7 @@ TEST_F(PipelineTest, BackFacesAndFacesReachingTheEyePlaneAreNotDrawn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clearFrame(FrameBuffer);
+    clearFrame(Display.FrameBuffer);
     Face& f = face(3);
     f.normalPoint->world = c.normal;
     f.vertexA->view.z = c.depthA;

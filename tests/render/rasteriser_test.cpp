@@ -55,7 +55,7 @@ TEST_F(RenderTest, LineIntoTheFrameBufferStepsWithATruncatedStep) {
   useMode(kModeVga);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    clearFrameBuffer(FrameBuffer);
+    clearFrameBuffer(Display.FrameBuffer);
     drawLine(*at(c.p.x, c.p.y), *at(c.q.x, c.q.y));
     std::vector<PixelRun> expected;
     for (const Point& p : c.lit) expected.push_back({p.y, p.x, p.x, 255});
@@ -78,8 +78,8 @@ TEST_F(RenderTest, LineThroughTheKitIsTheKitsLineWithColour255) {
 TEST_F(RenderTest, LineWithAnEndOffTheScreenDrawsNothing) {
   for (int16_t mode : kDrawingModes) {
     useMode(mode);
-    const int16_t pastX = static_cast<int16_t>(ScreenMaxX + 1);
-    const int16_t pastY = static_cast<int16_t>(ScreenMaxY + 1);
+    const int16_t pastX = static_cast<int16_t>(Display.ScreenMaxX + 1);
+    const int16_t pastY = static_cast<int16_t>(Display.ScreenMaxY + 1);
     const Point ends[][2] = {
         {{300, 10}, {pastX, 10}}, {{0, 0}, {-1, 5}}, {{5, 0}, {5, pastY}}, {{5, -1}, {5, 10}}};
     for (const auto& e : ends) {
@@ -166,7 +166,7 @@ TEST_F(RenderTest, FlatTriangleFillsItsSpansOnEveryPath) {
     const bool kit = mode != kModeVga;
     for (const TriangleCase& c : flatCases()) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << c.name);
-      clearFrame(FrameBuffer);
+      clearFrame(Display.FrameBuffer);
       fillFlatTriangle(*faceOf(at(c.a.x, c.a.y), at(c.b.x, c.b.y), at(c.c.x, c.c.y)), 77);
       EXPECT_EQ(runs(), expectedRuns(c.spans, 77, kit));
     }
@@ -214,7 +214,7 @@ TEST_F(RenderTest, GouraudWithEqualShadesFillsTheFlatSpans) {
     useMode(mode);
     for (const TriangleCase& c : flatCases()) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << ": " << c.name);
-      clearFrame(FrameBuffer);
+      clearFrame(Display.FrameBuffer);
       fillGouraudTriangle(
           *faceOf(at(c.a.x, c.a.y, 140), at(c.b.x, c.b.y, 140), at(c.c.x, c.c.y, 140)));
       EXPECT_EQ(runs(), expectedRuns(c.spans, 140, mode != kModeVga));

@@ -13,6 +13,7 @@
 #include "display/svga_kit.h"
 #include "display/video.h"
 #include "pc/test_machine.h"
+#include "render/textured.h"
 #include "scene/face.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
@@ -45,31 +46,33 @@ class RenderTest : public ::testing::Test {
   static void resetAll() {
     resetDisplayState();
     resetPaletteState();
-    resetSvgaKit();
+    TexturedTriangleRoutine = nullptr;
   }
 
   // The screen mode as start-up sets it up.
   static void useMode(int16_t mode) {
-    VideoMode = mode;
+    Display.VideoMode = mode;
     prepareDisplay(mode);
+    chooseTexturedTriangleRoutine(mode);
     setVideoMode(mode);
   }
 
   // The value at a pixel: the FrameBuffer byte in mode 0x13, the draw page's
   // pixel value otherwise.
   static uint32_t pixel(int x, int y) {
-    if (VideoMode == kModeVga) return FrameBuffer[RowOffsets[y] + x];
-    const uint8_t* at = SvgaDraw.drawBase + y * SvgaDraw.bytesPerLine + x * SvgaDraw.bytesPerPixel;
+    if (Display.VideoMode == kModeVga) return Display.FrameBuffer[Display.RowOffsets[y] + x];
+    const uint8_t* at = Display.SvgaDraw.drawBase + y * Display.SvgaDraw.bytesPerLine +
+                        x * Display.SvgaDraw.bytesPerPixel;
     uint32_t value = 0;
-    for (int i = 0; i < SvgaDraw.bytesPerPixel; ++i) value |= uint32_t{at[i]} << (8 * i);
+    for (int i = 0; i < Display.SvgaDraw.bytesPerPixel; ++i) value |= uint32_t{at[i]} << (8 * i);
     return value;
   }
 
   // Every run of equal non-zero pixels on the screen, top to bottom.
   static std::vector<PixelRun> runs() {
     std::vector<PixelRun> found;
-    for (int y = 0; y <= ScreenMaxY; ++y) {
-      for (int x = 0; x <= ScreenMaxX; ++x) {
+    for (int y = 0; y <= Display.ScreenMaxY; ++y) {
+      for (int x = 0; x <= Display.ScreenMaxX; ++x) {
         const uint32_t value = pixel(x, y);
         if (value == 0) continue;
         if (!found.empty() && found.back().y == y && found.back().x1 == x - 1 &&

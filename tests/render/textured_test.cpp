@@ -164,4 +164,23 @@ TEST_F(TexturedTest, DirectColourPacksThePaletteEntryScaledByTheLevel) {
   }
 }
 
+TEST(TexturedRoutine, ChosenByTheScreenMode) {
+  struct Case {
+    int16_t mode;
+    TexturedTriangleFunction routine;
+  };
+  const Case cases[] = {
+      {kModeVga, fillTexturedTriangleVga},
+      {kModeSvga320, fillTexturedTriangleSvga},
+      {kModeSvga640, fillTexturedTriangleSvga},
+      {kModeSvga640True, fillTexturedTriangleSvga},
+  };
+  for (const Case& c : cases) {
+    TexturedTriangleRoutine = nullptr;
+    chooseTexturedTriangleRoutine(c.mode);
+    EXPECT_EQ(TexturedTriangleRoutine, c.routine) << c.mode;
+  }
+  TexturedTriangleRoutine = nullptr;
+}
+
 }  // namespace

@@ -86,14 +86,14 @@ class ProjectionTest : public SceneModelTest {
  protected:
   void SetUp() override {
     SceneModelTest::SetUp();
-    savedX = ScreenCentreX;
-    savedY = ScreenCentreY;
-    ScreenCentreX = 160;
-    ScreenCentreY = 100;
+    savedX = Display.ScreenCentreX;
+    savedY = Display.ScreenCentreY;
+    Display.ScreenCentreX = 160;
+    Display.ScreenCentreY = 100;
   }
   void TearDown() override {
-    ScreenCentreX = savedX;
-    ScreenCentreY = savedY;
+    Display.ScreenCentreX = savedX;
+    Display.ScreenCentreY = savedY;
     SceneModelTest::TearDown();
   }
   int16_t savedX = 0, savedY = 0;
@@ -123,8 +123,8 @@ TEST_F(ProjectionTest, DefaultCameraInBothScreenSizes) {
   currentCamera = newCamera(0, 0, -1024, 0, 0, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.centreX << " " << c.world.x);
-    ScreenCentreX = c.centreX;
-    ScreenCentreY = c.centreY;
+    Display.ScreenCentreX = c.centreX;
+    Display.ScreenCentreY = c.centreY;
     ScenePoint& point = *newScenePoint(c.world.x, c.world.y, c.world.z);
     toCamera(point);
     expectExact(point.view, {c.world.x, c.world.y, 1024});
@@ -176,13 +176,13 @@ TEST_F(ProjectionTest, UnrepresentableOffsetsLandOffTheScreen) {
       {nan, nan, 1},      {1, -1, tiny},      {1e20f, 1e20f, 3e-5f},
   };
   for (const int16_t centreX : {160, 320}) {
-    ScreenCentreX = centreX;
-    ScreenCentreY = centreX == 160 ? 100 : 240;
+    Display.ScreenCentreX = centreX;
+    Display.ScreenCentreY = centreX == 160 ? 100 : 240;
     for (const Vector3& view : views) {
       SCOPED_TRACE(testing::Message() << centreX << " " << view.x << "," << view.z);
       const ScenePoint& point = projected(view);
       EXPECT_TRUE(point.screenX < 0 || point.screenX > 2 * centreX);
-      EXPECT_TRUE(point.screenY < 0 || point.screenY > 2 * ScreenCentreY);
+      EXPECT_TRUE(point.screenY < 0 || point.screenY > 2 * Display.ScreenCentreY);
     }
   }
 }

@@ -87,8 +87,8 @@ TEST_F(PointLoopsTest, TurningEveryPointIsTurningEachPoint) {
 TEST_F(PointLoopsTest, TransformingEveryPointIsTransformingEachPoint) {
   std::mt19937 random(22);
   for (int round = 0; round < 200; ++round) {
-    ScreenCentreX = round % 2 ? 160 : 320;
-    ScreenCentreY = round % 2 ? 100 : 240;
+    Display.ScreenCentreX = round % 2 ? 160 : 320;
+    Display.ScreenCentreY = round % 2 ? 100 : 240;
     // A camera looking at the points from all sides, and now and then axes of
     // any values at all.
     currentCamera = newCamera(anyCoordinate(random), anyCoordinate(random), anyCoordinate(random),

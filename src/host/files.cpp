@@ -1,0 +1,37 @@
+#include "host/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+
+bool makeFolder(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  return mkdir(path.c_str(), 0777) == 0;
+}
+
+std::string temporaryPathFor(const std::string& path) {
+  // Beside the final file, so that the rename stays on one file system; the
+  // process id keeps two runs writing the same name apart.
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + ".part-" + std::to_string(getpid());
+}
+
+bool commitTemporary(const std::string& temporaryPath, const std::string& path,
+                     std::string& error) {
+  if (std::rename(temporaryPath.c_str(), path.c_str()) == 0) return true;
+  error = std::strerror(errno);
+  discardTemporary(temporaryPath);
+  return false;
+}
+
+void discardTemporary(const std::string& temporaryPath) { std::remove(temporaryPath.c_str()); }
+
+}  // namespace host

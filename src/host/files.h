@@ -1,0 +1,22 @@
+// Folders and files of the host that the hosts write into.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Makes a folder if it does not exist yet; true when it exists afterwards.
+bool makeFolder(const std::string& path);
+
+// Output files are written under a temporary name in the same folder and
+// renamed when complete, so that a run that fails or is stopped never leaves
+// a partial file under the final name.
+std::string temporaryPathFor(const std::string& path);
+// Renames the complete temporary file to its final name; false with the
+// reason (strerror) in error.
+bool commitTemporary(const std::string& temporaryPath, const std::string& path,
+                     std::string& error);
+// Removes a temporary file that will not be completed.
+void discardTemporary(const std::string& temporaryPath);
+
+}  // namespace host

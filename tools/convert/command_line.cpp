@@ -1,0 +1,77 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace convert {
+
+bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options,
+                      std::string& error) {
+  std::vector<std::string> files;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+      files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--fit") {
+      options.fit = true;
+    } else if (argument == "--no-fit") {
+      options.fit = false;
+    } else if (argument == "--decimate") {
+      if (i + 1 >= argc) {
+        error = "--decimate needs a number of faces";
+        return false;
+      }
+      const char* text = argv[++i];
+      char* end = nullptr;
+      errno = 0;
+      const long long faces = std::strtoll(text, &end, 10);
+      if (end == text || *end != '\0' || errno != 0 || faces < 1) {
+        error = std::string("--decimate needs a number of faces of at least 1, not '") + text + "'";
+        return false;
+      }
+      options.decimateTo = static_cast<size_t>(faces);
+    } else {
+      error = "unknown option " + argument;
+      return false;
+    }
+  }
+  if (options.help || options.version) return true;
+  if (files.size() != 2) {
+    error = files.size() < 2 ? "needs an input file and an output file"
+                             : "takes one input file and one output file";
+    return false;
+  }
+  options.input = files[0];
+  options.output = files[1];
+  return true;
+}
+
+std::string usageText() {
+  return "usage: trovak-convert IN OUT [--fit | --no-fit] [--decimate N]\n"
+         "\n"
+         "Converts between 3D Studio ASCII scenes (.asc) and the formats of the Open\n"
+         "Asset Import Library, chosen by the files' extensions:\n"
+         "  into .asc  from every format assimp reads (OBJ, STL, PLY, glTF, GLB, COLLADA,\n"
+         "             3DS, FBX, ...), with textures.dat, the textures as 8-bit TGA\n"
+         "             images and the LiteTable file written beside OUT\n"
+         "  out of .asc  to .obj (with .mtl), .stl, .ply, .gltf, .glb, .dae, .3ds and\n"
+         "             every other format assimp writes\n"
+         "\n"
+         "  --fit          scale and centre the scene to fill the viewer's view (default)\n"
+         "  --no-fit       keep the source's own units\n"
+         "  --decimate N   simplify the meshes to at most N faces in all\n"
+         "  --help, --version\n"
+         "\n"
+         "Exit status: 0 done, 1 the input cannot be converted or the output cannot be\n"
+         "written (nothing is left behind), 2 the command line is wrong.\n";
+}
+
+}  // namespace convert

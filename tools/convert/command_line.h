@@ -1,0 +1,24 @@
+// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N].
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace convert {
+
+struct ConvertOptions {
+  std::string input;
+  std::string output;
+  bool fit = true;
+  size_t decimateTo = 0;  // 0: no decimation
+  bool help = false;
+  bool version = false;
+};
+
+// False with a message when the arguments are malformed.
+bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options,
+                      std::string& error);
+
+std::string usageText();
+
+}  // namespace convert
