@@ -44,7 +44,7 @@ void checkCommandLine(const std::string& text) {
     if (error.empty()) std::abort();
     return;
   }
-  if (options.fps < -1 || options.fps > 1000) std::abort();
+  if (options.fps < -1 || options.fps > 1000 || options.threads > 256) std::abort();
   for (uint16_t mode : options.vbe.modes) {
     if (mode > 0x7FFF) std::abort();
   }

@@ -3,7 +3,8 @@
 // from the input, and the shutdown. Nothing is written to disk and nothing
 // sleeps (the machine's clock moves only through delays). Endings through
 // pc::terminate (reading errors, missing files) are fine; crashes, sanitizer
-// reports, leaks, hangs and exit statuses other than 0 and 1 are findings.
+// reports, leaks, hangs, exit statuses other than 0 and 1, and frames drawn
+// on two threads that differ from those drawn on one are findings.
 // The input: see program_input.h.
 #include <cstdint>
 #include <cstdio>
@@ -69,19 +70,24 @@ std::map<std::string, std::vector<uint8_t>> makeFiles() {
   return files;
 }
 
-}  // namespace
+// What a run showed.
+struct Run {
+  int status = 0;
+  std::string output;
+  std::vector<uint64_t> frames;  // digests, when asked for
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+Run runProgram(const fuzz::ProgramInput& input, unsigned threads, bool digests) {
   static const std::map<std::string, std::vector<uint8_t>> kFiles = makeFiles();
   static const bool kVerbose = std::getenv("TROVAK_FUZZ_VERBOSE") != nullptr;
-  const fuzz::ProgramInput input = fuzz::splitProgramInput(data, size);
-
+  Run run;
   resetProgramState();
   {
     pc::TestMachine machine;
     std::map<std::string, std::vector<uint8_t>> files = kFiles;
     files[fuzz::kSceneName] = input.scene;
     machine.useFiles(std::move(files));
+    if (digests) machine.keepFrameDigests();
     switch (input.adapter) {
       case fuzz::Adapter::Vbe2:
         break;
@@ -113,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       machine.queueScanCodes(greyUp);
     }
     machine.typeKeys(input.menuExit ? std::string("5") : std::string(1, input.screenKey));
-    for (const fuzz::FrameKeys& frame : input.frames)
+    for (const fuzz::FrameKeys& frame : input.frames) {
       machine.queueScanCodes(frame.bytes, frame.frame);
+    }
 
     std::vector<std::string> arguments = {"trovak", fuzz::kSceneName, input.shading};
     if (input.automatic) {
@@ -122,25 +129,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    int status = 0;
+    setDrawingThreads(threads);
     try {
-      status = runViewer(static_cast<int>(argv.size()), argv.data());
+      run.status = runViewer(static_cast<int>(argv.size()), argv.data());
     } catch (const pc::ProgramExit& exit) {
-      status = exit.status;
+      run.status = exit.status;
     }
+    setDrawingThreads(1);
+    run.output = machine.output() + machine.errors();
+    run.frames = machine.frameDigests();
     // To see what an input does: TROVAK_FUZZ_VERBOSE=1 fuzz_program FILE
     if (kVerbose) {
-      std::fprintf(stderr, "%s%s-- status %d, %d frames shown\n", machine.output().c_str(),
-                   machine.errors().c_str(), status, machine.framesShown());
-    }
-    // A run ends normally (0) or with a message and status 1; the keys always
-    // end with Esc and every modifier released, so the viewer never waits for
-    // more (2).
-    if (status != 0 && status != 1) {
-      std::fprintf(stderr, "fuzz_program: exit status %d\n%s", status, machine.errors().c_str());
-      std::abort();
+      std::fprintf(stderr, "%s-- status %d, %d frames shown on %u threads\n", run.output.c_str(),
+                   run.status, machine.framesShown(), threads);
     }
   }
   resetProgramState();
+  return run;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fuzz::ProgramInput input = fuzz::splitProgramInput(data, size);
+  const Run run = runProgram(input, 1, input.twoThreads);
+  // A run ends normally (0) or with a message and status 1; the keys always
+  // end with Esc and every modifier released, so the viewer never waits for
+  // more (2).
+  if (run.status != 0 && run.status != 1) {
+    std::fprintf(stderr, "fuzz_program: exit status %d\n%s", run.status, run.output.c_str());
+    std::abort();
+  }
+  if (input.twoThreads) {
+    // The frames come out the same whatever the number of drawing threads.
+    const Run threaded = runProgram(input, 2, true);
+    if (threaded.status != run.status || threaded.output != run.output ||
+        threaded.frames != run.frames) {
+      std::fprintf(stderr, "fuzz_program: two drawing threads showed other frames than one\n");
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -4,8 +4,9 @@
 //   1      bits 0-1 the menu key, "1" to "4"; bit 2 the automatic run (with
 //          the angles below) instead of the interactive viewer; bits 3-4 the
 //          adapter (Adapter below); bit 5 a key the menu ignores and an
-//          extended key (the grey Up) before the menu key; bits 5-7 all set:
-//          the menu's "5", which ends the program
+//          extended key (the grey Up) before the menu key; bit 6 the run
+//          twice, drawn on one thread and on two, which must show the same
+//          frames; bits 5-7 all set: the menu's "5", which ends the program
 //   2-4    the automatic run's angles about X, Y and Z, signed bytes
 //   5      the number of key bytes that follow, mod kMaxKeys + 1
 //   6...   the key bytes, then the scene file
@@ -21,8 +22,9 @@
 // at least one and at most kMaxKeys; key bytes for later frames are
 // dropped. faceFrames (faceFramesFor) is the number of screen-filling faces
 // that take about a second to draw in the sanitizer build: fewer in 640 x 480
-// than in 320 x 200, and fewer again through banked video memory, where every
-// pixel is a call. No input can therefore make a run slow.
+// than in 320 x 200, fewer again through banked video memory, where every
+// pixel is a call, and half as many for an input run twice. No input can
+// therefore make a run slow.
 #pragma once
 
 #include <algorithm>
@@ -115,6 +117,7 @@ struct ProgramInput {
   bool automatic = false;
   bool menuDetour = false;
   bool menuExit = false;
+  bool twoThreads = false;
   Adapter adapter = Adapter::Vbe2;
   int angles[3] = {0, 0, 0};
   std::vector<FrameKeys> frames;
@@ -132,14 +135,15 @@ inline int faceWords(const std::vector<uint8_t>& scene) {
   return count;
 }
 
-inline int faceFramesFor(char screenKey, Adapter adapter) {
-  const int faceFrames = screenKey <= '2' ? 1600 : 400;
-  return adapter == Adapter::Vbe12 ? faceFrames / 4 : faceFrames;
+inline int faceFramesFor(const ProgramInput& input) {
+  int faceFrames = input.screenKey <= '2' ? 1600 : 400;
+  if (input.adapter == Adapter::Vbe12) faceFrames /= 4;
+  return input.twoThreads ? faceFrames / 2 : faceFrames;
 }
 
-inline int frameCap(const std::vector<uint8_t>& scene, char screenKey, Adapter adapter) {
-  const int faces = std::max(1, faceWords(scene));
-  return std::clamp(faceFramesFor(screenKey, adapter) / faces, 1, kMaxKeys);
+inline int frameCap(const ProgramInput& input) {
+  const int faces = std::max(1, faceWords(input.scene));
+  return std::clamp(faceFramesFor(input) / faces, 1, kMaxKeys);
 }
 
 inline void appendKey(std::vector<uint8_t>& bytes, uint8_t key) {
@@ -159,13 +163,14 @@ inline ProgramInput splitProgramInput(const uint8_t* data, size_t size) {
   input.adapter = static_cast<Adapter>((header[1] >> 3) & 3);
   input.menuDetour = (header[1] & 0x20) != 0;
   input.menuExit = (header[1] & 0xE0) == 0xE0;
+  input.twoThreads = (header[1] & 0x40) != 0 && !input.menuExit;
   for (int i = 0; i < 3; ++i) input.angles[i] = static_cast<int8_t>(header[2 + i]);
   const size_t keyCount = std::min<size_t>(header[5] % (kMaxKeys + 1), size - at);
   const uint8_t* keys = data + at;
   at += keyCount;
   input.scene.assign(data + at, data + size);
 
-  const int cap = frameCap(input.scene, input.screenKey, input.adapter);
+  const int cap = frameCap(input);
   int frame = 0;
   for (size_t i = 0; i < keyCount; ++i) {
     const bool sameFrame = (keys[i] & kSameFrame) != 0 && frame > 0;

@@ -53,4 +53,27 @@ inline std::vector<Difference> differences(const Frame& a, const Frame& b) {
   return found;
 }
 
+// How a small frame is shown in a larger one: each pixel a block of xTimes by
+// yTimes pixels, the top left corner at (left, top), black around it.
+struct Placement {
+  int left = 0, top = 0, xTimes = 1, yTimes = 1;
+};
+
+// The small frame as the placement shows it in a frame of width x height
+// (the parts that fall outside are cut off).
+inline Frame placed(const Frame& small, const Placement& place, int width, int height) {
+  Frame big{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0)};
+  for (int y = 0; y < height; ++y) {
+    const int sy = y - place.top;
+    if (sy < 0 || sy >= small.height * place.yTimes) continue;
+    for (int x = 0; x < width; ++x) {
+      const int sx = x - place.left;
+      if (sx < 0 || sx >= small.width * place.xTimes) continue;
+      big.pixels[static_cast<size_t>(y) * width + x] =
+          small.pixels[static_cast<size_t>(sy / place.yTimes) * small.width + sx / place.xTimes];
+    }
+  }
+  return big;
+}
+
 }  // namespace frames

@@ -1,16 +1,31 @@
 // Compares two PNG frames pixel by pixel. Prints each differing pixel (the
 // first 50) and a count, or with --bounds the box that holds every differing
 // pixel ("left top right bottom"); exits 0 when the frames are the same, 1 when
-// they differ, 2 when one cannot be read.
+// they differ, 2 when one cannot be read. With --scaled L,T,X,Y the first
+// frame is compared as a window shows it in the second: each pixel X by Y
+// pixels, from (L, T), black around it.
 #include <cstdio>
 #include <cstring>
 
 #include "frame_compare.h"
 
+namespace {
+
+bool parsePlacement(const char* text, frames::Placement& place) {
+  char end = 0;
+  return std::sscanf(text, "%d,%d,%d,%d%c", &place.left, &place.top, &place.xTimes, &place.yTimes,
+                     &end) == 4 &&
+         place.xTimes >= 1 && place.yTimes >= 1 && place.xTimes <= 64 && place.yTimes <= 64;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool bounds = argc == 4 && std::strcmp(argv[1], "--bounds") == 0;
-  if (argc != 3 && !bounds) {
-    std::fprintf(stderr, "usage: framediff [--bounds] A.png B.png\n");
+  const bool scaled = argc == 5 && std::strcmp(argv[1], "--scaled") == 0;
+  frames::Placement place;
+  if ((argc != 3 && !bounds && !scaled) || (scaled && !parsePlacement(argv[2], place))) {
+    std::fprintf(stderr, "usage: framediff [--bounds | --scaled L,T,X,Y] A.png B.png\n");
     return 2;
   }
   const char* names[2] = {argv[argc - 2], argv[argc - 1]};
@@ -21,6 +36,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (scaled) a = frames::placed(a, place, b.width, b.height);
   if (a.width != b.width || a.height != b.height) {
     std::printf("sizes differ: %dx%d and %dx%d\n", a.width, a.height, b.width, b.height);
     return 1;

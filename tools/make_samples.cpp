@@ -4,6 +4,7 @@
 //                                      textures.dat, CHECKER.TGA, BRICKS.TGA
 //   make_samples --large OUT.asc [N] [--mapped]
 //                                      a ring of at least N faces (20000),
+//                                      several beyond 32600 faces,
 //                                      texture-mapped with --mapped
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
       faces = std::strtol(argv[i], &end, 10);
       if (end == argv[i] || *end != '\0') return usage();
     }
-    // The reader counts faces and vertices in 16-bit signed numbers.
-    if (faces < 18 || faces > 32600) {
-      std::fprintf(stderr, "make_samples: FACES must be 18 to 32600\n");
+    // Beyond one ring's faces the scene holds several rings.
+    if (faces < 18 || faces > 10000000) {
+      std::fprintf(stderr, "make_samples: FACES must be 18 to 10000000\n");
       return 2;
     }
     const samples::Scene scene = samples::largeScene(static_cast<int>(faces), mapped);

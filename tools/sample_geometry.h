@@ -302,18 +302,40 @@ inline Scene smallScene() {
   return scene;
 }
 
-// A fine ring of at least the given number of faces (at least 18), about 150
-// pixels across from the default camera, about half of its faces turned
-// towards the eye; mapped, it carries the two sample materials.
-inline Scene largeScene(int faces, bool mapped = false) {
+// The most faces of a scene of one ring: the reader counts faces and
+// vertices in 16-bit numbers.
+constexpr int kLargestRing = 32600;
+// The most faces of each ring of a larger scene: few enough that the
+// object's normal points (one per face and one per vertex) stay within 16
+// bits too.
+constexpr int kLargestOfManyRings = 21500;
+
+// A fine ring of at least the given number of faces (at least 18, at most
+// kLargestRing) centred at centre, about 150 pixels across from the default
+// camera when centred at the origin, about half of its faces turned towards
+// the eye; mapped, it carries the two sample materials.
+inline Mesh largeRing(const std::string& name, Vec centre, int faces, bool mapped) {
   // About 2.75 steps around the ring for each step around the tube, as the
   // radii are, so that the grid cells are roughly square.
   int tubeSteps = static_cast<int>(std::lround(std::sqrt(faces / 5.5)));
   if (tubeSteps < 3) tubeSteps = 3;
   int ringSteps = (faces + 2 * tubeSteps - 1) / (2 * tubeSteps);
   if (ringSteps < 3) ringSteps = 3;
+  return makeTorus(name, centre, 220, 80, ringSteps, tubeSteps, mapped);
+}
+
+// At least the given number of faces (at least 18) as one ring, or, beyond
+// kLargestRing, as the fewest rings of equal size of at most
+// kLargestOfManyRings faces, each one 400 units behind the one before.
+inline Scene largeScene(int faces, bool mapped = false) {
   Scene scene;
-  scene.meshes.push_back(makeTorus("Ring", {0, 0, 0}, 220, 80, ringSteps, tubeSteps, mapped));
+  const int rings =
+      faces <= kLargestRing ? 1 : (faces + kLargestOfManyRings - 1) / kLargestOfManyRings;
+  const int each = (faces + rings - 1) / rings;
+  for (int i = 0; i < rings; ++i) {
+    const std::string name = i == 0 ? "Ring" : "Ring" + std::to_string(i + 1);
+    scene.meshes.push_back(largeRing(name, {0, 0, 400.0 * i}, each, mapped));
+  }
   return scene;
 }
 

@@ -2,14 +2,22 @@
 // in file order, for a repeatable measure of drawing speed.
 #include "app/automatic.h"
 
+#include <algorithm>
+
 #include "display/video.h"
 #include "pc/pc.h"
+#include "render/frame_workers.h"
 #include "render/pipeline.h"
 #include "scene/local_frame.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+
+namespace {
+// Points worth a thread of their own.
+constexpr size_t kPointsPerThread = 1024;
+}  // namespace
 
 void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {
   // The remainder takes the sign of the angle, which the tables accept.
@@ -19,8 +27,23 @@ void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t a
   object.rotation = {sinDeg(x), cosDeg(x), sinDeg(y), cosDeg(y), sinDeg(z), cosDeg(z)};
 
   rotateXYZBy(*object.midpoint, object.rotation);
-  rotateEachXYZBy(object.vertices.data(), object.vertices.size(), object.rotation);
-  rotateEachXYZBy(object.normalPoints.data(), object.normalPoints.size(), object.rotation);
+  // Each point turns on its own: the drawing threads take pieces of the
+  // vertices, then of the normal points.
+  ScenePoint* const* vertices = object.vertices.data();
+  ScenePoint* const* normals = object.normalPoints.data();
+  const size_t vertexCount = object.vertices.size();
+  const RotationBlock& block = object.rotation;
+  frame_workers::forEachRange(vertexCount + object.normalPoints.size(), kPointsPerThread,
+                              [&](size_t begin, size_t end, unsigned) {
+                                if (begin < vertexCount) {
+                                  rotateEachXYZBy(vertices + begin,
+                                                  std::min(end, vertexCount) - begin, block);
+                                }
+                                if (end > vertexCount) {
+                                  const size_t from = std::max(begin, vertexCount) - vertexCount;
+                                  rotateEachXYZBy(normals + from, end - vertexCount - from, block);
+                                }
+                              });
 }
 
 void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {

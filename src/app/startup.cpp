@@ -13,6 +13,7 @@
 #include "formats/asc_reader.h"
 #include "formats/materials.h"
 #include "pc/pc.h"
+#include "render/frame_workers.h"
 #include "render/textured.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -35,6 +36,8 @@ void printTimeTaken(uint32_t firstTick, uint32_t secondTick) {
   const uint32_t elapsed = secondTick - firstTick;
   pc::print("Time taken = %4.2f seconds\n", static_cast<float>(elapsed) / ticksPerSecond);
 }
+
+void setDrawingThreads(unsigned count) { frame_workers::setThreadCount(count); }
 
 int runViewer(int argc, const char* const* argv) {
   std::set_new_handler(outOfMemory);

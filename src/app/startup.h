@@ -9,6 +9,9 @@ constexpr double ticksPerSecond = 18.2;
 // The positional command line: argv[0] is the program name. Returns the exit
 // status after the viewing loop; every other ending terminates the program.
 int runViewer(int argc, const char* const* argv);
+// Threads that draw the frames, the main thread included: a setting of the
+// host, given before runViewer. 1 (the start value) draws on one thread.
+void setDrawingThreads(unsigned count);
 
 // The banner line, the credit line and an empty line.
 void printBanner();

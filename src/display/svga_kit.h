@@ -26,4 +26,7 @@ struct SvgaSurface {
   int16_t width = 0;
   int16_t height = 0;
 };
+// Columns x0 to x1 of rows y0 to y1 of the draw page were written through
+// drawBase: svgaClearPage clears what was drawn and leaves the rest.
+void svgaMarkDrawn(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 void resetSvgaKit();

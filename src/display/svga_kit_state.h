@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "display/drawn_box.h"
+
 namespace pc {
 struct VbeModeInfoBlock;
 }
@@ -45,6 +47,20 @@ struct SvgaKitState {
   uint32_t pageSize = 0;      // bytes per line x height, rounded up to 64 KB
   int16_t pageCount = 0;      // pages that the mode and the memory hold
   uint32_t drawOffset = 0;    // byte offset of the draw page
+  int16_t drawPage = 0;       // and its number
+
+  // What the first pages hold besides the colour they were last cleared to,
+  // so that a clear fills only that; a page beyond them is always cleared
+  // whole.
+  static constexpr int kTrackedPages = 3;
+  struct PageContents {
+    DrawnBox drawn;       // whole: not known
+    uint32_t colour = 0;  // the colour of everything else
+  };
+  PageContents pages[kTrackedPages];
+  PageContents* drawPageContents() {
+    return drawPage >= 0 && drawPage < kTrackedPages ? &pages[drawPage] : nullptr;
+  }
 };
 
 extern SvgaKitState SvgaKit;

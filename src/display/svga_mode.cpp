@@ -105,6 +105,8 @@ int16_t svgaSetMode(uint16_t mode) {
   SvgaKit.displayStartProbed = !SvgaKit.probeDisplayStart;
   SvgaKit.displayStartWorks = false;
 
+  // Nothing is known of what the pages hold.
+  for (SvgaKitState::PageContents& page : SvgaKit.pages) page = {};
   Display.SvgaDraw.bytesPerLine = SvgaKit.bytesPerLine;
   Display.SvgaDraw.bytesPerPixel = SvgaKit.bytesPerPixel;
   Display.SvgaDraw.width = SvgaKit.width;
@@ -124,6 +126,7 @@ void svgaRestoreTextMode() {
   SvgaKit.linear = nullptr;
   SvgaKit.pageCount = 0;
   SvgaKit.drawOffset = 0;
+  SvgaKit.drawPage = 0;
   SvgaKit.textModeSaved = false;
   Display.SvgaDraw = SvgaSurface{};
 }

@@ -29,6 +29,7 @@ void svgaSelectDrawPage(int16_t page) {
   if (!SvgaKit.modeActive) return;
   // A page the memory cannot hold falls back to the first.
   if (page < 0 || page >= SvgaKit.pageCount) page = 0;
+  SvgaKit.drawPage = page;
   SvgaKit.drawOffset = static_cast<uint32_t>(page) * SvgaKit.pageSize;
   Display.SvgaDraw.drawBase =
       SvgaKit.linear != nullptr ? SvgaKit.linear + SvgaKit.drawOffset : nullptr;

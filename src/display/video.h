@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "display/drawn_box.h"
 #include "display/svga_kit.h"
 
 constexpr int16_t kModeVga = 0x13;           // 320 x 200, 256 colours, FrameBuffer
@@ -30,6 +31,10 @@ struct DisplaySurface {
   int16_t shownPage = 0;
   int16_t drawPage = 1;
   SvgaSurface SvgaDraw = {};  // the kit's draw page in the SuperVGA modes
+  // Mode 0x13: what the FrameBuffer holds besides colour 0 since it was last
+  // cleared, and the rows of video memory that may hold anything else.
+  DrawnBox frameDrawn;
+  DrawnBox screenHeld;
 
   // What FrameBuffer and EdgeTables point into.
   std::unique_ptr<uint8_t[]> frameBufferStorage;
@@ -42,6 +47,11 @@ extern DisplaySurface Display;
 inline uint8_t* svgaDrawRow(int16_t y) {
   return Display.SvgaDraw.drawBase + y * Display.SvgaDraw.bytesPerLine;
 }
+
+// Columns x0 to x1 of rows y0 to y1, all on the screen, are drawn on the
+// surface in use (the FrameBuffer or the kit's draw page): every drawing
+// operation says so, so that clearFrame and showFrame can leave the rest.
+void markDrawn(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 
 int16_t chooseVideoMode();
 void prepareDisplay(int16_t mode);

@@ -34,6 +34,7 @@ void prepareDisplay(int16_t mode) {
       Display.frameBufferStorage = std::make_unique<uint8_t[]>(kFrameBufferBytes);
     std::memset(Display.frameBufferStorage.get(), 0, kFrameBufferBytes);
     Display.FrameBuffer = Display.frameBufferStorage.get();
+    Display.frameDrawn = DrawnBox::everything();
     return;
   }
   if (static_cast<int16_t>(svgaDetect(1)) < static_cast<int16_t>(kVbeVersionNeeded)) {
@@ -52,6 +53,7 @@ void setVideoMode(int16_t mode) {
     }
   } else {
     biosSetVideoMode(0x13);
+    Display.screenHeld = DrawnBox::everything();
   }
 
   const bool narrow = isNarrowMode(mode);

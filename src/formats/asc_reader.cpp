@@ -11,17 +11,17 @@
 void readScene(Scene& scene, pc::DosFile& sceneFile, pc::DosFile* materialList,
                int16_t& shadingMode) {
   bool textured = false;
-  std::string word;
-  while (readWord(sceneFile, word)) {
-    if (word == "Tri-mesh,") {
+  WordStart word;
+  while (scanWord(sceneFile, word)) {
+    if (word.is("Tri-mesh,")) {
       MeshObject* object = addMeshObject(scene);
       readTriMesh(*object, sceneFile, materialList, shadingMode);
       if (shadingMode == 9) textured = true;
-    } else if (word == "Direct") {
-      requireWordStarting(sceneFile, "Position:", "Position", word);
+    } else if (word.is("Direct")) {
+      requireWordStarting(sceneFile, "Position:", "Position");
       readLight(scene, sceneFile);
-    } else if (word == "Camera") {
-      requireWordStarting(sceneFile, "Position:", "Position", word);
+    } else if (word.is("Camera")) {
+      requireWordStarting(sceneFile, "Position:", "Position");
       readCamera(scene, sceneFile);
     }
   }
@@ -41,8 +41,7 @@ void readCamera(Scene& scene, pc::DosFile& sceneFile) {
   const float px = readLabelledValue(sceneFile);
   const float py = readLabelledValue(sceneFile);
   const float pz = readLabelledValue(sceneFile);
-  std::string word;
-  requireWordStarting(sceneFile, "Target:", "Target", word);
+  requireWordStarting(sceneFile, "Target:", "Target");
   const float tx = readLabelledValue(sceneFile);
   const float ty = readLabelledValue(sceneFile);
   const float tz = readLabelledValue(sceneFile);

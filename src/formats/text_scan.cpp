@@ -1,52 +1,80 @@
 #include "formats/text_scan.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
+#include "formats/byte_scan.h"
+#include "formats/plain_scan.h"
 #include "pc/pc.h"
 
 namespace {
 
-void skipBlanks(pc::DosFile& file) {
-  int c = file.getc();
-  while (isBlank(c)) c = file.getc();
-  file.ungetc(c);
-}
+// The read-ahead bytes of a file, to scan in place.
+byteScan::Cursor cursorOf(const pc::DosFile& file) { return {file.buffered(), file.bufferEnd()}; }
 
-// Appends the digits that follow to text; returns how many there were. The
-// character after them stays unread.
-size_t readDigits(pc::DosFile& file, std::string& text) {
-  size_t count = 0;
-  int c = file.getc();
-  while (isDigit(c)) {
-    text.push_back(static_cast<char>(c));
-    ++count;
-    c = file.getc();
+// Skips white space; false at the end of the file.
+bool skipBlanks(pc::DosFile& file) {
+  for (;;) {
+    const byteScan::Cursor ahead = cursorOf(file);
+    const uint8_t* p = byteScan::blanksEnd(ahead.next, ahead.end);
+    file.take(static_cast<size_t>(p - ahead.next));
+    if (p < ahead.end) return true;
+    if (!file.fill()) return false;
   }
-  file.ungetc(c);
-  return count;
 }
 
-// Puts back the last characters of text, last first.
-void unread(pc::DosFile& file, const std::string& text, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    file.ungetc(static_cast<unsigned char>(text[text.size() - 1 - i]));
+void advanceTo(pc::DosFile& file, const byteScan::Cursor& at) {
+  file.take(static_cast<size_t>(at.next - file.buffered()));
 }
 
 }  // namespace
 
-bool readWord(pc::DosFile& file, std::string& word) {
-  word.clear();
-  int c = file.getc();
-  while (isBlank(c)) c = file.getc();
-  if (c < 0) return false;
-  while (c >= 0 && !isBlank(c)) {
-    word.push_back(static_cast<char>(c));
-    c = file.getc();
-  }
-  file.ungetc(c);
-  return true;
+// from_chars rounds as strtof does; strtof takes what it leaves (a '+',
+// results out of range), and all of it where the standard library has no
+// from_chars for floats (the WebAssembly build's).
+float byteScan::floatValue(const char* first, const char* last) {
+#ifdef __cpp_lib_to_chars
+  float value = 0.0f;
+  const char* digits = *first == '+' ? first + 1 : first;
+  const std::from_chars_result result = std::from_chars(digits, last, value);
+  if (result.ec == std::errc() && result.ptr == last) return value;
+#endif
+  return std::strtof(std::string(first, last).c_str(), nullptr);
 }
+
+bool WordStart::is(const char* keyword) const {
+  const size_t size = std::strlen(keyword);
+  return length == size && std::memcmp(text, keyword, size) == 0;
+}
+
+bool WordStart::startsWith(const char* keyword) const {
+  const size_t size = std::strlen(keyword);
+  return length >= size && std::memcmp(text, keyword, size) == 0;
+}
+
+bool scanWord(pc::DosFile& file, WordStart& word) {
+  word.length = 0;
+  word.text[0] = '\0';
+  if (!skipBlanks(file)) return false;
+  for (;;) {
+    const byteScan::Cursor ahead = cursorOf(file);
+    const uint8_t* end = byteScan::wordEnd(ahead.next, ahead.end);
+    const size_t count = static_cast<size_t>(end - ahead.next);
+    if (word.length < WordStart::kKept) {
+      const size_t kept = std::min(count, WordStart::kKept - word.length);
+      std::memcpy(word.text + word.length, ahead.next, kept);
+      word.text[word.length + kept] = '\0';
+    }
+    word.length += count;
+    file.take(count);
+    if (end < ahead.end || !file.fill()) return true;
+  }
+}
+
+bool readWord(pc::DosFile& file, std::string& word) { return plain::readWord(file, word); }
 
 bool startsWith(const std::string& word, const char* keyword) {
   const size_t length = std::strlen(keyword);
@@ -54,10 +82,30 @@ bool startsWith(const std::string& word, const char* keyword) {
 }
 
 bool findWordStarting(pc::DosFile& file, const char* keyword, std::string& word) {
-  while (readWord(file, word)) {
-    if (startsWith(word, keyword)) return true;
+  const size_t keywordLength = std::strlen(keyword);
+  for (;;) {
+    word.clear();
+    if (!skipBlanks(file)) return false;
+    // The word is kept only while it can still begin with the keyword.
+    bool matching = true;
+    for (;;) {
+      const byteScan::Cursor ahead = cursorOf(file);
+      const uint8_t* end = byteScan::wordEnd(ahead.next, ahead.end);
+      const size_t count = static_cast<size_t>(end - ahead.next);
+      if (matching) {
+        const size_t compared =
+            word.size() < keywordLength ? std::min(count, keywordLength - word.size()) : 0;
+        if (std::memcmp(ahead.next, keyword + word.size(), compared) != 0) {
+          matching = false;
+        } else {
+          word.append(reinterpret_cast<const char*>(ahead.next), count);
+        }
+      }
+      file.take(count);
+      if (end < ahead.end || !file.fill()) break;
+    }
+    if (matching && word.size() >= keywordLength) return true;
   }
-  return false;
 }
 
 void stringNotFound(const char* name) {
@@ -65,102 +113,72 @@ void stringNotFound(const char* name) {
   pc::terminate(1);
 }
 
-void requireWordStarting(pc::DosFile& file, const char* keyword, const char* name,
-                         std::string& word) {
-  if (!findWordStarting(file, keyword, word)) stringNotFound(name);
+bool passWordStarting(pc::DosFile& file, const char* keyword) {
+  byteScan::Cursor at = cursorOf(file);
+  if (byteScan::findWordStarting(at, keyword, std::strlen(keyword))) {
+    advanceTo(file, at);
+    return true;
+  }
+  // A word reaches the end of the read-ahead: word by word from here.
+  WordStart word;
+  while (scanWord(file, word)) {
+    if (word.startsWith(keyword)) return true;
+  }
+  return false;
+}
+
+void requireWordStarting(pc::DosFile& file, const char* keyword, const char* name) {
+  if (!passWordStarting(file, keyword)) stringNotFound(name);
 }
 
 int32_t readInt(pc::DosFile& file) {
-  skipBlanks(file);
-  int c = file.getc();
-  bool negative = false;
-  if (c == '+' || c == '-') {
-    const int next = file.getc();
-    file.ungetc(next);
-    if (!isDigit(next)) {
-      file.ungetc(c);
-      return 0;
-    }
-    negative = c == '-';
-    c = file.getc();
-  }
-  if (!isDigit(c)) {
-    file.ungetc(c);
-    return 0;
-  }
-  // Magnitudes are kept below 2^32 so that the sum cannot overflow.
-  constexpr int64_t kLimit = int64_t{1} << 32;
-  int64_t magnitude = 0;
-  while (isDigit(c)) {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > kLimit) magnitude = kLimit;
-    c = file.getc();
-  }
-  file.ungetc(c);
-  int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) value = INT32_MAX;
-  if (value < INT32_MIN) value = INT32_MIN;
-  return static_cast<int32_t>(value);
+  if (!skipBlanks(file)) return 0;
+  byteScan::Cursor at = cursorOf(file);
+  int32_t value = 0;
+  if (!byteScan::readInt(at, value)) return plain::readInt(file);
+  advanceTo(file, at);
+  return value;
 }
 
 float readFloat(pc::DosFile& file) {
-  skipBlanks(file);
-  std::string text;
-  int c = file.getc();
-  if (c == '+' || c == '-') {
-    text.push_back(static_cast<char>(c));
-  } else {
-    file.ungetc(c);
-  }
-  size_t digits = readDigits(file, text);
-  c = file.getc();
-  if (c == '.') {
-    text.push_back('.');
-    digits += readDigits(file, text);
-  } else {
-    file.ungetc(c);
-  }
-  if (digits == 0) {
-    // No number here: a sign or a point alone goes back to the file.
-    unread(file, text, text.size());
-    return 0.0f;
-  }
-  c = file.getc();
-  if (c == 'e' || c == 'E') {
-    const size_t mantissaLength = text.size();
-    text.push_back(static_cast<char>(c));
-    c = file.getc();
-    if (c == '+' || c == '-') {
-      text.push_back(static_cast<char>(c));
-    } else {
-      file.ungetc(c);
-    }
-    if (readDigits(file, text) == 0) {
-      // "1e" or "1e+" without digits: the number ends before the 'e'.
-      unread(file, text, text.size() - mantissaLength);
-      text.resize(mantissaLength);
-    }
-  } else {
-    file.ungetc(c);
-  }
-  return std::strtof(text.c_str(), nullptr);
+  if (!skipBlanks(file)) return 0.0f;
+  byteScan::Cursor at = cursorOf(file);
+  float value = 0.0f;
+  if (!byteScan::readFloat(at, value)) return plain::readFloat(file);
+  advanceTo(file, at);
+  return value;
 }
 
 bool skipPast(pc::DosFile& file, int wanted) {
   for (;;) {
-    const int c = file.getc();
-    if (c < 0) return false;
-    if (c == wanted) return true;
+    const byteScan::Cursor ahead = cursorOf(file);
+    const size_t count = static_cast<size_t>(ahead.end - ahead.next);
+    const void* found = count > 0 ? std::memchr(ahead.next, wanted, count) : nullptr;
+    if (found != nullptr) {
+      file.take(static_cast<size_t>(static_cast<const uint8_t*>(found) - ahead.next) + 1);
+      return true;
+    }
+    file.take(count);
+    if (!file.fill()) return false;
   }
 }
 
 bool readUntil(pc::DosFile& file, int terminator, std::string& text) {
   text.clear();
   for (;;) {
-    const int c = file.getc();
-    if (c < 0) return false;
-    if (c == terminator) return true;
-    text.push_back(static_cast<char>(c));
+    const byteScan::Cursor ahead = cursorOf(file);
+    const size_t count = static_cast<size_t>(ahead.end - ahead.next);
+    const void* found = count > 0 ? std::memchr(ahead.next, terminator, count) : nullptr;
+    const size_t taken = found == nullptr
+                             ? count
+                             : static_cast<size_t>(static_cast<const uint8_t*>(found) - ahead.next);
+    if (taken > 0) text.append(reinterpret_cast<const char*>(ahead.next), taken);
+    if (found != nullptr) {
+      file.take(taken + 1);
+      return true;
+    }
+    file.take(count);
+    if (!file.fill()) return false;
   }
 }
 

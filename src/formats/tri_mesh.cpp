@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/asc_reader.h"
+#include "formats/byte_scan.h"
 #include "formats/materials.h"
 #include "formats/text_scan.h"
 #include "pc/pc.h"
@@ -43,14 +44,106 @@ int16_t readCorner(pc::DosFile& file, char letter) {
   return static_cast<int16_t>(readInt(file));
 }
 
+// One vertex line: "Vertex", its number and the word after it (the ':'),
+// then X, Y, Z and, for a textured object, U and V as labelled values.
+struct VertexLine {
+  float x, y, z;
+  float u = 0.0f, v = 0.0f;
+};
+
+// The line from the read-ahead bytes; false, taking nothing, where it reaches
+// their end.
+bool scanVertexLine(byteScan::Cursor& at, bool mapped, VertexLine& line) {
+  byteScan::Cursor c = at;
+  int32_t number;
+  if (!byteScan::findWordStarting(c, "Vertex", 6) || !byteScan::readInt(c, number) ||
+      !byteScan::skipWord(c) || !byteScan::readLabelledValue(c, line.x) ||
+      !byteScan::readLabelledValue(c, line.y) || !byteScan::readLabelledValue(c, line.z)) {
+    return false;
+  }
+  if (mapped &&
+      (!byteScan::readLabelledValue(c, line.u) || !byteScan::readLabelledValue(c, line.v)))
+    return false;
+  at = c;
+  return true;
+}
+
+VertexLine readVertexLine(pc::DosFile& file, bool mapped) {
+  VertexLine line;
+  byteScan::Cursor at{file.buffered(), file.bufferEnd()};
+  if (scanVertexLine(at, mapped, line)) {
+    file.take(static_cast<size_t>(at.next - file.buffered()));
+    return line;
+  }
+  WordStart colon;
+  requireWordStarting(file, "Vertex", "Vertex");
+  readInt(file);          // the vertex number
+  scanWord(file, colon);  // the ':' after it
+  line.x = readLabelledValue(file);
+  line.y = readLabelledValue(file);
+  line.z = readLabelledValue(file);
+  if (mapped) {
+    line.u = readLabelledValue(file);
+    line.v = readLabelledValue(file);
+  }
+  return line;
+}
+
+// One face line: "Face", its number and the word after it, then the corners:
+// everything up to 'A', the character after it, the index; then B and C.
+struct FaceLine {
+  int16_t a, b, c;
+};
+
+bool scanCorner(byteScan::Cursor& at, char letter, int16_t& index) {
+  int skipped;
+  int32_t value;
+  if (!byteScan::skipPast(at, letter) || !byteScan::getc(at, skipped) ||
+      !byteScan::readInt(at, value)) {
+    return false;
+  }
+  index = static_cast<int16_t>(value);
+  return true;
+}
+
+bool scanFaceLine(byteScan::Cursor& at, FaceLine& line) {
+  byteScan::Cursor c = at;
+  int32_t number;
+  if (!byteScan::findWordStarting(c, "Face", 4) || !byteScan::readInt(c, number) ||
+      !byteScan::skipWord(c) || !scanCorner(c, 'A', line.a) || !scanCorner(c, 'B', line.b) ||
+      !scanCorner(c, 'C', line.c)) {
+    return false;
+  }
+  at = c;
+  return true;
+}
+
+FaceLine readFaceLine(pc::DosFile& file) {
+  FaceLine line;
+  byteScan::Cursor at{file.buffered(), file.bufferEnd()};
+  if (scanFaceLine(at, line)) {
+    file.take(static_cast<size_t>(at.next - file.buffered()));
+    return line;
+  }
+  WordStart colon;
+  requireWordStarting(file, "Face", "Face");
+  readInt(file);          // the face number
+  scanWord(file, colon);  // the ':' after it
+  line.a = readCorner(file, 'A');
+  line.b = readCorner(file, 'B');
+  line.c = readCorner(file, 'C');
+  return line;
+}
+
 // Step 3 of a section: the search for "Vertex", noting a "Mapped" word met on
 // the way while the run asks for textures. Then the object's mode.
-void decideMode(MeshObject& object, pc::DosFile& file, int16_t& shadingMode, std::string& word) {
+void decideMode(MeshObject& object, pc::DosFile& file, int16_t& shadingMode) {
   bool mapped = false;
+  WordStart word;
   for (;;) {
-    if (!readWord(file, word)) stringNotFound("Vertex");
-    if (startsWith(word, "Vertex")) break;
-    if (startsWith(word, "Mapped") && shadingMode == kTextured) mapped = true;
+    if (!scanWord(file, word)) stringNotFound("Vertex");
+    if (word.startsWith("Vertex")) break;
+    if (word.startsWith("Mapped") && shadingMode == kTextured) mapped = true;
   }
   if (mapped) {
     object.baseMode = kTextured;
@@ -100,46 +193,29 @@ void setMapping(ScenePoint& vertex, float u, float v) {
 
 void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materialList,
                  int16_t& shadingMode) {
-  std::string word;
-  requireWordStarting(sceneFile, "Vertices", "Vertices", word);
+  requireWordStarting(sceneFile, "Vertices", "Vertices");
   const int16_t vertexTotal = readCount(sceneFile);
   pc::print("Object has %d vertices\n", vertexTotal);
-  requireWordStarting(sceneFile, "Faces", "Faces", word);
+  requireWordStarting(sceneFile, "Faces", "Faces");
   const int16_t faceTotal = readCount(sceneFile);
   pc::print("Object has %d faces\n", faceTotal);
 
-  decideMode(object, sceneFile, shadingMode, word);
-  requireWordStarting(sceneFile, "list:", "list", word);
+  decideMode(object, sceneFile, shadingMode);
+  requireWordStarting(sceneFile, "list:", "list");
   for (int16_t i = 0; i < vertexTotal; ++i) {
-    requireWordStarting(sceneFile, "Vertex", "Vertex", word);
-    readInt(sceneFile);         // the vertex number
-    readWord(sceneFile, word);  // the ':' after it
-    const float x = readLabelledValue(sceneFile);
-    const float y = readLabelledValue(sceneFile);
-    const float z = readLabelledValue(sceneFile);
-    float u = 0.0f;
-    float v = 0.0f;
-    if (object.baseMode == kTextured) {
-      u = readLabelledValue(sceneFile);
-      v = readLabelledValue(sceneFile);
-    }
-    addVertex(object, x, z, y);
-    setMapping(*object.vertices.back(), u, v);
+    const VertexLine line = readVertexLine(sceneFile, object.baseMode == kTextured);
+    addVertex(object, line.x, line.z, line.y);
+    setMapping(*object.vertices.back(), line.u, line.v);
   }
 
-  requireWordStarting(sceneFile, "Face", "Face", word);
-  requireWordStarting(sceneFile, "list", "list", word);
+  requireWordStarting(sceneFile, "Face", "Face");
+  requireWordStarting(sceneFile, "list", "list");
   const int16_t vertices = vertexCount(object);
   auto isVertex = [vertices](int16_t index) { return index >= 0 && index < vertices; };
   int32_t skipped = 0;
   std::string materialName;
   for (int16_t i = 0; i < faceTotal; ++i) {
-    requireWordStarting(sceneFile, "Face", "Face", word);
-    readInt(sceneFile);         // the face number
-    readWord(sceneFile, word);  // the ':' after it
-    const int16_t a = readCorner(sceneFile, 'A');
-    const int16_t b = readCorner(sceneFile, 'B');
-    const int16_t c = readCorner(sceneFile, 'C');
+    const auto [a, b, c] = readFaceLine(sceneFile);
     Face* face = nullptr;
     if (isVertex(a) && isVertex(b) && isVertex(c)) {
       addFaceByIndices(object, a, b, c);

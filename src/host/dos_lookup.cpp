@@ -1,10 +1,12 @@
 #include "host/dos_lookup.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 
 namespace host {
 namespace {
@@ -72,6 +74,31 @@ std::optional<std::string> resolve(const std::string& folder,
   return std::nullopt;
 }
 
+// A regular file read through its descriptor.
+class DiskFile final : public pc::HostFile {
+ public:
+  DiskFile(int descriptor, uint64_t size) : descriptor_(descriptor), size_(size) {}
+  ~DiskFile() override { close(descriptor_); }
+  DiskFile(const DiskFile&) = delete;
+  DiskFile& operator=(const DiskFile&) = delete;
+
+  // A read that fails counts as the end of the file, as it does for the C
+  // library's getc.
+  size_t read(uint8_t* destination, size_t count) override {
+    for (;;) {
+      const ssize_t got = ::read(descriptor_, destination, count);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) return 0;
+    }
+  }
+  bool rewind() override { return lseek(descriptor_, 0, SEEK_SET) == 0; }
+  uint64_t size() const override { return size_; }
+
+ private:
+  int descriptor_;
+  uint64_t size_;
+};
+
 }  // namespace
 
 std::optional<std::string> findDosPath(const std::string& dosName) {
@@ -92,19 +119,19 @@ std::optional<std::string> findDosPath(const std::string& dosName) {
   return resolve(folder, components, 0);
 }
 
-std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) {
+std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) {
   std::optional<std::string> path = findDosPath(dosName);
-  if (!path) return std::nullopt;
-  FILE* file = std::fopen(path->c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t count;
-  while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + count);
+  if (!path) return nullptr;
+  // Without blocking, in case the name has meanwhile come to stand for a
+  // pipe; only a regular file is read.
+  const int descriptor = open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return nullptr;
+  struct stat info;
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return nullptr;
   }
-  std::fclose(file);
-  return bytes;
+  return std::make_unique<DiskFile>(descriptor, static_cast<uint64_t>(info.st_size));
 }
 
 }  // namespace host

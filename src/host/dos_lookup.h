@@ -1,10 +1,11 @@
 // Finding a file on the host as DOS would find it.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "pc/machine.h"
 
 namespace host {
 
@@ -14,7 +15,8 @@ namespace host {
 // several names match). Nothing when no such file exists.
 std::optional<std::string> findDosPath(const std::string& dosName);
 
-// The whole file, read through findDosPath.
-std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName);
+// The file found by findDosPath, open for reading; nullptr when there is
+// none or it cannot be opened.
+std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName);
 
 }  // namespace host

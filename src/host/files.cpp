@@ -4,14 +4,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace host {
+namespace {
+
+struct NotedTemporary {
+  char path[PATH_MAX];
+  volatile sig_atomic_t inUse;
+};
+NotedTemporary Noted[8];
+
+}  // namespace
 
 bool makeFolder(const std::string& path) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
   return mkdir(path.c_str(), 0777) == 0;
 }
 
@@ -26,12 +41,40 @@ std::string temporaryPathFor(const std::string& path) {
 
 bool commitTemporary(const std::string& temporaryPath, const std::string& path,
                      std::string& error) {
-  if (std::rename(temporaryPath.c_str(), path.c_str()) == 0) return true;
+  if (std::rename(temporaryPath.c_str(), path.c_str()) == 0) {
+    forgetTemporary(temporaryPath);
+    return true;
+  }
   error = std::strerror(errno);
   discardTemporary(temporaryPath);
   return false;
 }
 
-void discardTemporary(const std::string& temporaryPath) { std::remove(temporaryPath.c_str()); }
+void discardTemporary(const std::string& temporaryPath) {
+  forgetTemporary(temporaryPath);
+  std::remove(temporaryPath.c_str());
+}
+
+void noteTemporary(const std::string& temporaryPath) {
+  if (temporaryPath.size() >= PATH_MAX) return;
+  for (NotedTemporary& slot : Noted) {
+    if (slot.inUse) continue;
+    std::memcpy(slot.path, temporaryPath.c_str(), temporaryPath.size() + 1);
+    slot.inUse = 1;
+    return;
+  }
+}
+
+void forgetTemporary(const std::string& temporaryPath) {
+  for (NotedTemporary& slot : Noted) {
+    if (slot.inUse && temporaryPath == slot.path) slot.inUse = 0;
+  }
+}
+
+void removeTemporariesFromSignal() {
+  for (NotedTemporary& slot : Noted) {
+    if (slot.inUse) unlink(slot.path);
+  }
+}
 
 }  // namespace host

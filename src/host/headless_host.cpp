@@ -4,38 +4,41 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "host/clock.h"
 #include "host/dos_lookup.h"
 #include "host/files.h"
+#include "host/output_paths.h"
 #include "host/png_file.h"
+#include "host/signals.h"
 #include "host/terminal.h"
 #include "host/typing.h"
 #include "pc/scan_codes.h"
 
 namespace host {
 
+namespace {
+
+// Enough for the ending's own allocations (the statistics, the messages).
+constexpr size_t kEndingReserveBytes = 1024 * 1024;
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
   fps_ = options.fps < 0 ? 0 : options.fps;
+  reserve_ = std::malloc(kEndingReserveBytes);
 }
 
-HeadlessHost::~HeadlessHost() {
-  if (trace_ != nullptr) std::fclose(trace_);
-}
+HeadlessHost::~HeadlessHost() { std::free(reserve_); }
 
 bool HeadlessHost::open(std::string& error) {
+  if (!checkOutputPaths(options_, error)) return false;
   if (!options_.keysFile.empty()) {
-    std::ifstream file(options_.keysFile, std::ios::binary);
-    if (!file) {
-      error = "cannot read the key script " + options_.keysFile;
-      return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (!readKeyScriptFile(options_.keysFile, text, error)) return false;
     std::string problem;
-    if (!parseKeyScript(text.str(), script_, problem)) {
+    if (!parseKeyScript(text, script_, problem)) {
       error = "key script " + options_.keysFile + " " + problem;
       return false;
     }
@@ -43,43 +46,84 @@ bool HeadlessHost::open(std::string& error) {
   } else {
     source_ = stdinIsTerminal() ? KeySource::Terminal : KeySource::Pipe;
   }
-  if (!options_.traceFile.empty()) {
-    trace_ = std::fopen(options_.traceFile.c_str(), "w");
-    if (trace_ == nullptr) {
-      error = "cannot write the trace file " + options_.traceFile;
-      return false;
-    }
+  if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
+    error = "cannot write the trace file " + options_.traceFile + ": " + trace_.error();
+    return false;
   }
   if (!options_.captureDir.empty() && !makeFolder(options_.captureDir)) {
-    error = "cannot make the capture folder " + options_.captureDir;
+    error = "cannot make the capture folder " + options_.captureDir + ": " + std::strerror(errno);
     return false;
+  }
+  if (!options_.recordFile.empty()) {
+    int rate = options_.fps > 0 ? options_.fps : kDefaultRefreshRate;
+    recorder_ = openRecording(options_.recordFile, rate, error);
+    if (recorder_ == nullptr) return false;
   }
   return true;
 }
 
+void HeadlessHost::queueScript() {
+  for (const KeyEvent& event : script_) {
+    if (!event.isWait()) pc::queueKeyByte(event.byte, event.frame);
+  }
+}
+
 void HeadlessHost::start() {
-  for (const KeyEvent& event : script_) pc::queueKeyByte(event.byte, event.frame);
+  progress_.enable(showsProgress_ && stderrIsTerminal() &&
+                   (!options_.captureDir.empty() || !options_.recordFile.empty()));
+  queueScript();
   // From the start, so that keys typed while the scene loads are neither
   // echoed nor held back for a line end.
   if (source_ == KeySource::Terminal) enterRawMode();
 }
 
 void HeadlessHost::writeOutput(const char* text, size_t length) {
-  writeAll(STDOUT_FILENO, text, length);
+  progress_.clear();
+  const int failure = writeAll(STDOUT_FILENO, text, length);
+  // A broken pipe raises SIGPIPE, which ends the run by itself.
+  if (failure != 0 && !outputFailed_ && pendingSignal() == 0) {
+    outputFailed_ = true;
+    reportWriteFailure(std::string("trovak: cannot write standard output: ") +
+                       std::strerror(failure));
+  }
+  endIfSignalled();
 }
 
 void HeadlessHost::writeError(const char* text, size_t length) {
+  progress_.clear();
   writeAll(STDERR_FILENO, text, length);
 }
 
-std::optional<std::vector<uint8_t>> HeadlessHost::readDosFile(const std::string& dosName) {
-  return host::readDosFile(dosName);
+std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosName) {
+  std::string refusal;
+  if (!checkReadAgainstOutputs(options_, dosName, refusal)) {
+    trace_.discard();  // nothing of this run may replace the file
+    refusal = "trovak: " + refusal + "\n";
+    writeError(refusal.data(), refusal.size());
+    terminate(2);
+  }
+  return host::openDosFile(dosName);
 }
 
 uint64_t HeadlessHost::monotonicMicros() { return host::monotonicMicros(); }
 
 void HeadlessHost::trace(const std::string& line) {
-  if (trace_ != nullptr) std::fprintf(trace_, "%s\n", line.c_str());
+  if (!trace_.isOpen()) return;
+  if (!trace_.write(line.data(), line.size()) || !trace_.write("\n", 1)) {
+    reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +
+                       trace_.error());
+    trace_.discard();
+  }
+}
+
+void HeadlessHost::reportWriteFailure(const std::string& message) {
+  writeFailed_ = true;
+  std::string line = message + "\n";
+  writeError(line.data(), line.size());
+}
+
+void HeadlessHost::endIfSignalled() {
+  if (!ending_ && pendingSignal() != 0) terminate(128 + pendingSignal());
 }
 
 void HeadlessHost::textModeSet() { clearTerminal(); }
@@ -100,33 +144,69 @@ void HeadlessHost::pace() {
   lastFrameMicros_ = now;
 }
 
-namespace {
-
-void writeCapture(HeadlessHost& host, const std::string& path, const pc::DisplayView& view) {
-  if (writeDisplayPng(path, view)) return;
-  std::string message = "trovak: cannot write " + path + "\n";
-  host.writeError(message.data(), message.size());
+void HeadlessHost::writeCapture(const std::string& path, const pc::DisplayView& view) {
+  std::string reason;
+  if (writeDisplayPng(path, view, &reason)) return;
+  // One report: the captures after it would fail the same way.
+  captureFailed_ = true;
+  reportWriteFailure("trovak: cannot write " + path + ": " + reason +
+                     "; no further frames are captured");
 }
 
-}  // namespace
-
 void HeadlessHost::framePresented(const pc::DisplayView& view) {
-  if (!options_.captureDir.empty()) {
+  if (!options_.captureDir.empty() && !captureFailed_) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
-    writeCapture(*this, options_.captureDir + name, view);
+    writeCapture(options_.captureDir + name, view);
+  }
+  if (recorder_ != nullptr) {
+    std::string error;
+    if (!recorder_->frame(view, error)) {
+      // One report; the run goes on without the recording.
+      recorder_.reset();
+      reportWriteFailure("trovak: " + error);
+    }
   }
   pace();
   recordFrame(stats_, monotonicMicros());
+  progress_.frame(monotonicMicros());
+  endIfSignalled();
+}
+
+void HeadlessHost::sound(uint16_t hertz) {
+  if (recorder_ != nullptr) recorder_->tone(hertz);
+}
+
+void HeadlessHost::nosound() {
+  if (recorder_ != nullptr) recorder_->tone(0);
+}
+
+void HeadlessHost::delay(uint16_t milliseconds) {
+  if (recorder_ != nullptr) recorder_->delay(milliseconds);
+  endIfSignalled();
+}
+
+int HeadlessHost::finishRecording(int status) {
+  if (recorder_ == nullptr) return status;
+  std::string error, note;
+  bool ok = recorder_->finish(error, note);
+  recorder_.reset();
+  if (!ok) {
+    reportWriteFailure("trovak: " + error);
+  } else if (!note.empty()) {
+    std::string message = "trovak: " + note + "\n";
+    writeError(message.data(), message.size());
+  }
+  return status;
 }
 
 void HeadlessHost::captureTextScreen() {
-  if (options_.captureDir.empty()) return;
+  if (options_.captureDir.empty() || captureFailed_) return;
   const pc::DisplayView view = pc::currentDisplay();
   if (view.textRows == 0) return;  // a graphics mode is in force
   char name[32];
   std::snprintf(name, sizeof name, "/text-%05d.png", ++textScreensCaptured_);
-  writeCapture(*this, options_.captureDir + name, view);
+  writeCapture(options_.captureDir + name, view);
 }
 
 void HeadlessHost::textKeyWait() { captureTextScreen(); }
@@ -140,6 +220,7 @@ void HeadlessHost::typeInputByte(int byte) {
 }
 
 bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
+  endIfSignalled();
   if (inputEnded_) return false;
   if (source_ == KeySource::Terminal) enterRawMode();
   bool wait =
@@ -183,8 +264,11 @@ bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
 }
 
 bool HeadlessHost::fetchInput(pc::InputNeed need) {
+  endIfSignalled();
   if (source_ == KeySource::Script) return false;
-  return fetchStandardInput(need);
+  const bool more = fetchStandardInput(need);
+  endIfSignalled();  // a wait woken by a signal
+  return more;
 }
 
 void HeadlessHost::noMoreInput() {
@@ -197,11 +281,23 @@ void HeadlessHost::noMoreInput() {
 }
 
 void HeadlessHost::terminate(int status) {
+  if (ending_) {
+    // The ending itself failed (it ran out of memory): end without it.
+    restoreTerminal();
+    removeTemporariesFromSignal();
+    std::_Exit(status);
+  }
+  ending_ = true;
+  std::free(reserve_);
+  reserve_ = nullptr;
   captureTextScreen();
+  progress_.clear();
+  status = finishRecording(status);
+  keepLastScreen();
   shutDown();
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
+  if (trace_.isOpen() && !trace_.finish()) {
+    reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +
+                       trace_.error());
   }
   if (options_.stats) {
     std::string line = formatFrameStats(stats_);
@@ -209,6 +305,8 @@ void HeadlessHost::terminate(int status) {
   }
   restoreTerminal();
   std::fflush(nullptr);
+  if (pendingSignal() != 0) endBySignal(pendingSignal());
+  if (status == 0 && writeFailed_) status = kWriteFailedStatus;
   std::exit(status);
 }
 

@@ -4,15 +4,23 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/frame_stats.h"
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/output_file.h"
+#include "host/progress_line.h"
+#include "host/recording_module.h"
 #include "pc/machine.h"
 
 namespace host {
+
+// The exit status of a run that would have ended with 0 but could not write
+// one of its outputs completely (the failure was reported on standard error).
+constexpr int kWriteFailedStatus = 3;
 
 class HeadlessHost : public pc::Host {
  public:
@@ -20,21 +28,31 @@ class HeadlessHost : public pc::Host {
   ~HeadlessHost() override;
 
   // Opens the trace file, the capture folder and the key script; false with
-  // a message for stderr when one cannot be used.
+  // a message for stderr when one cannot be used or an output would
+  // overwrite an input.
   virtual bool open(std::string& error);
   // Queues the key script; called once the machine exists.
   void start();
+  // The frames the run will show, for the progress line (0: not known).
+  void expectFrames(int frames) { progress_.expect(frames); }
 
   void writeOutput(const char* text, size_t length) override;
   void writeError(const char* text, size_t length) override;
-  std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override;
+  std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) override;
   uint64_t monotonicMicros() override;
   void trace(const std::string& line) override;
   void textModeSet() override;
   void framePresented(const pc::DisplayView& view) override;
+  void sound(uint16_t hertz) override;
+  void nosound() override;
+  void delay(uint16_t milliseconds) override;
   void textKeyWait() override;
   bool fetchInput(pc::InputNeed need) override;
   [[noreturn]] void noMoreInput() override;
+  // Every ending comes here: the program's own, a signal, a failed start-up
+  // after open. Flushes and renames the outputs, prints the statistics,
+  // gives the terminal back, and exits with status, with 3 in place of 0
+  // after a failed write, or by the signal that asked the run to end.
   [[noreturn]] void terminate(int status) override;
 
  protected:
@@ -47,21 +65,43 @@ class HeadlessHost : public pc::Host {
   void typeInputByte(int byte);
   // Sleeps so that shown frames follow each other at the pacing rate.
   void pace();
+  // The program has ended (its last screen captured): a window keeps that
+  // screen for a while.
+  virtual void keepLastScreen() {}
   // Ends the host's own things (window, sound) before the exit.
   virtual void shutDown() {}
+  // Queues the key script's bytes: all of them, its waits taking no time.
+  virtual void queueScript();
+  // A safe point: ends the run through terminate when a signal has asked for it.
+  void endIfSignalled();
+  // Reports a failed write (one line on standard error); the run then ends
+  // with kWriteFailedStatus.
+  void reportWriteFailure(const std::string& message);
+  // Completes the recording; the status to exit with.
+  int finishRecording(int status);
   // With --capture, writes the text screen as the next text-NNNNN.png.
   void captureTextScreen();
+  // One captured picture; the first that fails ends the capture.
+  void writeCapture(const std::string& path, const pc::DisplayView& view);
 
   HostOptions options_;
   int fps_ = 0;
-  FILE* trace_ = nullptr;
+  OutputFile trace_;
   std::vector<KeyEvent> script_;
   KeySource source_ = KeySource::Pipe;
   bool inputEnded_ = false;
   int framesCaptured_ = 0;
   int textScreensCaptured_ = 0;
+  bool captureFailed_ = false;
+  bool outputFailed_ = false;  // standard output could not be written
+  bool writeFailed_ = false;
+  bool ending_ = false;
+  void* reserve_ = nullptr;  // memory the ending can use when the rest has run out
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;
+  std::unique_ptr<Recording> recorder_;
+  ProgressLine progress_;
+  bool showsProgress_ = true;  // the window shows the run itself
 };
 
 }  // namespace host

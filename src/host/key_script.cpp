@@ -1,8 +1,15 @@
 #include "host/key_script.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/signals.h"
 #include "host/typing.h"
 #include "pc/scan_codes.h"
 
@@ -101,7 +108,10 @@ struct Entry {
   uint8_t byte;
   int frame;
   int rank;  // 0 tap breaks, 1 the rest
+  int waitMillis = -1;
 };
+
+constexpr long kLongestWaitMillis = 3600000;  // an hour
 
 }  // namespace
 
@@ -118,6 +128,49 @@ bool keyBreakCodes(const std::string& name, std::vector<uint8_t>& bytes) {
   if (key == nullptr) return false;
   if (key->extended) bytes.push_back(pc::kExtendedPrefix);
   bytes.push_back(key->code | pc::kBreakBit);
+  return true;
+}
+
+bool readKeyScriptFile(const std::string& path, std::string& text, std::string& error) {
+  // Opened without waiting for a writer, should it be a named pipe; the reads
+  // below wait, and a signal ends the wait.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    error = "cannot read the key script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  // One byte past the limit tells a script that is too long, whatever it is
+  // (a device such as /dev/zero, a pipe that never ends).
+  text.clear();
+  char block[65536];
+  for (;;) {
+    // A pipe that has nothing yet must not hold off a signal that ends the run.
+    struct pollfd ready[2] = {{descriptor, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+    if (::poll(ready, 2, -1) < 0 && errno == EINTR) continue;
+    if (ready[1].revents != 0) {
+      error = "reading the key script " + path + " was interrupted by a signal";
+      ::close(descriptor);
+      return false;
+    }
+    const size_t wanted = std::min(sizeof block, kKeyScriptLimit + 1 - text.size());
+    const ssize_t got = ::read(descriptor, block, wanted);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = "cannot read the key script " + path + ": " + std::strerror(errno);
+      ::close(descriptor);
+      return false;
+    }
+    if (got == 0) break;
+    text.append(block, static_cast<size_t>(got));
+    if (text.size() > kKeyScriptLimit) {
+      error = "the key script " + path + " is longer than " + std::to_string(kKeyScriptLimit) +
+              " bytes (1 MiB), the most a key script may hold";
+      ::close(descriptor);
+      return false;
+    }
+  }
+  ::close(descriptor);
   return true;
 }
 
@@ -180,6 +233,16 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
         if (!parseByte(words[i], byte)) return fail("'" + words[i] + "' is not a byte");
         entries.push_back({byte, frame, 1});
       }
+    } else if (command == "wait") {
+      long millis = 0;
+      char* end = nullptr;
+      if (words.size() == 2 && !words[1].empty() && words[1][0] >= '0' && words[1][0] <= '9') {
+        millis = std::strtol(words[1].c_str(), &end, 10);
+      }
+      if (end == nullptr || *end != '\0' || millis > kLongestWaitMillis) {
+        return fail("wait needs one number of milliseconds from 0 to 3600000");
+      }
+      entries.push_back({0, frame, 1, static_cast<int>(millis)});
     } else {
       return fail("unknown command '" + command + "'");
     }
@@ -188,7 +251,7 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
     return a.frame != b.frame ? a.frame < b.frame : a.rank < b.rank;
   });
   events.clear();
-  for (const Entry& entry : entries) events.push_back({entry.byte, entry.frame});
+  for (const Entry& entry : entries) events.push_back({entry.byte, entry.frame, entry.waitMillis});
   return true;
 }
 

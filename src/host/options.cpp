@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace host {
 namespace {
+
+constexpr long kMostThreads = 256;
 
 bool parseNumber(const std::string& text, long minimum, long maximum, long& value) {
   if (text.empty()) return false;
@@ -65,18 +68,25 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.headless = true;
     } else if (argument == "--stats") {
       options.stats = true;
+    } else if (argument == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (argument == "--close-at-end") {
+      options.closeAtEnd = true;
     } else if (argument == "--help") {
       options.help = true;
     } else if (argument == "--version") {
       options.version = true;
     } else if (argument == "--keys" || argument == "--capture" || argument == "--trace" ||
-               argument == "--window-capture" || argument == "--fps" || argument == "--vbe" ||
-               argument == "--vbe-modes") {
+               argument == "--record" || argument == "--window-capture" || argument == "--fps" ||
+               argument == "--vbe" || argument == "--vbe-modes" || argument == "--scale" ||
+               argument == "--threads") {
       if ((text = value(argument)) == nullptr) return false;
       if (argument == "--keys") {
         options.keysFile = text;
       } else if (argument == "--capture") {
         options.captureDir = text;
+      } else if (argument == "--record") {
+        options.recordFile = text;
       } else if (argument == "--window-capture") {
         options.windowCaptureDir = text;
       } else if (argument == "--trace") {
@@ -88,6 +98,23 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
           return false;
         }
         options.fps = static_cast<int>(fps);
+      } else if (argument == "--threads") {
+        long threads;
+        if (!parseNumber(text, 1, kMostThreads, threads)) {
+          error = "option --threads needs a number from 1 to " + std::to_string(kMostThreads) +
+                  ", not '" + std::string(text) + "'";
+          return false;
+        }
+        options.threads = static_cast<unsigned>(threads);
+      } else if (argument == "--scale") {
+        if (std::strcmp(text, "aspect") == 0) {
+          options.scale = ScaleMode::Aspect;
+        } else if (std::strcmp(text, "integer") == 0) {
+          options.scale = ScaleMode::Integer;
+        } else {
+          error = "option --scale needs aspect or integer, not '" + std::string(text) + "'";
+          return false;
+        }
       } else if (argument == "--vbe") {
         if (!parseVbeVersion(text, options.vbe.version)) {
           error = "option --vbe needs a version such as 2.0 or 1.1, or none; not '" +
@@ -119,17 +146,35 @@ std::string hostHelpText() {
          "  --capture DIR       write every frame shown as DIR/frame-00001.png, ...,\n"
          "                      and the text screen at each key asked for and at the\n"
          "                      end as DIR/text-00001.png, ...\n"
-         "  --window-capture DIR  write what the window shows for every frame (tests)\n"
+         "  --record FILE       record the frames shown and the speaker to FILE:\n"
+         "                      .mp4, .webm (with sound when it beeped), .gif, .apng\n"
+         "  --window-capture DIR  write what the window shows, as --capture names it (tests)\n"
          "  --trace FILE        write one line per machine event to FILE\n"
          "  --fps N             pace shown frames to N a second; 0 unpaced\n"
-         "                      (default 70 in a window, 0 headless)\n"
+         "                      (default 70 in a window, 0 headless; a recording\n"
+         "                      plays at N, 70 when N is 0)\n"
          "  --stats             print frame statistics on standard error after the run\n"
+         "  --threads N         threads that draw the frames, 1 to 256 (default: the\n"
+         "                      machine's cores); 1 draws them on one thread\n"
+         "  --fullscreen        start the window full screen\n"
+         "  --scale MODE        the window's picture at 4:3: aspect (any size, the\n"
+         "                      default) or integer (whole multiples, black borders)\n"
+         "  --close-at-end      close the window when the program ends (a run with\n"
+         "                      --keys does too); else it waits for a key\n"
          "  --vbe VERSION       VBE version of the emulated adapter: 2.0, 1.1, ..., none\n"
          "  --vbe-modes LIST    the VBE modes it accepts, e.g. 0x101,0x112\n"
          "  --help              this text\n"
          "  --version           the version\n"
          "\n"
-         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n";
+         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n"
+         "\n"
+         "Exit status: 0 a normal run; 1 a file cannot be read, no SuperVGA or mode,\n"
+         "or out of memory; 2 no more keys, wrong options, a key script over 1 MiB,\n"
+         "or an output that cannot be created or would overwrite an input; 3 an\n"
+         "output could not be written (reported on standard error). A signal ends\n"
+         "the run as the signal would.\n";
 }
+
+std::string hostVersionText() { return "trovak 1.0.0\n"; }
 
 }  // namespace host

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "host/screen_scaling.h"
 #include "pc/machine.h"
 
 namespace host {
+
+// The refresh rate of the emulated monitor: the window's pacing and a
+// recording's frame rate unless --fps gives another.
+constexpr int kDefaultRefreshRate = 70;
 
 struct HostOptions {
   bool headless = false;
@@ -14,8 +19,13 @@ struct HostOptions {
   std::string captureDir;
   std::string windowCaptureDir;
   std::string traceFile;
+  std::string recordFile;
   int fps = -1;  // -1: the host's default (headless 0, window 70)
   bool stats = false;
+  unsigned threads = 0;  // 0: the machine's cores
+  bool fullscreen = false;  // the window starts full screen
+  bool closeAtEnd = false;  // the window closes when the program ends
+  ScaleMode scale = ScaleMode::Aspect;
   pc::VbeConfig vbe;
   bool help = false;
   bool version = false;
@@ -28,5 +38,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 
 // The --help text.
 std::string hostHelpText();
+// The --version text.
+std::string hostVersionText();
 
 }  // namespace host

@@ -2,68 +2,96 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
+
+#include "host/output_file.h"
 
 namespace host {
 namespace {
 
-// Owns the file and the libpng write structures for one image.
-struct PngWriter {
-  FILE* file = nullptr;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-
-  explicit PngWriter(const std::string& path) {
-    file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png != nullptr) info = png_create_info_struct(png);
-  }
-  ~PngWriter() {
-    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (file != nullptr) std::fclose(file);
-  }
-  bool ready() const { return info != nullptr; }
+// One image being written: the output file and libpng's first complaint.
+struct PngWrite {
+  OutputFile file;
+  std::string complaint;
 };
 
-bool writeRows(PngWriter& writer, std::vector<png_bytep>& rows) {
-  if (setjmp(png_jmpbuf(writer.png))) return false;
-  png_init_io(writer.png, writer.file);
-  png_write_info(writer.png, writer.info);
-  png_write_image(writer.png, rows.data());
-  png_write_end(writer.png, nullptr);
+void onPngError(png_structp png, png_const_charp message) {
+  auto* write = static_cast<PngWrite*>(png_get_error_ptr(png));
+  if (write->complaint.empty()) write->complaint = message;
+  png_longjmp(png, 1);
+}
+
+// libpng's warnings are not for the user: the image is written or not.
+void onPngWarning(png_structp, png_const_charp) {}
+
+void onPngData(png_structp png, png_bytep data, size_t length) {
+  auto* write = static_cast<PngWrite*>(png_get_io_ptr(png));
+  if (!write->file.write(data, length)) png_error(png, "write failed");
+}
+
+void onPngFlush(png_structp) {}
+
+// libpng's part: false when it gave up (its complaint is in the PngWrite).
+bool encodePng(png_structp png, png_infop info, PngWrite& write, int width, int height,
+               int colourType, const png_color* colours, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_set_write_fn(png, &write, onPngData, onPngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (colours != nullptr) png_set_PLTE(png, info, colours, 256);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
   return true;
+}
+
+// Writes the image described by the header and the rows; the file gets its
+// final name only when complete.
+bool writePng(const std::string& path, int width, int height, int colourType,
+              const png_color* colours, png_bytep* rows, std::string* error) {
+  PngWrite write;
+  bool written = false;
+  if (write.file.open(path)) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &write, onPngError, onPngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+      write.complaint = "out of memory";
+    } else {
+      written = encodePng(png, info, write, width, height, colourType, colours, rows);
+    }
+    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    written = written && write.file.finish();
+    if (!written) write.file.discard();
+  }
+  if (!written && error != nullptr) {
+    // The file's own reason (a full disk) tells more than libpng's.
+    *error = !write.file.error().empty() ? write.file.error() : write.complaint;
+  }
+  return written;
 }
 
 }  // namespace
 
 bool writePalettePng(const std::string& path, int width, int height, const uint8_t* indices,
-                     size_t bytesPerLine, const uint8_t* palette) {
-  PngWriter writer(path);
-  if (!writer.ready()) return false;
-  if (setjmp(png_jmpbuf(writer.png))) return false;
-  png_set_IHDR(writer.png, writer.info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                     size_t bytesPerLine, const uint8_t* palette, std::string* error) {
   png_color colours[256];
   for (int i = 0; i < 256; ++i) {
     colours[i].red = palette[i * 3];
     colours[i].green = palette[i * 3 + 1];
     colours[i].blue = palette[i * 3 + 2];
   }
-  png_set_PLTE(writer.png, writer.info, colours, 256);
   std::vector<png_bytep> rows(height);
   for (int y = 0; y < height; ++y) {
     rows[y] = const_cast<png_bytep>(indices + y * bytesPerLine);
   }
-  return writeRows(writer, rows);
+  return writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, colours, rows.data(), error);
 }
 
-bool writeRgbPng(const std::string& path, int width, int height, const uint32_t* pixels) {
-  PngWriter writer(path);
-  if (!writer.ready()) return false;
-  if (setjmp(png_jmpbuf(writer.png))) return false;
-  png_set_IHDR(writer.png, writer.info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+bool writeRgbPng(const std::string& path, int width, int height, const uint32_t* pixels,
+                 std::string* error) {
   std::vector<uint8_t> bytes(static_cast<size_t>(width) * height * 3);
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
     bytes[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
@@ -72,7 +100,7 @@ bool writeRgbPng(const std::string& path, int width, int height, const uint32_t*
   }
   std::vector<png_bytep> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * width * 3;
-  return writeRows(writer, rows);
+  return writePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, rows.data(), error);
 }
 
 bool readPng(const std::string& path, PngImage& image) {
@@ -142,17 +170,18 @@ bool readPng(const std::string& path, PngImage& image) {
   return ok;
 }
 
-bool writeDisplayPng(const std::string& path, const pc::DisplayView& view) {
+bool writeDisplayPng(const std::string& path, const pc::DisplayView& view, std::string* error) {
   if (view.bitsPerPixel == 8) {
     uint8_t palette[768];
     for (int i = 0; i < 768; ++i) palette[i] = pc::dacTo8(view.dac[i]);
-    return writePalettePng(path, view.width, view.height, view.pixels, view.bytesPerLine, palette);
+    return writePalettePng(path, view.width, view.height, view.pixels, view.bytesPerLine, palette,
+                           error);
   }
   std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * view.height);
   for (int y = 0; y < view.height; ++y) {
     pc::displayRowRgb(view, y, nullptr, pixels.data() + static_cast<size_t>(y) * view.width);
   }
-  return writeRgbPng(path, view.width, view.height, pixels.data());
+  return writeRgbPng(path, view.width, view.height, pixels.data(), error);
 }
 
 }  // namespace host

@@ -1,14 +1,18 @@
 #include "host/window_host.h"
 
 #include <SDL.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 #include "host/clock.h"
 #include "host/files.h"
 #include "host/png_file.h"
+#include "host/signals.h"
 #include "host/terminal.h"
 #include "host/window_keys.h"
 #include "pc/scan_codes.h"
@@ -16,54 +20,59 @@
 namespace host {
 namespace {
 
-void audioCallback(void* user, Uint8* stream, int length) {
-  auto* host = static_cast<WindowHost*>(user);
-  auto* samples = reinterpret_cast<int16_t*>(stream);
-  int count = length / 2;
-  uint32_t hertz = host->toneHertz.load();
-  for (int i = 0; i < count; ++i) {
-    if (hertz == 0) {
-      samples[i] = 0;
-      continue;
-    }
-    host->phase += static_cast<double>(hertz) / host->sampleRate;
-    if (host->phase >= 1.0) host->phase -= static_cast<int>(host->phase);
-    samples[i] = host->phase < 0.5 ? 3000 : -3000;
+// The display's refresh in text mode, which counts the blink phase.
+constexpr uint64_t kRefreshHertz = kDefaultRefreshRate;
+// Text printed in a burst is drawn at most once a refresh.
+constexpr uint64_t kTextDrawMicros = 1000000 / kRefreshHertz;
+// How long a wait for events lasts at most, so that the terminal is read too.
+constexpr uint64_t kEventWaitMicros = 10000;
+
+bool isModifier(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_MODE:
+      return true;
+    default:
+      return false;
   }
 }
 
-// The window size for a mode: 320 x 200 shown at 4:3, 640 x 480 at 1:1 or
-// 2x when the desktop has room for it.
-void defaultWindowSize(int width, int height, int& windowWidth, int& windowHeight) {
-  if (width == 320) {
-    windowWidth = 960;
-    windowHeight = 720;
-    return;
-  }
-  windowWidth = width;
-  windowHeight = height;
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= width * 2 + 64 &&
-      desktop.h >= height * 2 + 96) {
-    windowWidth = width * 2;
-    windowHeight = height * 2;
-  }
+std::string numberedName(const std::string& folder, const char* stem, int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/%s-%05d.png", stem, number);
+  return folder + name;
 }
 
 }  // namespace
 
 bool windowAvailable() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool named = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-  if (!named) return false;
   // Ctrl+C in the terminal must still end the program, not become a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // Where the display named does not answer, SDL falls back to drawing off
+  // screen: a window no one sees, which would wait for keys for ever. The
+  // run is headless then, unless SDL_VIDEODRIVER asked for such a driver.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool unseen = driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+                      std::strcmp(driver, "dummy") == 0;
+  if (unseen && (asked == nullptr || *asked == '\0')) {
+    SDL_Quit();
+    return false;
+  }
+  return true;
 }
 
-WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options) {
-  fps_ = options.fps < 0 ? 70 : options.fps;
+WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options), screen_(options.scale) {
+  fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
+  showsProgress_ = false;  // the window shows the run itself
 }
 
 WindowHost::~WindowHost() { shutDown(); }
@@ -71,126 +80,135 @@ WindowHost::~WindowHost() { shutDown(); }
 bool WindowHost::open(std::string& error) {
   if (!HeadlessHost::open(error)) return false;
   if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir;
+    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+            std::strerror(errno);
     return false;
   }
-  return true;
+  return screen_.open(options_.fullscreen, error);
 }
 
 void WindowHost::shutDown() {
-  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-  audioDevice_ = 0;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+  speaker_.close();
+  screen_.close();
   SDL_Quit();
+}
+
+void WindowHost::queueScript() {
+  feed_ = ScriptFeed(script_);
+  feedScript();
+  // The screen the PC starts with: blank, the cursor at the top left.
+  blinkOrigin_ = monotonicMicros();
+  drawText(true);
+}
+
+void WindowHost::feedScript() {
+  feed_.advance(monotonicMicros(), !textShown_, framesSinceModeSet_);
+}
+
+uint64_t WindowHost::blinkPhase() {
+  return (monotonicMicros() - blinkOrigin_) * kRefreshHertz / 1000000;
+}
+
+void WindowHost::drawText(bool force) {
+  if (!textShown_) return;
+  const uint64_t phase = blinkPhase();
+  // The cursor and blinking characters change every 8 refreshes.
+  const uint64_t step = phase / 8;
+  if (!force && !textDirty_ && step == shownBlinkStep_) return;
+  screen_.show(pc::currentDisplay(phase));
+  textDirty_ = false;
+  shownBlinkStep_ = step;
+  shownPhase_ = phase;
+  lastTextDraw_ = monotonicMicros();
+}
+
+void WindowHost::drawTextForCapture() {
+  // The blink starts again, so that the window shows the cursor now, as the
+  // headless capture does.
+  blinkOrigin_ = monotonicMicros();
+  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
+    drawText(true);
+    return;
+  }
+  showCaptured(pc::currentDisplay(0), "text", windowTextScreens_);
+  textDirty_ = false;
+  shownBlinkStep_ = 0;
+  shownPhase_ = 0;
+  lastTextDraw_ = blinkOrigin_;
+}
+
+void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int& count) {
+  const std::string path = numberedName(options_.windowCaptureDir, stem, ++count);
+  std::string reason;
+  if (!screen_.show(view, &path, &reason)) {
+    windowCaptureFailed_ = true;
+    reportWriteFailure("trovak: cannot write " + path + ": " + reason +
+                       "; nothing more of the window is captured");
+  }
 }
 
 void WindowHost::textModeSet() {
   HeadlessHost::textModeSet();
-  if (window_ != nullptr && shown_) {
-    SDL_HideWindow(window_);
-    shown_ = false;
-    held_.clear();
+  textShown_ = true;
+  framesSinceModeSet_ = 0;
+  textScreenChanged();
+}
+
+void WindowHost::textScreenChanged() {
+  textDirty_ = true;
+  // While text pours out, the window follows once a refresh and stays
+  // responsive; what is left is drawn when the program waits.
+  if (monotonicMicros() - lastTextDraw_ >= kTextDrawMicros) {
+    drawText(false);
+    pumpEvents();
   }
 }
 
-void WindowHost::graphicsModeSet(int width, int height, int /*bitsPerPixel*/) {
-  bool oneToOne = !options_.windowCaptureDir.empty();
-  int windowWidth = width, windowHeight = height;
-  if (!oneToOne) defaultWindowSize(width, height, windowWidth, windowHeight);
-  if (window_ == nullptr) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (oneToOne ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
-    window_ = SDL_CreateWindow("trovak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               windowWidth, windowHeight, flags);
-    if (window_ == nullptr) return;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) return;
-    shown_ = true;
-  } else {
-    if (textureWidth_ != width || textureHeight_ != height) {
-      SDL_SetWindowSize(window_, windowWidth, windowHeight);
-    }
-    SDL_ShowWindow(window_);
-    shown_ = true;
-  }
-  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    textureWidth_ = width;
-    textureHeight_ = height;
-  }
-  if (oneToOne) {
-    SDL_RenderSetLogicalSize(renderer_, 0, 0);
-  } else {
-    // 320 x 200 fills a 4:3 screen, as on a CRT; the window keeps that shape
-    // with bars when its own shape differs.
-    int logicalHeight = width == 320 ? 240 : height;
-    SDL_RenderSetLogicalSize(renderer_, width, logicalHeight);
-  }
+void WindowHost::textKeyWait() {
+  HeadlessHost::textKeyWait();
+  drawTextForCapture();
+}
+
+void WindowHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPixel*/) {
+  textShown_ = false;
+  framesSinceModeSet_ = 0;
+  screen_.show(pc::currentDisplay());  // the cleared screen of the new mode
   pumpEvents();
-}
-
-void WindowHost::draw(const pc::DisplayView& view) {
-  if (renderer_ == nullptr || texture_ == nullptr || view.width != textureWidth_ ||
-      view.height != textureHeight_) {
-    return;
-  }
-  void* memory = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &memory, &pitch) != 0) return;
-  uint32_t colours[256];
-  if (view.bitsPerPixel == 8) pc::dacColours(view.dac, colours);
-  for (int y = 0; y < view.height; ++y) {
-    auto* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + y * pitch);
-    pc::displayRowRgb(view, y, colours, target);
-  }
-  SDL_UnlockTexture(texture_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (options_.windowCaptureDir.empty()) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  } else {
-    SDL_Rect place = {0, 0, view.width, view.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
-    captureWindow(view.width, view.height);
-  }
-  SDL_RenderPresent(renderer_);
-}
-
-void WindowHost::captureWindow(int width, int height) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  SDL_Rect area = {0, 0, width, height};
-  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) !=
-      0) {
-    return;
-  }
-  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFFu;
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%05d.png", ++windowFrames_);
-  writeRgbPng(options_.windowCaptureDir + name, width, height, pixels.data());
 }
 
 void WindowHost::framePresented(const pc::DisplayView& view) {
   HeadlessHost::framePresented(view);  // capture, pacing, statistics
-  draw(view);
+  ++framesSinceModeSet_;
+  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
+    screen_.show(view);
+  } else {
+    showCaptured(view, "frame", windowFrames_);
+  }
+  feedScript();
   pumpEvents();
 }
 
 void WindowHost::screenshot() {
+  char folder[PATH_MAX];
+  const bool named = getcwd(folder, sizeof folder) != nullptr;
   for (int number = 1; number < 1000; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "trovak-shot-%03d.png", number);
     if (access(name, F_OK) == 0) continue;
-    writeDisplayPng(name, pc::currentDisplay());
+    // Said with its folder, so that it can be found.
+    const std::string path = named ? std::string(folder) + "/" + name : std::string(name);
+    const pc::DisplayView view = pc::currentDisplay(textShown_ ? shownPhase_ : 0);
+    std::string reason;
+    if (!writeDisplayPng(path, view, &reason)) {
+      reportWriteFailure("trovak: cannot write the screenshot " + path + ": " + reason);
+      return;
+    }
+    const std::string message = "trovak: screenshot written to " + path + "\n";
+    writeError(message.data(), message.size());
     return;
   }
+  static const char kFull[] = "trovak: no screenshot: trovak-shot-001.png to 999 all exist\n";
+  writeError(kFull, sizeof kFull - 1);
 }
 
 void WindowHost::queueKey(uint8_t code, bool grey, bool release) {
@@ -214,7 +232,28 @@ void WindowHost::releaseHeldKeys(bool modifiersOnly) {
   }
 }
 
+bool WindowHost::closeWindow() {
+  // SDL tells of one close twice (the window's close, then the quit).
+  if (keeping_) {
+    keepingEnded_ = true;
+    return false;
+  }
+  if (closed_) return false;
+  closed_ = true;
+  // A text screen ends the program at once, as switching the PC off would.
+  if (textShown_) terminate(0);
+  // In a graphics mode closing the window is Esc, seen without modifiers;
+  // the release follows at the top of a later pump.
+  releaseHeldKeys(true);
+  queueKey(pc::kScanEsc, false, false);
+  held_.erase(pc::kScanEsc);
+  closeEscPoint_ = pc::deliveryPointsRun();
+  closeEscHeld_ = true;
+  return true;
+}
+
 bool WindowHost::pumpEvents() {
+  if (!screen_.isOpen()) return false;
   bool queued = false;
   // Keys queued by a pump may be delivered at the delivery point that is
   // about to begin, so the close's Esc release waits for a later point: the
@@ -228,30 +267,17 @@ bool WindowHost::pumpEvents() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
-        if (!closed_) {
-          // Closing the window is Esc, seen without modifiers; the release
-          // follows at the top of a later pump.
-          releaseHeldKeys(true);
-          queueKey(pc::kScanEsc, false, false);
-          held_.erase(pc::kScanEsc);
-          closeEscPoint_ = pc::deliveryPointsRun();
-          closeEscHeld_ = true;
-          queued = true;
-          closed_ = true;
-        }
+        queued = closeWindow() || queued;
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !held_.empty()) {
           releaseHeldKeys(false);
           queued = true;
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED && texture_ != nullptr) {
-          SDL_RenderClear(renderer_);
-          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-          SDL_RenderPresent(renderer_);
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          screen_.redraw();
         } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          SDL_Event quit;
-          quit.type = SDL_QUIT;
-          SDL_PushEvent(&quit);
+          queued = closeWindow() || queued;
         }
         break;
       case SDL_KEYDOWN:
@@ -264,10 +290,11 @@ bool WindowHost::pumpEvents() {
         }
         bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && alt) {
-          if (down && event.key.repeat == 0 && window_ != nullptr) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          }
+          if (down && event.key.repeat == 0) screen_.toggleFullscreen();
+          break;
+        }
+        if (keeping_) {
+          if (down && event.key.repeat == 0 && !isModifier(scancode)) keepingEnded_ = true;
           break;
         }
         const pc::PcKey* key = pcKeyForScancode(scancode);
@@ -285,57 +312,87 @@ bool WindowHost::pumpEvents() {
   return queued;
 }
 
-bool WindowHost::fetchInput(pc::InputNeed need) {
-  bool windowOpen = window_ != nullptr && shown_;
-  if (!windowOpen) {
-    if (source_ == KeySource::Script) return false;
-    return fetchStandardInput(need);
+void WindowHost::waitForEvents() {
+  uint64_t wait = kEventWaitMicros;
+  const uint64_t now = monotonicMicros();
+  if (textShown_) {
+    const uint64_t nextStep = blinkOrigin_ + (shownBlinkStep_ + 1) * 8 * 1000000 / kRefreshHertz;
+    if (nextStep > now && nextStep - now < wait) wait = nextStep - now;
   }
-  for (;;) {
-    bool queued = pumpEvents();
-    if (source_ != KeySource::Script && !inputEnded_) {
-      size_t before = pc::keyBytesQueued();
-      fetchStandardInput(pc::InputNeed::Poll);  // never block the window's events
-      queued = queued || pc::keyBytesQueued() != before;
-    }
-    if (queued || need != pc::InputNeed::Wait) return true;
-    SDL_WaitEventTimeout(nullptr, 10);
-  }
+  const uint64_t scriptStep = feed_.waitEndMicros();
+  if (scriptStep != 0 && scriptStep > now && scriptStep - now < wait) wait = scriptStep - now;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((wait + 999) / 1000));
 }
 
-void WindowHost::openAudio() {
-  if (audioDevice_ != 0) return;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec wanted = {};
-  wanted.freq = 44100;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = 512;
-  wanted.callback = audioCallback;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained;
-  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (audioDevice_ != 0) {
-    sampleRate = static_cast<uint32_t>(obtained.freq);
-    SDL_PauseAudioDevice(audioDevice_, 0);
+bool WindowHost::fetchInput(pc::InputNeed need) {
+  // With a window, keys can always come: the run waits for them.
+  for (;;) {
+    endIfSignalled();
+    const size_t before = pc::keyBytesQueued();
+    feedScript();
+    pumpEvents();
+    if (source_ != KeySource::Script && !inputEnded_) {
+      fetchStandardInput(pc::InputNeed::Poll);  // never block the window's events
+    }
+    drawText(false);
+    if (pc::keyBytesQueued() != before || need != pc::InputNeed::Wait) return true;
+    waitForEvents();
   }
 }
 
 void WindowHost::sound(uint16_t hertz) {
-  openAudio();
-  toneHertz.store(hertz);
+  HeadlessHost::sound(hertz);  // the recording
+  speaker_.play(hertz);
 }
 
-void WindowHost::nosound() { toneHertz.store(0); }
+void WindowHost::nosound() {
+  HeadlessHost::nosound();
+  speaker_.play(0);
+}
 
 void WindowHost::delay(uint16_t milliseconds) {
+  HeadlessHost::delay(milliseconds);
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
-    if (window_ != nullptr) pumpEvents();
+    pumpEvents();
+    endIfSignalled();
     uint64_t now = monotonicMicros();
     if (now >= end) break;
     uint64_t left = end - now;
     sleepMicros(left < 5000 ? left : 5000);
+  }
+}
+
+void WindowHost::keepUntilKey(uint64_t untilMicros) {
+  keeping_ = true;
+  for (;;) {
+    if (pendingSignal() != 0) break;  // the run ends as the signal asks
+    pumpEvents();
+    if (source_ != KeySource::Script && !inputEnded_) {
+      const int byte = readInputByte(0);  // a key typed in the terminal
+      if (byte == -2) inputEnded_ = true;
+      if (byte >= 0) keepingEnded_ = true;
+    }
+    if (keepingEnded_ || (untilMicros != 0 && monotonicMicros() >= untilMicros)) break;
+    drawText(false);
+    waitForEvents();
+  }
+  keeping_ = false;
+}
+
+void WindowHost::keepLastScreen() {
+  if (screen_.isOpen() && !closed_ && pendingSignal() == 0) {
+    // The last screen as the program left it; the window keeps it for a
+    // person to read, or for what the key script still waits.
+    if (textShown_) drawTextForCapture();
+    if (source_ == KeySource::Script) {
+      const uint64_t now = monotonicMicros();
+      const uint64_t left = feed_.remainingMicros(now);
+      if (left > 0) keepUntilKey(now + left);
+    } else if (!options_.closeAtEnd) {
+      screen_.setTitle("trovak - Press a key to close");
+      keepUntilKey(0);
+    }
   }
 }
 

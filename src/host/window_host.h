@@ -1,21 +1,22 @@
-// The window host: the display in an SDL2 window (opened when a graphics mode
-// is first set), keys from the window and the terminal, the speaker through
-// SDL audio. Text stays on the terminal, as in the headless host.
+// The window host: the emulated display in one SDL window from start-up to
+// the end (the text screen, the graphics modes, the text screen again), keys
+// from the window and the terminal, the speaker through SDL audio. After the
+// program ends the window keeps its last screen until a key or the close.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "host/headless_host.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "host/script_feed.h"
+#include "host/window_screen.h"
+#include "host/window_sound.h"
 
 namespace host {
 
-// True when a display can be opened: DISPLAY or WAYLAND_DISPLAY is set and
-// SDL's video starts.
+// True when the display named can be opened: SDL's video starts with a
+// driver that shows a window.
 bool windowAvailable();
 
 class WindowHost : public HeadlessHost {
@@ -25,6 +26,8 @@ class WindowHost : public HeadlessHost {
 
   bool open(std::string& error) override;
   void textModeSet() override;
+  void textScreenChanged() override;
+  void textKeyWait() override;
   void graphicsModeSet(int width, int height, int bitsPerPixel) override;
   void framePresented(const pc::DisplayView& view) override;
   void sound(uint16_t hertz) override;
@@ -32,37 +35,57 @@ class WindowHost : public HeadlessHost {
   void delay(uint16_t milliseconds) override;
   bool fetchInput(pc::InputNeed need) override;
 
-  // The square wave's state, read by the audio callback.
-  std::atomic<uint32_t> toneHertz{0};
-  uint32_t sampleRate = 44100;
-  double phase = 0;
-
  protected:
+  void queueScript() override;
+  void keepLastScreen() override;
   void shutDown() override;
 
  private:
   // Handles the window's waiting events; true when a key was queued.
   bool pumpEvents();
+  // The window's close button: Esc in a graphics mode, the end of the
+  // program at a text screen, the end of keeping the last screen.
+  bool closeWindow();
+  // Queues what the key script has due now.
+  void feedScript();
   void queueKey(uint8_t code, bool grey, bool release);
   void releaseHeldKeys(bool modifiersOnly);
-  void draw(const pc::DisplayView& view);
-  void captureWindow(int width, int height);
+  // Draws the text screen when it changed or its blink moved on (or always,
+  // with force), at the blink phase of the host's clock.
+  void drawText(bool force);
+  // The text screen with the cursor shown, written to the next
+  // text-NNNNN.png of --window-capture.
+  void drawTextForCapture();
+  // The picture, written to the next STEM-NNNNN.png of --window-capture too;
+  // the first that cannot be written ends the window's capture.
+  void showCaptured(const pc::DisplayView& view, const char* stem, int& count);
+  // Waits for window events, at most until the next blink or script step.
+  void waitForEvents();
+  // After the end: keeps the window until a key or the close, or until
+  // every wait of the key script has run; true when stopped by one.
+  void keepUntilKey(uint64_t untilMicros);
   void screenshot();
-  void openAudio();
+  uint64_t blinkPhase();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
-  bool shown_ = false;
-  bool fullscreen_ = false;
+  WindowScreen screen_;
+  SpeakerSound speaker_;
+  ScriptFeed feed_;
+  bool textShown_ = true;  // text mode in force
+  bool textDirty_ = true;  // the text screen changed since drawn
+  uint64_t blinkOrigin_ = 0;
+  uint64_t shownBlinkStep_ = ~uint64_t{0};
+  uint64_t shownPhase_ = 0;
+  uint64_t lastTextDraw_ = 0;
+  int framesSinceModeSet_ = 0;
+  int windowFrames_ = 0;
+  int windowTextScreens_ = 0;
+  bool windowCaptureFailed_ = false;
   bool closed_ = false;
+  bool keeping_ = false;        // after the end, waiting for a key or the close
+  bool keepingEnded_ = false;   // a key or the close came while keeping
   bool closeEscHeld_ = false;   // the close pressed Esc and has not released it
   uint64_t closeEscPoint_ = 0;  // the delivery point counter at that press
-  uint32_t audioDevice_ = 0;
-  int windowFrames_ = 0;
-  std::set<uint16_t> held_;  // (grey << 8) | code of the keys held down
+  std::set<uint16_t> held_;     // (grey << 8) | code of the keys held down
 };
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,14 +42,27 @@ struct DisplayView {
   int cursorRow = 0;
 };
 
+// A host file open for reading, its bytes as stored.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  // Reads up to count bytes at the current position; 0 only at the end of
+  // the file (or when it cannot be read further).
+  virtual size_t read(uint8_t* destination, size_t count) = 0;
+  // Back to the first byte; false when that is not possible.
+  virtual bool rewind() = 0;
+  // Bytes in the file when it was opened.
+  virtual uint64_t size() const = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
 
   virtual void writeOutput(const char* text, size_t length) = 0;
   virtual void writeError(const char* text, size_t length) = 0;
-  // The bytes of the file DOS would open for this name, or nothing.
-  virtual std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) = 0;
+  // The file DOS would open for this name, open for reading, or nullptr.
+  virtual std::unique_ptr<HostFile> openDosFile(const std::string& dosName) = 0;
   // Monotonic time in microseconds since any fixed point.
   virtual uint64_t monotonicMicros() = 0;
   virtual void trace(const std::string& line) = 0;

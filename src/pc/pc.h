@@ -32,28 +32,65 @@ bool kbhit();
 
 // ---- DOS files -----------------------------------------------------------
 
+class HostFile;
+
 // A file opened through DOS. Names are looked up as DOS would find them on the
 // host: exactly as written first, then case-insensitively folder by folder;
 // '\' separates folders. Text files translate CR LF to LF and end at Ctrl+Z.
+//
+// A host file is read a block at a time as it is consumed, and the text
+// translation is done block by block, so that no file is ever held whole.
 class DosFile {
  public:
-  explicit DosFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  // A file whose bytes are already in memory, read exactly as they are.
+  explicit DosFile(std::vector<uint8_t> bytes);
+  // A file of the host, in text or binary mode.
+  DosFile(std::unique_ptr<HostFile> file, bool text);
+  DosFile(DosFile&&) noexcept;
+  DosFile& operator=(DosFile&&) noexcept;
+  ~DosFile();
+
   // The next byte, or -1 at the end of the file.
-  int getc() { return position_ < bytes_.size() ? bytes_[position_++] : -1; }
-  // Steps back over the byte last read; repeated, it steps back further
-  // (the readers put back up to three bytes of a number that did not parse).
+  int getc() { return next_ < end_ ? *next_++ : refill(); }
+  // Steps back over the byte last read; repeated, it steps back further, up
+  // to kUngetDepth bytes (the readers put back up to three bytes of a number
+  // that did not parse).
   void ungetc(int c) {
-    if (c >= 0 && position_ > 0) --position_;
+    if (c >= 0 && next_ > begin_) --next_;
   }
-  // Reads up to count bytes; returns how many were read.
+  static constexpr size_t kUngetDepth = 16;
+  // Reads up to count bytes; returns how many were read. A binary file gives
+  // what is not yet buffered straight from the host, so that reading a fixed
+  // amount reads only that far.
   size_t read(void* destination, size_t count);
-  void rewind() { position_ = 0; }
-  bool atEnd() const { return position_ >= bytes_.size(); }
-  size_t size() const { return bytes_.size(); }
+  void rewind();
+  bool atEnd();
+  // Bytes of the file as stored, before any translation.
+  uint64_t size() const { return size_; }
+
+  // The read-ahead, for scanners that look at many bytes at once: the bytes
+  // from buffered() up to bufferEnd() come next, and take(count) consumes
+  // count of them. fill() reads the next block once every buffered byte is
+  // taken; false at the end of the file.
+  const uint8_t* buffered() const { return next_; }
+  const uint8_t* bufferEnd() const { return end_; }
+  void take(size_t count) { next_ += count; }
+  bool fill();
 
  private:
-  std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
+  int refill() { return fill() ? *next_++ : -1; }
+  size_t translateText(uint8_t* bytes, size_t count);
+
+  std::vector<uint8_t> memory_;       // the bytes of an in-memory file
+  std::unique_ptr<HostFile> host_;    // or the host file
+  std::unique_ptr<uint8_t[]> block_;  // kUngetDepth kept bytes, then one block
+  bool text_ = false;
+  bool ended_ = false;   // the host file gave its last byte, or text met Ctrl+Z
+  bool heldCr_ = false;  // a CR that ended the last block, maybe half of CR LF
+  uint64_t size_ = 0;
+  const uint8_t* begin_ = nullptr;  // the earliest byte ungetc can step back to
+  const uint8_t* next_ = nullptr;
+  const uint8_t* end_ = nullptr;
 };
 
 // Opens a file for reading; nullptr when DOS would not find it.
@@ -92,6 +129,10 @@ uint8_t* videoSegment();
 // 0xA000). In mode 0x13 a whole-screen move of 64,000 bytes from offset 0 is a
 // frame put on the display.
 void videoBlockCopy(uint16_t offset, const void* source, size_t bytes);
+// In mode 0x13: the picture in video memory is a frame put on the display, as
+// a whole-screen move makes one, for a program that moves only the bytes that
+// changed.
+void videoShowFrame();
 // DPMI: a buffer of the given size below 1 MB for real-mode calls; nullptr
 // when none can be had.
 void* allocRealSegment(size_t bytes);

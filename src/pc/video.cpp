@@ -162,6 +162,10 @@ void videoBlockCopy(uint16_t offset, const void* source, size_t bytes) {
   if (m.biosMode == 0x13 && offset == 0 && bytes >= 64000) presentFrame();
 }
 
+void videoShowFrame() {
+  if (machine().biosMode == 0x13) presentFrame();
+}
+
 void* allocRealSegment(size_t bytes) {
   Machine& m = machine();
   m.realSegments.emplace_back(bytes == 0 ? 1 : bytes, 0);

@@ -2,6 +2,7 @@
 // operations that light a face and hand it to its rasteriser.
 #include "render/lighting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -9,9 +10,9 @@
 #endif
 
 #include "display/video.h"
-#include "scene/face.h"
 #include "render/rasterisers.h"
 #include "render/textured.h"
+#include "scene/face.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 
@@ -143,14 +144,14 @@ void drawWireframe(Face& face) {
   drawLine(*face.vertexC, *face.vertexA);
 }
 
-void drawFlat(Face& face) {
+int16_t flatColourOf(const Face& face) {
   // The light direction is taken at corner A.
   const float s = lambert(face.vertexA->world, face.normalPoint->world);
-  fillFlatTriangle(face, static_cast<int16_t>(scaled(s, kColourScale)));
+  return static_cast<int16_t>(scaled(s, kColourScale));
 }
 
-void drawGouraud(Face& face) {
-  ScenePoint* const corners[3] = {face.vertexA, face.vertexB, face.vertexC};
+void gouraudShadesOf(const Face& face, int16_t (&shades)[3]) {
+  const ScenePoint* const corners[3] = {face.vertexA, face.vertexB, face.vertexC};
   const Vector3* positions[3];
   const Vector3* normals[3];
   for (int i = 0; i < 3; ++i) {
@@ -165,7 +166,47 @@ void drawGouraud(Face& face) {
   }
   int32_t values[3];
   colourValues(positions, normals, values);
-  for (int i = 0; i < 3; ++i) corners[i]->shade = static_cast<int16_t>(values[i]);
+  for (int i = 0; i < 3; ++i) shades[i] = static_cast<int16_t>(values[i]);
+}
+
+int32_t textureLevelOf(const Face& face) {
+  if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
+  return scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
+}
+
+void vertexShades(ScenePoint* const* vertices, size_t count) {
+  // Three at a time, as the corners of a face are lit.
+  ScenePoint* lit[3];
+  size_t gathered = 0;
+  const auto light = [&] {
+    const Vector3* positions[3];
+    const Vector3* normals[3];
+    for (size_t i = 0; i < 3; ++i) {
+      const ScenePoint* vertex = lit[std::min(i, gathered - 1)];
+      positions[i] = &vertex->world;
+      normals[i] = &vertex->normalPoint->world;
+    }
+    int32_t values[3];
+    colourValues(positions, normals, values);
+    for (size_t i = 0; i < gathered; ++i) lit[i]->shade = static_cast<int16_t>(values[i]);
+    gathered = 0;
+  };
+  for (size_t v = 0; v < count; ++v) {
+    if (vertices[v]->normalPoint == nullptr) continue;
+    lit[gathered++] = vertices[v];
+    if (gathered == 3) light();
+  }
+  if (gathered > 0) light();
+}
+
+void drawFlat(Face& face) { fillFlatTriangle(face, flatColourOf(face)); }
+
+void drawGouraud(Face& face) {
+  int16_t shades[3];
+  gouraudShadesOf(face, shades);
+  face.vertexA->shade = shades[0];
+  face.vertexB->shade = shades[1];
+  face.vertexC->shade = shades[2];
   fillGouraudTriangle(face);
 }
 
@@ -176,9 +217,6 @@ void drawTextured(Face& face) {
     drawGouraud(face);
     return;
   }
-  int32_t level = kFullTextureLevel;
-  if (face.shadingMode == kModeTextureLit) {
-    level = scaled(lambert(face.vertexA->world, face.normalPoint->world), kLevelScale);
-  }
+  const int32_t level = textureLevelOf(face);
   if (TexturedTriangleRoutine != nullptr) TexturedTriangleRoutine(face, *face.texture, level);
 }

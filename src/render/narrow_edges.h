@@ -94,7 +94,7 @@ inline bool narrowLongEdgeOnLeft(const Corners& k, const NarrowSteps& x) {
 // and B share it (the long edge at A, the short side at B), otherwise on B's
 // row (the long edge, one step from A, at C; the short side at B); the other
 // row's span has no width. The corner at the long edge's end of that row:
-inline const ScenePoint* longEndOfOnlySpan(const Corners& k) {
+inline const Corner* longEndOfOnlySpan(const Corners& k) {
   return k.a->screenY == k.b->screenY ? k.a : k.c;
 }
 inline bool overAtMostTwoRows(const Corners& k) { return k.c->screenY - k.a->screenY <= 1; }
@@ -104,20 +104,20 @@ struct SidePair {
   uint32_t shortSide, longSide;
 };
 
-// Walks the screen rows of a triangle (ya to yc, within 0 to ScreenMaxY) as
-// walkEdges does, for columns and, with kShades, the corners' shades, calling
+// Walks the rows of a triangle (ya to yc, within the window) as walkEdges
+// does, for columns and, with kShades, the corners' shades, calling
 // row(y, columns, shades) with the whole parts on each side.
 template <bool kShades, typename Row>
-inline void walkNarrow(const Corners& k, const NarrowSteps& x, const NarrowSteps& s, Row row) {
+inline void walkNarrow(const Corners& k, const NarrowSteps& x, const NarrowSteps& s,
+                       RowWindow window, Row row) {
   const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
-  const int32_t lastRow = Display.ScreenMaxY;
-  // Rows first to last (clipped to the screen) of one part: the short side
+  // Rows first to last (clipped to the window) of one part: the short side
   // from `shortFrom` (whose row is shortRow) with its steps, the long edge from
-  // A. Rows above the screen are stepped over in one multiplication.
-  const auto part = [&](int32_t first, int32_t last, const ScenePoint* shortFrom, int32_t shortRow,
+  // A. Rows above the window are stepped over in one multiplication.
+  const auto part = [&](int32_t first, int32_t last, const Corner* shortFrom, int32_t shortRow,
                         uint32_t shortColumnStep, uint32_t shortShadeStep) {
-    first = std::max(first, 0);
-    last = std::min(last, lastRow);
+    first = std::max(first, window.first);
+    last = std::min(last, window.last);
     if (first > last) return;
     const auto skipShort = static_cast<uint32_t>(first - shortRow);
     const auto skipLong = static_cast<uint32_t>(first - ya);

@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/face_tests.h"
+#include "render/frame_draw.h"
+#include "render/frame_workers.h"
 #include "render/lighting.h"
 #include "render/pipeline_sort.h"
 #include "render/plot_dot.h"
@@ -23,6 +26,8 @@ namespace {
 
 constexpr uint8_t kDotColour = 255;
 constexpr int16_t kModeDots = 1;
+// Points worth a thread of their own in the camera transform.
+constexpr size_t kPointsPerThread = 1024;
 
 // The depth of an object is that of its midpoint; larger is farther.
 float objectDepth(const MeshObject* object) {
@@ -56,32 +61,6 @@ std::vector<uint64_t> sortEntries;
 std::vector<Face*> lastOrder;
 std::vector<Face*> facesToDraw;
 constexpr uint64_t kShown = 1;
-
-// What the tests need of the camera: a face is drawn only when its normal
-// points toward the eye (edge-on, 0, is not) and all three corners lie in
-// front of it. There is no clipping against the eye plane.
-struct FaceTests {
-  bool camera;  // without a camera no face passes
-  Vector3 eye;
-
-  FaceTests()
-      : camera(currentCamera != nullptr && currentCamera->position != nullptr),
-        eye(camera ? currentCamera->position->world : Vector3{0.0f, 0.0f, 0.0f}) {}
-
-  bool passes(const Face& face) const {
-    if (!camera) return false;
-    // The normal's dot product with the vector from corner A to the eye, in
-    // the order dot and difference form it.
-    const Vector3& a = face.vertexA->world;
-    const Vector3& n = face.normalPoint->world;
-    const float x = eye.x - a.x, y = eye.y - a.y, z = eye.z - a.z;
-    const float facing = static_cast<float>(
-        static_cast<double>(n.y) * y + static_cast<double>(n.x) * x + static_cast<double>(n.z) * z);
-    if (!(facing > 0.0f)) return false;
-    return face.vertexA->view.z > 0.0f && face.vertexB->view.z > 0.0f &&
-           face.vertexC->view.z > 0.0f;
-  }
-};
 
 // Hands a face that passed the tests to the drawing operation of its code.
 void dispatch(Face& face) {
@@ -234,12 +213,20 @@ void sortObjects(Scene& scene) {
 }
 
 void drawObjects(Scene& scene) {
+  if (frame_draw::drawsInParallel(scene)) {
+    frame_draw::drawObjectsInParallel(scene);
+    return;
+  }
   for (MeshObject* object : scene.objects) drawObject(*object);
 }
 
 void transformPoints(MeshObject& object) {
   if (object.midpoint != nullptr) toCamera(*object.midpoint);
-  toCameraEach(object.vertices.data(), object.vertices.size());
+  // Each vertex on its own: the threads take pieces of the list.
+  ScenePoint* const* vertices = object.vertices.data();
+  frame_workers::forEachRange(
+      object.vertices.size(), kPointsPerThread,
+      [&](size_t begin, size_t end, unsigned) { toCameraEach(vertices + begin, end - begin); });
 }
 
 void drawObject(MeshObject& object) {
@@ -263,10 +250,7 @@ void drawDots(MeshObject& object, uint8_t colour) {
   for (const ScenePoint* vertex : object.vertices) plotDot(*vertex, colour);
 }
 
-float faceDepth(const Face& face) {
-  const float sum = face.vertexA->view.z + face.vertexB->view.z;
-  return (sum + face.vertexC->view.z) / 3.0f;
-}
+float faceDepth(const Face& face) { return depthOfFace(face); }
 
 void releasePipelineCaches() { memoryOrders.clear(); }
 

@@ -7,6 +7,7 @@
 #include "render/pipeline_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 

@@ -1,10 +1,11 @@
 // The far-to-near order of the frame pipeline's sorts.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "render/bit_cast.h"
 
 namespace depth_order {
 
@@ -13,7 +14,7 @@ namespace depth_order {
 inline uint32_t farFirstKey(float depth) {
   constexpr uint32_t kSignBit = 0x80000000u;
   if (std::isnan(depth)) return 0xFFFFFFFFu;
-  uint32_t bits = std::bit_cast<uint32_t>(depth);
+  uint32_t bits = bits::bitCast<uint32_t>(depth);
   if (bits == kSignBit) bits = 0;  // -0 is +0
   // Increasing with the depth: negative numbers have all their bits flipped,
   // positive ones their sign bit set. Flipped again, nearest last.
@@ -27,7 +28,7 @@ inline float depthOfKey(uint32_t key) {
   if (key == 0xFFFFFFFFu) return NAN;
   const uint32_t increasing = ~key;
   const uint32_t bits = (increasing & kSignBit) != 0 ? increasing & ~kSignBit : ~increasing;
-  return std::bit_cast<float>(bits);
+  return bits::bitCast<float>(bits);
 }
 
 // An entry of a sort: the key in the high 32 bits, anything that goes with it
@@ -41,5 +42,11 @@ inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry 
 void sortByKey(uint64_t* entries, size_t count);
 // The same, given the lowest and the highest key among the entries.
 void sortByKey(uint64_t* entries, size_t count, uint32_t lowKey, uint32_t highKey);
+// The same order of the entries from[order[0]], from[order[1]], ... (of
+// from[0], from[1], ... when order is nullptr), into `to`, sorted by the
+// frame's worker threads when there are enough entries to share. `to` may be
+// `from` when there is no order.
+void sortByKeyInParallel(const uint64_t* from, const uint32_t* order, size_t count, uint32_t lowKey,
+                         uint32_t highKey, uint64_t* to);
 
 }  // namespace depth_order

@@ -11,6 +11,7 @@ void plotDot(const ScenePoint& point, int16_t colour) {
   if (point.screenY < 0 || point.screenY > Display.ScreenMaxY) return;
   if (point.screenX < 0 || point.screenX > Display.ScreenMaxX) return;
   const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
+  markDrawn(point.screenX, point.screenY, point.screenX, point.screenY);
   if (Display.VideoMode == kModeVga) {
     const size_t rows = sizeof(Display.RowOffsets) / sizeof(Display.RowOffsets[0]);
     if (Display.FrameBuffer == nullptr || static_cast<size_t>(point.screenY) >= rows) return;

@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "display/svga_line.h"
 #include "render/narrow_edges.h"
 #include "render/rasterisers_common.h"
 
 using raster::Corners;
 using raster::KitPage;
 using raster::kOne;
+using raster::RowWindow;
 
 int16_t maxOf(int16_t a, int16_t b) { return a > b ? a : b; }
 int16_t minOf(int16_t a, int16_t b) { return a < b ? a : b; }
@@ -19,7 +21,7 @@ namespace {
 
 constexpr uint8_t kLineColour = 255;
 
-bool onScreen(const ScenePoint& p) {
+bool onScreen(const raster::Corner& p) {
   return p.screenX >= 0 && p.screenX <= Display.ScreenMaxX && p.screenY >= 0 &&
          p.screenY <= Display.ScreenMaxY;
 }
@@ -28,35 +30,36 @@ uint8_t* frameRow(int32_t row) { return Display.FrameBuffer + Display.RowOffsets
 
 // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without the
 // edge tables.
-bool canFill(int tables) {
+bool canFill(int32_t* const* tables, int count) {
   if (Display.VideoMode == kModeVga && Display.FrameBuffer == nullptr) return false;
-  for (int i = 0; i < tables; ++i) {
-    if (Display.EdgeTables[i] == nullptr) return false;
+  for (int i = 0; i < count; ++i) {
+    if (tables[i] == nullptr) return false;
   }
   return true;
 }
 
 }  // namespace
 
-void drawLine(const ScenePoint& p, const ScenePoint& q) {
-  // Drawn whole or not at all.
-  if (!onScreen(p) || !onScreen(q)) return;
-  if (Display.VideoMode != kModeVga) {
-    svgaDrawLine(p.screenX, p.screenY, q.screenX, q.screenY, kLineColour);
-    return;
-  }
-  if (Display.FrameBuffer == nullptr) return;
-  const ScenePoint* from = &p;
-  const ScenePoint* to = &q;
+namespace raster {
+
+bool lineDrawn(const Corner& p, const Corner& q) { return onScreen(p) && onScreen(q); }
+
+void frameLine(const Corner& p, const Corner& q, RowWindow window) {
+  if (!lineDrawn(p, q) || Display.FrameBuffer == nullptr) return;
+  const Corner* from = &p;
+  const Corner* to = &q;
   const int16_t dx = absOf(static_cast<int16_t>(p.screenX - q.screenX));
   const int16_t dy = absOf(static_cast<int16_t>(p.screenY - q.screenY));
   if (dy > dx) {
-    // Steep: one pixel per row, top to bottom.
+    // Steep: one pixel per row, top to bottom; rows above the window are
+    // stepped over in one multiplication.
     if (from->screenY > to->screenY) std::swap(from, to);
     const int32_t step =
         ((from->screenX - to->screenX) * int32_t{65536}) / (from->screenY - to->screenY);
-    int32_t x = from->screenX * int32_t{65536};
-    for (int32_t y = from->screenY; y <= to->screenY; ++y) {
+    const int32_t first = std::max<int32_t>(from->screenY, window.first);
+    const int32_t last = std::min<int32_t>(to->screenY, window.last);
+    int32_t x = from->screenX * int32_t{65536} + (first - from->screenY) * step;
+    for (int32_t y = first; y <= last; ++y) {
       frameRow(y)[x >> 16] = kLineColour;
       x += step;
     }
@@ -68,9 +71,32 @@ void drawLine(const ScenePoint& p, const ScenePoint& q) {
   if (from->screenX != to->screenX) step /= from->screenX - to->screenX;
   int32_t y = from->screenY * int32_t{65536};
   for (int32_t x = from->screenX; x <= to->screenX; ++x) {
-    frameRow(y >> 16)[x] = kLineColour;
+    const int32_t row = y >> 16;
+    if (row >= window.first && row <= window.last) frameRow(row)[x] = kLineColour;
     y += step;
   }
+}
+
+void pageLine(const Corner& p, const Corner& q, RowWindow window, const KitPage& page) {
+  if (!lineDrawn(p, q)) return;
+  svgaLinePixels(p.screenX, p.screenY, q.screenX, q.screenY, [&](int32_t x, int32_t y) {
+    if (y >= window.first && y <= window.last) page.plot(x, y, kLineColour);
+  });
+}
+
+}  // namespace raster
+
+void drawLine(const ScenePoint& p, const ScenePoint& q) {
+  // Drawn whole or not at all.
+  const raster::Corner from = raster::cornerOf(p), to = raster::cornerOf(q);
+  if (!raster::lineDrawn(from, to)) return;
+  if (Display.VideoMode != kModeVga) {
+    svgaDrawLine(p.screenX, p.screenY, q.screenX, q.screenY, kLineColour);
+    return;
+  }
+  markDrawn(std::min(p.screenX, q.screenX), std::min(p.screenY, q.screenY),
+            std::max(p.screenX, q.screenX), std::max(p.screenY, q.screenY));
+  raster::frameLine(from, to, raster::screenWindow());
 }
 
 namespace {
@@ -78,15 +104,15 @@ namespace {
 // Flat rows from the 64-bit walk through the edge tables, for corners beyond
 // the narrow range.
 [[gnu::noinline]] void fillFlatWide(const Corners& k, uint8_t low, uint32_t wide, bool vga,
-                                    const KitPage& page) {
-  int32_t* first = Display.EdgeTables[0];
-  int32_t* second = Display.EdgeTables[1];
+                                    const KitPage& page, RowWindow window, int32_t* const* tables) {
+  int32_t* first = tables[0];
+  int32_t* second = tables[1];
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY,
-                                           k.b->screenY, k.c->screenY, first, second);
+                                           k.b->screenY, k.c->screenY, window, first, second);
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
   int32_t* left = longLeft ? second : first;
   int32_t* right = longLeft ? first : second;
-  const raster::Rows rows = raster::screenRows(k.a->screenY, k.c->screenY);
+  const raster::Rows rows = raster::windowRows(k.a->screenY, k.c->screenY, window);
   for (int32_t row = rows.first; row <= rows.last; ++row) {
     if (right[row] > Display.ScreenMaxX) right[row] = Display.ScreenMaxX;
     if (left[row] < 0) left[row] = 0;
@@ -103,22 +129,22 @@ namespace {
 
 // Gouraud rows from the 64-bit walk through the edge tables, for corners
 // beyond the narrow range.
-[[gnu::noinline]] void fillGouraudWide(const Corners& k, bool vga, const KitPage& page) {
+[[gnu::noinline]] void fillGouraudWide(const Corners& k, bool vga, const KitPage& page,
+                                       RowWindow window, int32_t* const* tables) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc,
-                                           Display.EdgeTables[0], Display.EdgeTables[1]);
-  raster::walkEdges(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc, Display.EdgeTables[2],
-                    Display.EdgeTables[3]);
+                                           window, tables[0], tables[1]);
+  raster::walkEdges(k.a->shade, k.b->shade, k.c->shade, ya, yb, yc, window, tables[2], tables[3]);
   // The shade tables follow their column tables.
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
-  int32_t* left = Display.EdgeTables[longLeft ? 1 : 0];
-  int32_t* right = Display.EdgeTables[longLeft ? 0 : 1];
-  const int32_t* leftShade = Display.EdgeTables[longLeft ? 3 : 2];
-  const int32_t* rightShade = Display.EdgeTables[longLeft ? 2 : 3];
+  int32_t* left = tables[longLeft ? 1 : 0];
+  int32_t* right = tables[longLeft ? 0 : 1];
+  const int32_t* leftShade = tables[longLeft ? 3 : 2];
+  const int32_t* rightShade = tables[longLeft ? 2 : 3];
 
-  const raster::Rows rows = raster::screenRows(ya, yc);
+  const raster::Rows rows = raster::windowRows(ya, yc, window);
   for (int32_t row = rows.first; row <= rows.last; ++row) {
     int64_t width = int64_t{right[row]} - left[row];
     if (width <= 0) continue;
@@ -248,13 +274,13 @@ inline void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, in
 // walkEdges walks them, both parts in one pass over the rows (the short side
 // restarts exactly at B on B's row), each row's span drawn at once.
 template <Surface kSurface>
-void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
+void fillGouraudNarrow(const Corners& k, const SpanTarget& target, RowWindow window) {
   if (raster::overAtMostTwoRows(k)) {
     // Its one span, with the shades of the corners at its ends; the long edge
     // lies left when its column is less than B's.
-    const ScenePoint& end = *raster::longEndOfOnlySpan(k);
+    const raster::Corner& end = *raster::longEndOfOnlySpan(k);
     const int32_t row = k.b->screenY;
-    if (row < 0 || row > Display.ScreenMaxY) return;
+    if (row < window.first || row > window.last) return;
     const int32_t xl = end.screenX, xs = k.b->screenX;
     if (xl < xs) {
       gouraudSpan<kSurface>(row, xl, xs, end.shade, k.b->shade, target);
@@ -271,9 +297,9 @@ void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
   const raster::NarrowSteps s = raster::narrowSteps(rows, sa, sb, sc);
   const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
 
-  int32_t y = std::max(ya, 0);
-  const int32_t last = std::min(yc, static_cast<int32_t>(Display.ScreenMaxY));
-  // Rows above the screen are stepped over in one multiplication.
+  int32_t y = std::max(ya, window.first);
+  const int32_t last = std::min(yc, window.last);
+  // Rows above the window are stepped over in one multiplication.
   const auto skipA = static_cast<uint32_t>(y - ya);
   raster::SidePair columns, shades;
   columns.longSide = raster::fixedOf(xa) + skipA * x.ac;
@@ -311,9 +337,11 @@ void fillGouraudNarrow(const Corners& k, const SpanTarget& target) {
 
 }  // namespace
 
-void fillFlatTriangle(const Face& face, int16_t colour) {
-  if (raster::rejected(face) || !canFill(2)) return;
-  const Corners k = raster::sortByRow(face);
+namespace raster {
+
+void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
+  if (raster::rejected(t) || !canFill(tables, 2)) return;
+  const Corners k = raster::sortByRow(t);
   const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
   const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
@@ -321,7 +349,7 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low)));
   if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
                          k.c->screenY)) {
-    fillFlatWide(k, low, wide, vga, page);
+    fillFlatWide(k, low, wide, vga, page, window, tables);
     return;
   }
   const int32_t maxX = Display.ScreenMaxX;
@@ -340,7 +368,7 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   if (raster::overAtMostTwoRows(k)) {
     // Its one span; the long edge lies left when its column is less than B's.
     const int32_t row = k.b->screenY;
-    if (row < 0 || row > Display.ScreenMaxY) return;
+    if (row < window.first || row > window.last) return;
     const int32_t xl = raster::longEndOfOnlySpan(k)->screenX, xs = k.b->screenX;
     span(row, std::min(xl, xs), std::max(xl, xs));
     return;
@@ -348,35 +376,52 @@ void fillFlatTriangle(const Face& face, int16_t colour) {
   const raster::NarrowRows rows(k);
   const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
   const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
-  raster::walkNarrow<false>(k, x, x, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
-    span(row, raster::wholeOf(longLeft ? columns.longSide : columns.shortSide),
-         raster::wholeOf(longLeft ? columns.shortSide : columns.longSide));
-  });
+  raster::walkNarrow<false>(
+      k, x, x, window, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
+        span(row, raster::wholeOf(longLeft ? columns.longSide : columns.shortSide),
+             raster::wholeOf(longLeft ? columns.shortSide : columns.longSide));
+      });
 }
 
-void fillGouraudTriangle(const Face& face) {
-  if (raster::rejected(face) || !canFill(4)) return;
-  const Corners k = raster::sortByRow(face);
+void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables) {
+  if (raster::rejected(t) || !canFill(tables, 4)) return;
+  const Corners k = raster::sortByRow(t);
   const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
   if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
                          k.c->screenY, k.a->shade, k.b->shade, k.c->shade)) {
-    fillGouraudWide(k, vga, page);
+    fillGouraudWide(k, vga, page, window, tables);
     return;
   }
   const SpanTarget target(vga, page);
   switch (surfaceOf(vga, page)) {
     case Surface::kFrameBuffer:
-      fillGouraudNarrow<Surface::kFrameBuffer>(k, target);
+      fillGouraudNarrow<Surface::kFrameBuffer>(k, target, window);
       break;
     case Surface::kPageBytes:
-      fillGouraudNarrow<Surface::kPageBytes>(k, target);
+      fillGouraudNarrow<Surface::kPageBytes>(k, target, window);
       break;
     case Surface::kPage:
-      fillGouraudNarrow<Surface::kPage>(k, target);
+      fillGouraudNarrow<Surface::kPage>(k, target, window);
       break;
     case Surface::kKit:
-      fillGouraudNarrow<Surface::kKit>(k, target);
+      fillGouraudNarrow<Surface::kKit>(k, target, window);
       break;
   }
+}
+
+}  // namespace raster
+
+void fillFlatTriangle(const Face& face, int16_t colour) {
+  const raster::Triangle t = raster::triangleOf(face);
+  if (raster::rejected(t)) return;
+  raster::markTriangle(t);
+  raster::flatTriangle(t, colour, raster::screenWindow(), Display.EdgeTables);
+}
+
+void fillGouraudTriangle(const Face& face) {
+  const raster::Triangle t = raster::triangleOf(face);
+  if (raster::rejected(t)) return;
+  raster::markTriangle(t);
+  raster::gouraudTriangle(t, raster::screenWindow(), Display.EdgeTables);
 }

@@ -9,14 +9,14 @@
 namespace raster {
 
 int64_t walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
-                  int32_t* shortSide, int32_t* longSide) {
+                  RowWindow window, int32_t* shortSide, int32_t* longSide) {
   const int64_t stepAB = stepOf((int64_t{va} - vb) * kOne, ya - yb);
   const int64_t stepAC = stepOf((int64_t{va} - vc) * kOne, ya - yc);
   const int64_t stepBC = stepOf((int64_t{vb} - vc) * kOne, yb - yc);
 
   // Each edge starts exactly at its corner and gains one step per row; rows
-  // above the screen are stepped over in one multiplication.
-  Rows upper = screenRows(ya, yb - 1);
+  // above the window are stepped over in one multiplication.
+  Rows upper = windowRows(ya, yb - 1, window);
   int64_t shortEdge = int64_t{va} * kOne + (upper.first - ya) * stepAB;
   int64_t longEdge = int64_t{va} * kOne + (upper.first - ya) * stepAC;
   for (int32_t row = upper.first; row <= upper.last; ++row) {
@@ -27,7 +27,7 @@ int64_t walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, in
   }
 
   // The short side restarts exactly at B; the long edge goes on.
-  Rows lower = screenRows(yb, yc);
+  Rows lower = windowRows(yb, yc, window);
   shortEdge = int64_t{vb} * kOne + (lower.first - yb) * stepBC;
   longEdge = int64_t{va} * kOne + (lower.first - ya) * stepAC;
   for (int32_t row = lower.first; row <= lower.last; ++row) {

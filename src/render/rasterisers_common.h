@@ -17,6 +17,8 @@
 #include "scene/face.h"
 #include "scene/scene_point.h"
 
+struct TextureImage;
+
 namespace raster {
 
 constexpr int64_t kOne = 65536;  // 1.0 in 16.16
@@ -34,48 +36,86 @@ inline int32_t tableEntry(int64_t value) {
   return static_cast<int32_t>(std::clamp(value, -kTableBound, kTableBound));
 }
 
+// A corner as the rasterisers read it: the screen position, the Gouraud
+// shade and the texel coordinates of a vertex.
+struct Corner {
+  int16_t screenX;
+  int16_t screenY;
+  int16_t shade;
+  int32_t texU;
+  int32_t texV;
+};
+inline Corner cornerOf(const ScenePoint& p) {
+  return {p.screenX, p.screenY, p.shade, p.texU, p.texV};
+}
+
+// A face's corners A, B and C.
+struct Triangle {
+  Corner a, b, c;
+};
+inline Triangle triangleOf(const Face& face) {
+  return {cornerOf(*face.vertexA), cornerOf(*face.vertexB), cornerOf(*face.vertexC)};
+}
+
+// The rows a rasteriser writes: the screen's, or a band of them. A triangle
+// clipped to a band gets exactly the rows it gets on the whole screen there.
+struct RowWindow {
+  int32_t first;
+  int32_t last;
+};
+inline RowWindow screenWindow() { return {0, Display.ScreenMaxY}; }
+
 // Nothing to draw when the triangle lies wholly beyond one side of the screen.
-inline bool rejected(const Face& face) {
-  const ScenePoint& a = *face.vertexA;
-  const ScenePoint& b = *face.vertexB;
-  const ScenePoint& c = *face.vertexC;
-  if (std::min({a.screenX, b.screenX, c.screenX}) > Display.ScreenMaxX) return true;
-  if (std::min({a.screenY, b.screenY, c.screenY}) > Display.ScreenMaxY) return true;
-  if (std::max({a.screenX, b.screenX, c.screenX}) < 0) return true;
-  if (std::max({a.screenY, b.screenY, c.screenY}) < 0) return true;
+inline bool rejected(const Triangle& t) {
+  if (std::min({t.a.screenX, t.b.screenX, t.c.screenX}) > Display.ScreenMaxX) return true;
+  if (std::min({t.a.screenY, t.b.screenY, t.c.screenY}) > Display.ScreenMaxY) return true;
+  if (std::max({t.a.screenX, t.b.screenX, t.c.screenX}) < 0) return true;
+  if (std::max({t.a.screenY, t.b.screenY, t.c.screenY}) < 0) return true;
   return false;
+}
+
+// The part of the screen a triangle that is not rejected can draw on: every
+// pixel lies between its corners.
+inline void markTriangle(const Triangle& t) {
+  const auto clip = [](int32_t v, int32_t most) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, 0, most));
+  };
+  markDrawn(clip(std::min({t.a.screenX, t.b.screenX, t.c.screenX}), Display.ScreenMaxX),
+            clip(std::min({t.a.screenY, t.b.screenY, t.c.screenY}), Display.ScreenMaxY),
+            clip(std::max({t.a.screenX, t.b.screenX, t.c.screenX}), Display.ScreenMaxX),
+            clip(std::max({t.a.screenY, t.b.screenY, t.c.screenY}), Display.ScreenMaxY));
 }
 
 // The corners top to bottom; corners on one row keep their order in the face.
 struct Corners {
-  const ScenePoint* a;
-  const ScenePoint* b;
-  const ScenePoint* c;
+  const Corner* a;
+  const Corner* b;
+  const Corner* c;
 };
 
-inline Corners sortByRow(const Face& face) {
-  Corners k{face.vertexA, face.vertexB, face.vertexC};
+inline Corners sortByRow(const Triangle& t) {
+  Corners k{&t.a, &t.b, &t.c};
   if (k.a->screenY > k.b->screenY) std::swap(k.a, k.b);
   if (k.a->screenY > k.c->screenY) std::swap(k.a, k.c);
   if (k.b->screenY > k.c->screenY) std::swap(k.b, k.c);
   return k;
 }
 
-// Rows from..to (inclusive) that lie on the screen; empty when first > last.
+// Rows from..to (inclusive) that lie in the window; empty when first > last.
 struct Rows {
   int32_t first;
   int32_t last;
 };
-inline Rows screenRows(int32_t from, int32_t to) {
-  return {std::max<int32_t>(from, 0), std::min<int32_t>(to, Display.ScreenMaxY)};
+inline Rows windowRows(int32_t from, int32_t to, RowWindow window) {
+  return {std::max<int32_t>(from, window.first), std::min<int32_t>(to, window.last)};
 }
 
 // Walks a value (a column or a shade) down the two sides of a triangle whose
 // corners lie on rows ya <= yb <= yc: the short side (A to B above row yb, B to
 // C from row yb down) into shortSide, the long edge A to C into longSide, one
-// entry for each screen row from ya to yc. Returns the long edge's step.
+// entry for each row of the window from ya to yc. Returns the long edge's step.
 int64_t walkEdges(int32_t va, int32_t vb, int32_t vc, int32_t ya, int32_t yb, int32_t yc,
-                  int32_t* shortSide, int32_t* longSide);
+                  RowWindow window, int32_t* shortSide, int32_t* longSide);
 
 // True when the long edge A to C, with its column step, lies left of B on
 // B's row.
@@ -124,5 +164,20 @@ struct KitPage {
   // Columns left to right inclusive of row y, as svgaDrawLine draws them.
   void span(int32_t left, int32_t right, int32_t y, uint32_t colour) const;
 };
+
+// The rasterisers of faces and lines on the rows of a window, with edge
+// tables of the caller's (four, of one entry per screen row), so that bands of
+// the screen can be drawn side by side; the drawing operations of the
+// pipeline give the whole screen and the display's tables. The triangles
+// test rejection themselves; none marks what it draws.
+bool lineDrawn(const Corner& p, const Corner& q);
+void frameLine(const Corner& p, const Corner& q, RowWindow window);
+void pageLine(const Corner& p, const Corner& q, RowWindow window, const KitPage& page);
+void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables);
+void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables);
+void texturedTriangleVga(const Triangle& t, const TextureImage& texture, int32_t level,
+                         RowWindow window, int32_t* const* tables);
+void texturedTriangleSvga(const Triangle& t, const TextureImage& texture, int32_t level,
+                          RowWindow window, int32_t* const* tables);
 
 }  // namespace raster

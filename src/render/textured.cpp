@@ -10,9 +10,12 @@
 #include "render/narrow_edges.h"
 #include "render/rasterisers_common.h"
 
+using raster::Corner;
 using raster::Corners;
 using raster::KitPage;
+using raster::RowWindow;
 using raster::stepOf;
+using raster::Triangle;
 
 namespace {
 
@@ -93,12 +96,12 @@ constexpr int64_t kNarrowTexel = int64_t{1} << 30;
 // only beyond the last row), no edge tables, and the divisions through
 // double. The spans come out exactly as walkWide makes them.
 template <typename DrawSpan>
-void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
+void walkNarrow(const Corners& k, const Texels& texels, RowWindow window, DrawSpan draw) {
   const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
-  const auto u = [&](const ScenePoint* p) {
+  const auto u = [&](const Corner* p) {
     return static_cast<int32_t>(int64_t{p->texU} * texels.width);
   };
-  const auto v = [&](const ScenePoint* p) {
+  const auto v = [&](const Corner* p) {
     return static_cast<int32_t>(int64_t{p->texV} * texels.height);
   };
   const int32_t maxX = Display.ScreenMaxX;
@@ -132,11 +135,11 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
     // at B when A and B share the row and at A otherwise; the long edge lies
     // left when its column on B's row (A's, or C's one step down) is less
     // than B's.
-    if (yc == ya || ya < 0 || ya > Display.ScreenMaxY) return;
-    const ScenePoint* side = yb == ya ? k.b : k.a;
+    if (yc == ya || ya < window.first || ya > window.last) return;
+    const Corner* side = yb == ya ? k.b : k.a;
     const bool longLeft = raster::longEndOfOnlySpan(k)->screenX < k.b->screenX;
-    const ScenePoint* l = longLeft ? k.a : side;
-    const ScenePoint* r = longLeft ? side : k.a;
+    const Corner* l = longLeft ? k.a : side;
+    const Corner* r = longLeft ? side : k.a;
     row(ya, l->screenX, r->screenX, u(l), v(l), u(r), v(r));
     return;
   }
@@ -155,10 +158,10 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   const uint32_t duAC = step(uc - ua, yc - ya, rows.ac), dvAC = step(vc - va, yc - ya, rows.ac);
   const uint32_t duBC = step(uc - ub, yc - yb, rows.bc), dvBC = step(vc - vb, yc - yb, rows.bc);
 
-  // Rows ya to yc - 1 on the screen; the short side restarts exactly at B
+  // Rows ya to yc - 1 in the window; the short side restarts exactly at B
   // on B's row.
-  int32_t y = std::max(ya, 0);
-  const int32_t last = std::min(yc - 1, static_cast<int32_t>(Display.ScreenMaxY));
+  int32_t y = std::max(ya, window.first);
+  const int32_t last = std::min(yc - 1, window.last);
   if (y > last) return;
   const auto skipA = static_cast<uint32_t>(y - ya);
   uint32_t longX = raster::fixedOf(k.a->screenX) + skipA * x.ac;
@@ -168,7 +171,7 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
   uint32_t shortX, shortU, shortV, stepX, stepU, stepV;
   const auto startShort = [&](int32_t onRow) {
     const bool upper = onRow < yb;
-    const ScenePoint* from = upper ? k.a : k.b;
+    const Corner* from = upper ? k.a : k.b;
     const auto skip = static_cast<uint32_t>(onRow - from->screenY);
     stepX = upper ? x.ab : x.bc;
     stepU = upper ? duAB : duBC;
@@ -199,15 +202,16 @@ void walkNarrow(const Corners& k, const Texels& texels, DrawSpan draw) {
 // Walks the triangle row by row and hands each visible row's span to draw,
 // through the edge tables in 64-bit arithmetic.
 template <typename DrawSpan>
-void walkWide(const Corners& k, const Texels& texels, DrawSpan draw) {
+void walkWide(const Corners& k, const Texels& texels, RowWindow window, int32_t* const* tables,
+              DrawSpan draw) {
   const int32_t ya = k.a->screenY;
   const int32_t yb = k.b->screenY;
   const int32_t yc = k.c->screenY;
   const int64_t stepAC = raster::walkEdges(k.a->screenX, k.b->screenX, k.c->screenX, ya, yb, yc,
-                                           Display.EdgeTables[0], Display.EdgeTables[1]);
+                                           window, tables[0], tables[1]);
   const bool longLeft = raster::longEdgeOnLeft(k, stepAC);
-  int32_t* leftColumn = Display.EdgeTables[longLeft ? 1 : 0];
-  int32_t* rightColumn = Display.EdgeTables[longLeft ? 0 : 1];
+  int32_t* leftColumn = tables[longLeft ? 1 : 0];
+  int32_t* rightColumn = tables[longLeft ? 0 : 1];
 
   // Texel coordinates of the corners in 16.16.
   const int64_t ua = int64_t{k.a->texU} * texels.width;
@@ -229,7 +233,7 @@ void walkWide(const Corners& k, const Texels& texels, DrawSpan draw) {
     int32_t y0;
   };
   // The rows of one part, each side gaining one step per row; rows above the
-  // screen are stepped over in one multiplication.
+  // window are stepped over in one multiplication.
   auto run = [&](raster::Rows rows, const Side& leftSide, const Side& rightSide) {
     if (rows.first > rows.last) return;
     int64_t uL = leftSide.u0 + (rows.first - leftSide.y0) * leftSide.du;
@@ -249,23 +253,24 @@ void walkWide(const Corners& k, const Texels& texels, DrawSpan draw) {
   const Side longEdge{ua, va, duAC, dvAC, ya};
   // Upper part, rows ya to yb - 1: the long edge A to C on one side, A to B on
   // the other.
-  const raster::Rows upper = raster::screenRows(ya, yb - 1);
+  const raster::Rows upper = raster::windowRows(ya, yb - 1, window);
   const Side upperShort{ua, va, duAB, dvAB, ya};
   run(upper, longLeft ? longEdge : upperShort, longLeft ? upperShort : longEdge);
   // Lower part, rows yb to yc - 1: the short side starts again exactly at B,
   // the long edge goes on.
-  const raster::Rows lower = raster::screenRows(yb, yc - 1);
+  const raster::Rows lower = raster::windowRows(yb, yc - 1, window);
   const Side lowerShort{ub, vb, duBC, dvBC, yb};
   run(lower, longLeft ? longEdge : lowerShort, longLeft ? lowerShort : longEdge);
 }
 
 // Walks the triangle row by row and hands each visible row's span to draw.
 template <typename DrawSpan>
-void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
-  Corners k = raster::sortByRow(face);
+void walkTriangle(const Triangle& t, const Texels& texels, RowWindow window, int32_t* const* tables,
+                  DrawSpan draw) {
+  Corners k = raster::sortByRow(t);
   // A flat top runs left to right.
   if (k.a->screenY == k.b->screenY && k.a->screenX > k.b->screenX) std::swap(k.a, k.b);
-  const auto narrowTexel = [&](const ScenePoint* p) {
+  const auto narrowTexel = [&](const Corner* p) {
     const int64_t u = int64_t{p->texU} * texels.width;
     const int64_t v = int64_t{p->texV} * texels.height;
     return u > -kNarrowTexel && u < kNarrowTexel && v > -kNarrowTexel && v < kNarrowTexel;
@@ -273,26 +278,30 @@ void walkTriangle(const Face& face, const Texels& texels, DrawSpan draw) {
   if (raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
                         k.c->screenY) &&
       narrowTexel(k.a) && narrowTexel(k.b) && narrowTexel(k.c)) {
-    walkNarrow(k, texels, draw);
+    walkNarrow(k, texels, window, draw);
   } else {
-    walkWide(k, texels, draw);
+    walkWide(k, texels, window, tables, draw);
   }
 }
 
 // Whether a triangle can be drawn at all, and its texels.
-bool prepare(const Face& face, const TextureImage& texture, Texels& texels) {
-  if (raster::rejected(face)) return false;
-  if (Display.EdgeTables[0] == nullptr || Display.EdgeTables[1] == nullptr) return false;
+bool prepare(const Triangle& t, const TextureImage& texture, int32_t* const* tables,
+             Texels& texels) {
+  if (raster::rejected(t)) return false;
+  if (tables[0] == nullptr || tables[1] == nullptr) return false;
   return texelsOf(texture, texels);
 }
 
 }  // namespace
 
-void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int32_t level) {
+namespace raster {
+
+void texturedTriangleVga(const Triangle& t, const TextureImage& texture, int32_t level,
+                         RowWindow window, int32_t* const* tables) {
   Texels texels;
-  if (Display.FrameBuffer == nullptr || !prepare(face, texture, texels)) return;
+  if (Display.FrameBuffer == nullptr || !prepare(t, texture, tables, texels)) return;
   const uint8_t* lite = liteRow(level);
-  walkTriangle(face, texels, [&](int32_t row, Span span) {
+  walkTriangle(t, texels, window, tables, [&](int32_t row, Span span) {
     uint8_t* at = Display.FrameBuffer + Display.RowOffsets[row] + span.left;
     for (int32_t i = 0; i <= span.width; ++i) {
       at[i] = lite[texels.at(span.u, span.v)];
@@ -302,14 +311,15 @@ void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int3
   });
 }
 
-void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int32_t level) {
+void texturedTriangleSvga(const Triangle& t, const TextureImage& texture, int32_t level,
+                          RowWindow window, int32_t* const* tables) {
   Texels texels;
-  if (!prepare(face, texture, texels)) return;
+  if (!prepare(t, texture, tables, texels)) return;
   const KitPage page;
   if (Display.VideoMode == kModeSvga640) {
     // A palette index from the LiteTable, widened with zeros.
     const uint8_t* lite = liteRow(level);
-    walkTriangle(face, texels, [&](int32_t row, Span span) {
+    walkTriangle(t, texels, window, tables, [&](int32_t row, Span span) {
       if (page.base != nullptr && page.bytesPerPixel == 1) {
         uint8_t* at = page.row(row) + span.left;
         for (int32_t i = 0; i <= span.width; ++i) {
@@ -343,7 +353,7 @@ void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int
     }
     return lastColour;
   };
-  walkTriangle(face, texels, [&](int32_t row, Span span) {
+  walkTriangle(t, texels, window, tables, [&](int32_t row, Span span) {
     if (page.base != nullptr) {
       const uint8_t bytes = page.bytesPerPixel;
       uint8_t* at = page.row(row) + static_cast<uint32_t>(span.left) * bytes;
@@ -360,6 +370,22 @@ void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int
       span.v += span.stepV;
     }
   });
+}
+
+}  // namespace raster
+
+void fillTexturedTriangleVga(const Face& face, const TextureImage& texture, int32_t level) {
+  const Triangle t = raster::triangleOf(face);
+  if (raster::rejected(t)) return;
+  raster::markTriangle(t);
+  raster::texturedTriangleVga(t, texture, level, raster::screenWindow(), Display.EdgeTables);
+}
+
+void fillTexturedTriangleSvga(const Face& face, const TextureImage& texture, int32_t level) {
+  const Triangle t = raster::triangleOf(face);
+  if (raster::rejected(t)) return;
+  raster::markTriangle(t);
+  raster::texturedTriangleSvga(t, texture, level, raster::screenWindow(), Display.EdgeTables);
 }
 
 TexturedTriangleFunction TexturedTriangleRoutine = nullptr;

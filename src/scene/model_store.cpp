@@ -5,12 +5,14 @@
 #include "scene/model_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
-#include "scene/face.h"
 #include "scene/camera.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -36,9 +38,16 @@ class Store {
       capacity_ = capacity;
       used_ = 0;
     }
-    Record* record = new (&blocks_.back()[used_]) Record();
+    void* slot = &blocks_.back()[used_];
     ++used_;
-    return record;
+    if constexpr (std::is_trivially_copyable_v<Record>) {
+      // A copy of a blank record: as fast as a few vector stores, where
+      // value-initialising one is a slow string instruction.
+      std::memcpy(slot, &blank_, sizeof(Record));
+      return std::launder(static_cast<Record*>(slot));
+    } else {
+      return new (slot) Record();
+    }
   }
 
   void release() {
@@ -61,16 +70,19 @@ class Store {
     return std::min(kFirstBlock << std::min<size_t>(b, 20), kLargestBlock);
   }
 
+  const Record blank_{};
   std::vector<std::unique_ptr<Slot[]>> blocks_;
   size_t capacity_ = 0;  // records the last block holds
   size_t used_ = 0;      // records made in it
 };
 
-Store<ScenePoint> scenePoints;
-Store<Face> faces;
-Store<MeshObject> meshObjects;
-Store<Camera> cameras;
-Store<Scene> scenes;
+// The stores are never destroyed: the model lives until the program ends,
+// and freeing it record by record at exit would only cost time.
+Store<ScenePoint>& scenePoints = *new Store<ScenePoint>;
+Store<Face>& faces = *new Store<Face>;
+Store<MeshObject>& meshObjects = *new Store<MeshObject>;
+Store<Camera>& cameras = *new Store<Camera>;
+Store<Scene>& scenes = *new Store<Scene>;
 
 }  // namespace
 

@@ -14,11 +14,11 @@ struct ScenePoint {
   int16_t screenX;
   int16_t screenY;
   int16_t normalCount;
-  int32_t texU;  // 16.16 fixed point, 65536 is 1.0
+  int16_t shade;  // beside the other 16-bit fields, so that nothing is padding
+  int32_t texU;   // 16.16 fixed point, 65536 is 1.0
   int32_t texV;
   Vector3 normal;
   ScenePoint* normalPoint;  // not owned
-  int16_t shade;
 };
 
 // The constructor: a new point placed at (x, y, z) with no normal point.

@@ -154,8 +154,10 @@ TEST_F(VideoTest, SuperVgaPagesCycleWithTheDrawPageAhead) {
 
 TEST_F(VideoTest, SuperVgaClearFrameClearsTheDrawPage) {
   startMode(0x101);
-  Display.SvgaDraw.drawBase[0] = 7;
-  Display.SvgaDraw.drawBase[640 * 480 - 1] = 7;
+  // Drawn through the kit, at both ends of the page.
+  svgaPlotPixel(0, 0, 7);
+  svgaPlotPixel(639, 479, 7);
+  ASSERT_EQ(Display.SvgaDraw.drawBase[640 * 480 - 1], 7);
   clearFrame(Display.FrameBuffer);
   EXPECT_EQ(Display.SvgaDraw.drawBase[0], 0);
   EXPECT_EQ(Display.SvgaDraw.drawBase[640 * 480 - 1], 0);

@@ -25,12 +25,13 @@ wait_for() {
 
 # start NAME ARGS...: runs trovak headless in the foreground of a fresh pane,
 # recording the terminal's settings before and after, its pid and its exit
-# status. The pane's shell ignores SIGINT so that it outlives trovak's.
+# status. The pane's shell traps SIGINT so that it outlives trovak's (a trap,
+# not an ignore, which trovak would inherit and keep).
 start() {
   local name=$1
   shift
   tmux_ new-session -d -s "$name" -x 100 -y 40 \
-    "cd '$WORK'; trap '' INT; stty -g > $name.before
+    "cd '$WORK'; trap : INT; stty -g > $name.before
      sh -c 'echo \$\$ > $name.pid; exec \"\$0\" \"\$@\"' '$TROVAK' --headless $* > $name.out 2> $name.err
      echo \$? > $name.status; stty -g > $name.after; sleep 60"
   wait_for "$WORK/$name.pid"

@@ -20,7 +20,10 @@ captured() {
   cp "$WORK/stdout" "$WORK/$dir.stdout"
   run_in "$WORK" --trace "$WORK/$dir.plain-trace" "$@"
   [ "$status" -eq "$with_status" ] || fail "$dir: status $with_status with --capture, $status without"
-  cmp -s "$WORK/stdout" "$WORK/$dir.stdout" || fail "$dir: --capture changed standard output"
+  # The time line of a timed run differs from run to run by itself.
+  cmp -s <(sed 's/^Time taken = .*/Time taken/' "$WORK/stdout") \
+    <(sed 's/^Time taken = .*/Time taken/' "$WORK/$dir.stdout") ||
+    fail "$dir: --capture changed standard output"
   cmp -s "$WORK/$dir.trace" "$WORK/$dir.plain-trace" || fail "$dir: --capture changed the trace"
 }
 

@@ -11,7 +11,7 @@ require_tools Xvfb xdotool
 start_xvfb
 cp "$SAMPLES/scene.asc" "$WORK/"
 
-frames() { ls "$WORK/$1" 2> /dev/null | wc -l; }
+frames() { find "$WORK/$1" -name 'frame-*.png' 2> /dev/null | wc -l; }
 frames_at_least() { [ "$(frames "$1")" -ge "$2" ]; }
 frame() { printf '%s/%s/frame-%05d.png' "$WORK" "$1" "$2"; }
 
@@ -21,12 +21,13 @@ wait_frames() {
 }
 
 # start_viewer NAME: trovak in the window on scene.asc with Gouraud shading,
-# the interactive loop; trace, output and window frames under $WORK/NAME*.
+# the interactive loop, the window closing at the end; trace, output and
+# window frames under $WORK/NAME*.
 # Returns once the loop shows frames and the window has the focus; the
 # viewer's process is VIEWER, its window WINDOW.
 start_viewer() {
   local name=$1
-  (cd "$WORK" && exec timeout 60 "$TROVAK" --fps 30 --trace "$name.trace" \
+  (cd "$WORK" && exec timeout 60 "$TROVAK" --fps 30 --close-at-end --trace "$name.trace" \
     --window-capture "$name" scene.asc 5 < <(printf '  1') > "$name.out" 2> "$name.err") &
   VIEWER=$!
   CHILD_PIDS+=("$VIEWER")
@@ -107,43 +108,9 @@ wait_frames alt 2
 end_viewer alt
 expect_keys alt 'key 0x38 (key 0x38 )*(key 0x01 )+key 0x81 key 0xB8 (key 0x01 )+'
 
-# Closing the window, with Alt held, ends the run as Esc does. xdotool's
-# windowclose destroys the window, which no program survives; a window
-# manager asks the program to close with a WM_DELETE_WINDOW message, sent
-# here by a few lines of Python over libX11.
-send_close() {
-  python3 - "$1" << 'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEvent
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                ("pad", ctypes.c_long * 12)]
-
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)  # 33: ClientMessage
-event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-if not x.XSendEvent(display, event.window, 0, 0, ctypes.byref(event)):
-    sys.exit("XSendEvent failed")
-x.XFlush(display)
-x.XCloseDisplay(display)
-PY
-}
-if python3 -c 'import ctypes; ctypes.CDLL("libX11.so.6")' 2> /dev/null; then
+# Closing the window, with Alt held, ends the run as Esc does (send_close of
+# xvfb_lib.bash asks as a window manager would).
+if can_send_close; then
   start_viewer close
   xdotool keydown alt
   wait_frames close 2

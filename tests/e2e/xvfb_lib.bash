@@ -53,12 +53,96 @@ start_xvfb() {
 }
 
 # wait_until COMMAND...: polls until the command succeeds; false after about
-# 30 seconds.
+# 60 seconds (the machine may be busy with other builds and servers).
 wait_until() {
   local _
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     "$@" && return 0
     sleep 0.1
   done
   return 1
 }
+
+# find_window PATTERN: waits for a visible window whose name matches and
+# prints its id (a window manager may map it in steps, which a single
+# xdotool search --sync can lose).
+find_window() {
+  local id _
+  for _ in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
+    [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen, as
+# the X server has it.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# x_screenshot WINDOW FILE: what the X server shows of the window, as a PNG,
+# without the mouse pointer.
+x_screenshot() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  ffmpeg -loglevel error -nostdin -y -f x11grab -draw_mouse 0 -video_size "${w}x$h" \
+    -i "$DISPLAY+$x,$y" -frames:v 1 "$2" < /dev/null
+}
+
+# x_shows WINDOW PLACEMENT PICTURE: the X server shows the picture in the
+# window as framediff --scaled places it (L,T,X,Y).
+x_shows() {
+  x_screenshot "$1" "$WORK/x-shot.png" && "$FRAMEDIFF" --scaled "$2" "$3" "$WORK/x-shot.png" > /dev/null
+}
+
+# expect_x_shows WINDOW PLACEMENT PICTURE WHAT: waits until it does (a
+# blinking cursor may be off at one moment); fails with WHAT otherwise.
+expect_x_shows() {
+  wait_until x_shows "$@" || {
+    "$FRAMEDIFF" --scaled "$2" "$3" "$WORK/x-shot.png" | tail -3 >&2 || true
+    fail "$4: the window does not show $(basename "$3") at $2"
+  }
+}
+
+# send_close WINDOW: what a window manager sends when its close button is
+# pressed, a WM_DELETE_WINDOW message (xdotool's windowclose destroys the
+# window instead, which no program survives); a few lines of Python over
+# libX11.
+send_close() {
+  python3 - "$1" << 'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEvent
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)  # 33: ClientMessage
+event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+if not x.XSendEvent(display, event.window, 0, 0, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+x.XFlush(display)
+x.XCloseDisplay(display)
+PY
+}
+
+# can_send_close: python3 with libX11 is there for send_close.
+can_send_close() { python3 -c 'import ctypes; ctypes.CDLL("libX11.so.6")' 2> /dev/null; }

@@ -1,10 +1,12 @@
 // The headless host: a run that waits for a key that cannot come ends with
-// status 2; captures and the trace are written as the frames are shown.
+// status 2; captures and the trace are written as the frames are shown; a
+// signal ends the run through the host's ending at its next safe point.
 #include "host/headless_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "host/png_file.h"
+#include "host/signals.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -186,6 +189,55 @@ TEST_F(HeadlessHostTest, ABadKeyScriptIsRefusedWithItsLine) {
   std::string error;
   EXPECT_FALSE(headless.open(error));
   EXPECT_EQ(error, "key script " + options.keysFile + " line 2: unknown command 'fly'");
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST_F(HeadlessHostTest, ASignalEndsTheRunAtTheNextFrameWithTraceAndStatistics) {
+  host::HostOptions options;
+  options.traceFile = Folder + "/trace.txt";
+  options.stats = true;
+  EXPECT_EXIT(
+      {
+        host::installSignalHandlers();
+        start("", options);
+        pc::biosSetVideoMode(0x13);
+        showFrame();
+        showFrame();
+        std::raise(SIGTERM);  // the handler only notes it
+        showFrame();          // the next safe point ends the run
+        pc::printError("never printed\n");
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "^trovak: frames 3, ms per frame");
+  EXPECT_EQ(fileText(options.traceFile), "mode 0x13\nshow\nshow\nshow\n");
+}
+
+TEST_F(HeadlessHostTest, AFailedWriteEndsARunOfStatusZeroWithThree) {
+  host::HostOptions options;
+  options.traceFile = "/dev/full";
+  EXPECT_EXIT(
+      {
+        start("", options);
+        pc::biosSetVideoMode(0x13);
+        showFrame();
+        pc::terminate(0);
+      },
+      ::testing::ExitedWithCode(host::kWriteFailedStatus),
+      "^trovak: cannot write the trace file /dev/full: No space left on device\n$");
+  // A run that fails for itself keeps its own status.
+  EXPECT_EXIT(
+      {
+        start("", options);
+        pc::biosSetVideoMode(3);
+        pc::terminate(1);
+      },
+      ::testing::ExitedWithCode(1), "No space left on device");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -154,6 +155,30 @@ TEST(KeyScript, TapReleasesFirstAmongTheNextFramesEvents) {
                      {2, 0x48}, {2, 0xE0}, {2, 0x4B}, {3, 0xC8}, {3, 0xE0}, {3, 0xCB}, {3, 0x1E}}));
 }
 
+TEST(KeyScript, WaitsKeepTheirPlaceAmongTheEvents) {
+  std::vector<host::KeyEvent> events = parse(
+      "wait 1500\n"
+      "type \" \"\n"
+      "wait 0\n"
+      "frame 4\n"
+      "tap A\n"
+      "wait 250\n"
+      "press B\n");
+  // (frame, byte or -1 for a wait, milliseconds)
+  std::vector<std::tuple<int, int, int>> got;
+  for (const host::KeyEvent& event : events) {
+    got.emplace_back(event.frame, event.isWait() ? -1 : event.byte, event.waitMillis);
+  }
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, int>>{{0, -1, 1500},
+                                                         {0, 0x39, -1},
+                                                         {0, 0xB9, -1},
+                                                         {0, -1, 0},
+                                                         {4, 0x1E, -1},
+                                                         {4, -1, 250},
+                                                         {4, 0x30, -1},
+                                                         {5, 0x9E, -1}}));
+}
+
 TEST(KeyScript, ErrorsNameTheLine) {
   struct Case {
     const char* script;
@@ -173,6 +198,11 @@ TEST(KeyScript, ErrorsNameTheLine) {
       {"frame 5\nframe 4", "line 2: frame numbers must not go down"},
       {"raw 0x100", "line 1: '0x100' is not a byte"},
       {"raw", "line 1: raw needs at least one byte"},
+      {"wait", "line 1: wait needs one number of milliseconds from 0 to 3600000"},
+      {"wait -5", "line 1: wait needs one number of milliseconds from 0 to 3600000"},
+      {"wait 2s", "line 1: wait needs one number of milliseconds from 0 to 3600000"},
+      {"wait 3600001", "line 1: wait needs one number of milliseconds from 0 to 3600000"},
+      {"wait 1 2", "line 1: wait needs one number of milliseconds from 0 to 3600000"},
   };
   for (const Case& c : cases) {
     std::vector<host::KeyEvent> events;

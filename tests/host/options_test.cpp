@@ -19,7 +19,7 @@ TEST(HostOptions, OptionsThenPositionalArguments) {
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--capture", "out", "--trace", "t.txt",
                      "--fps", "35", "--stats", "--vbe", "1.1", "--vbe-modes", "0x101,0x112",
-                     "scene.asc", "5", "--not-an-option"},
+                     "--threads", "3", "scene.asc", "5", "--not-an-option"},
                     options, error))
       << error;
   EXPECT_TRUE(options.headless);
@@ -30,6 +30,7 @@ TEST(HostOptions, OptionsThenPositionalArguments) {
   EXPECT_TRUE(options.stats);
   EXPECT_EQ(options.vbe.version, 0x0101);
   EXPECT_EQ(options.vbe.modes, (std::vector<uint16_t>{0x101, 0x112}));
+  EXPECT_EQ(options.threads, 3u);
   EXPECT_EQ(options.positional, (std::vector<std::string>{"scene.asc", "5", "--not-an-option"}));
 }
 
@@ -46,6 +47,7 @@ TEST(HostOptions, Defaults) {
   ASSERT_TRUE(parse({}, options, error));
   EXPECT_FALSE(options.headless);
   EXPECT_EQ(options.fps, -1);
+  EXPECT_EQ(options.threads, 0u);  // the machine's cores
   EXPECT_EQ(options.vbe.version, 0x0200);
   EXPECT_EQ(options.vbe.modes, (std::vector<uint16_t>{0x101, 0x10F, 0x112}));
   EXPECT_TRUE(options.positional.empty());
@@ -62,6 +64,24 @@ TEST(HostOptions, VbeVersions) {
   }
 }
 
+TEST(HostOptions, TheWindowsOwn) {
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(
+      parse({"--fullscreen", "--close-at-end", "--scale", "integer", "s.asc"}, options, error))
+      << error;
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.closeAtEnd);
+  EXPECT_EQ(options.scale, host::ScaleMode::Integer);
+  host::HostOptions defaults;
+  ASSERT_TRUE(parse({"--scale", "aspect"}, defaults, error));
+  EXPECT_EQ(defaults.scale, host::ScaleMode::Aspect);
+  EXPECT_FALSE(defaults.fullscreen);
+  EXPECT_FALSE(defaults.closeAtEnd);
+  EXPECT_FALSE(parse({"--scale", "2x"}, defaults, error));
+  EXPECT_EQ(error, "option --scale needs aspect or integer, not '2x'");
+}
+
 TEST(HostOptions, Refusals) {
   const std::vector<std::vector<const char*>> cases = {
       {"--bogus"},
@@ -73,6 +93,11 @@ TEST(HostOptions, Refusals) {
       {"--vbe-modes", "0x101,"},
       {"--vbe-modes", ""},
       {"--headless", "--window"},
+      {"--threads", "0"},
+      {"--threads", "257"},
+      {"--threads", "many"},
+      {"--threads"},
+      {"--scale"},
   };
   for (const auto& arguments : cases) {
     host::HostOptions options;

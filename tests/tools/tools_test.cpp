@@ -22,8 +22,8 @@
 #include "formats/materials.h"
 #include "pc/pc.h"
 #include "pc/test_machine.h"
-#include "scene/face.h"
 #include "scene/camera.h"
+#include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -100,6 +100,17 @@ TEST(FrameCompare, ListsDifferingPixelsInRowOrder) {
   EXPECT_TRUE(frames::differences(a, a).empty());
 }
 
+TEST(FrameCompare, PlacedRepeatsEachPixelOnBlack) {
+  const frames::Frame small{2, 1, {0xA, 0xB}};
+  const frames::Frame big = frames::placed(small, {1, 1, 2, 2}, 6, 4);
+  EXPECT_EQ(big.pixels, (std::vector<uint32_t>{0, 0,   0,   0,   0,   0,  //
+                                               0, 0xA, 0xA, 0xB, 0xB, 0,  //
+                                               0, 0xA, 0xA, 0xB, 0xB, 0,  //
+                                               0, 0,   0,   0,   0,   0}));
+  // What falls outside is cut off.
+  EXPECT_EQ(frames::placed(small, {-1, 0, 1, 1}, 2, 1).pixels, (std::vector<uint32_t>{0xB, 0}));
+}
+
 TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
   for (int faces : {200, 2000, 20000, 30000, 32600}) {
     for (bool mapped : {false, true}) {
@@ -121,6 +132,24 @@ TEST(SampleGeometry, LargeScenesHaveTheirFacesAndShowAboutHalf) {
       }
       EXPECT_GT(facing, static_cast<int>(mesh.faces.size()) * 2 / 5) << faces;
       EXPECT_LT(facing, static_cast<int>(mesh.faces.size()) * 3 / 5) << faces;
+    }
+  }
+}
+
+TEST(SampleGeometry, LargerScenesAreRingsWhoseCountsStayWithinSixteenBits) {
+  for (int faces : {32601, 70000, 250000}) {
+    for (bool mapped : {false, true}) {
+      const samples::Scene scene = samples::largeScene(faces, mapped);
+      EXPECT_EQ(scene.meshes.size(), static_cast<size_t>((faces + 21499) / 21500)) << faces;
+      size_t total = 0;
+      for (const samples::Mesh& mesh : scene.meshes) {
+        // Faces, vertices and the normal points of both: the viewer's counts.
+        EXPECT_LE(mesh.faces.size() + mesh.vertices.size(), 32767u) << faces;
+        EXPECT_EQ(mesh.mapped, mapped);
+        total += mesh.faces.size();
+      }
+      EXPECT_GE(total, static_cast<size_t>(faces));
+      EXPECT_LT(total, static_cast<size_t>(faces) * 101 / 100);
     }
   }
 }

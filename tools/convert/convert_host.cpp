@@ -4,10 +4,10 @@
 
 namespace convert {
 
-std::optional<std::vector<uint8_t>> ConvertHost::readDosFile(const std::string& dosName) {
-  if (dosName.empty()) return std::nullopt;
+std::unique_ptr<pc::HostFile> ConvertHost::openDosFile(const std::string& dosName) {
+  if (dosName.empty()) return nullptr;
   const bool absolute = dosName[0] == '/' || dosName[0] == '\\';
-  return host::readDosFile(absolute || folder_.empty() ? dosName : folder_ + "/" + dosName);
+  return host::openDosFile(absolute || folder_.empty() ? dosName : folder_ + "/" + dosName);
 }
 
 }  // namespace convert

@@ -25,7 +25,7 @@ class ConvertHost : public pc::Host {
 
   void writeOutput(const char* text, size_t length) override { messages_.append(text, length); }
   void writeError(const char* text, size_t length) override { messages_.append(text, length); }
-  std::optional<std::vector<uint8_t>> readDosFile(const std::string& dosName) override;
+  std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) override;
   uint64_t monotonicMicros() override { return 0; }
   void trace(const std::string&) override {}
   bool fetchInput(pc::InputNeed) override { return false; }

@@ -1,0 +1,28 @@
+// The containers a run can be recorded to, chosen by the file's extension.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// How the frames go into the container.
+enum class RecordFamily {
+  Video,  // scaled up by a whole factor, converted to YUV 4:2:0, lossy
+  Gif,    // one palette image a frame, its own palette, lossless
+  Apng,   // 8-bit RGB, lossless
+};
+
+struct RecordFormat {
+  const char* extension;  // lower case, with the dot
+  const char* muxer;      // libavformat's name for the container
+  RecordFamily family;
+  const char* videoEncoder;  // libavcodec's name for the encoder
+  const char* audioEncoder;  // for the speaker's track; nullptr when the container has none
+};
+
+// The format for the path's extension (in any case), or nullptr.
+const RecordFormat* recordFormatFor(const std::string& path);
+// "a, b, c or d": the extensions, for messages.
+std::string recordExtensions();
+
+}  // namespace host

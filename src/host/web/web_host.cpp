@@ -1,0 +1,272 @@
+#include "host/web/web_host.h"
+
+#include <cstdlib>
+
+#include "host/dos_lookup.h"
+#include "host/web/page.h"
+#include "host/web/web_keys.h"
+
+namespace host {
+namespace {
+
+// How long the program may run before the browser gets its turn: about one
+// refresh, so that the page stays responsive while frames come unpaced.
+constexpr double kTurnMs = 16;
+// Text mode's refresh rate, which the cursor and blinking count in.
+constexpr double kTextRefreshHz = 70;
+
+// 0x00RRGGBB as the bytes R, G, B, 255 in memory.
+uint32_t canvasPixel(uint32_t rgb) {
+  return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+}
+
+uint16_t keyId(const pc::PcKey& key) {
+  return static_cast<uint16_t>((key.extended ? 0x100 : 0) | key.code);
+}
+
+// The cursor's and the blinking characters' visibility in a blink phase.
+int blinkState(uint64_t phase) { return (phase % 16 < 8 ? 1 : 0) | (phase % 32 < 16 ? 2 : 0); }
+
+}  // namespace
+
+WebHost::WebHost(const HostOptions& options) : options_(options) {}
+
+bool WebHost::open(std::string& error) {
+  if (options_.keysFile.empty()) return true;
+  std::string text;
+  if (!readKeyScriptFile(options_.keysFile, text, error)) return false;
+  std::string problem;
+  if (!parseKeyScript(text, script_, problem)) {
+    error = "key script " + options_.keysFile + " " + problem;
+    return false;
+  }
+  scripted_ = true;
+  return true;
+}
+
+void WebHost::start() {
+  // A script's waits take no time in the page, as headless.
+  for (const KeyEvent& event : script_) {
+    if (!event.isWait()) pc::queueKeyByte(event.byte, event.frame);
+  }
+  textSinceMs_ = lastTurnMs_ = page::now();
+}
+
+void WebHost::writeOutput(const char* text, size_t length) { page::write(1, text, length); }
+
+void WebHost::writeError(const char* text, size_t length) { page::write(2, text, length); }
+
+std::unique_ptr<pc::HostFile> WebHost::openDosFile(const std::string& dosName) {
+  return host::openDosFile(dosName);
+}
+
+uint64_t WebHost::monotonicMicros() { return static_cast<uint64_t>(page::now() * 1000.0); }
+
+void WebHost::trace(const std::string& line) { page::trace(line); }
+
+void WebHost::draw(const pc::DisplayView& view) {
+  if (view.width <= 0 || view.height <= 0 || view.pixels == nullptr) return;
+  const size_t width = static_cast<size_t>(view.width);
+  pixels_.resize(width * static_cast<size_t>(view.height));
+  uint32_t colours[256];
+  const bool paletted = view.bitsPerPixel == 8;
+  if (paletted) {
+    // Through the DAC straight into canvas pixels.
+    pc::dacColours(view.dac, colours);
+    for (uint32_t& colour : colours) colour = canvasPixel(colour);
+  }
+  for (int y = 0; y < view.height; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width;
+    pc::displayRowRgb(view, y, colours, row);
+    if (!paletted) {
+      for (size_t x = 0; x < width; ++x) row[x] = canvasPixel(row[x]);
+    }
+  }
+  page::show(pixels_.data(), view.width, view.height);
+}
+
+uint64_t WebHost::blinkPhase() const {
+  const double since = page::now() - textSinceMs_;
+  return since <= 0 ? 0 : static_cast<uint64_t>(since * kTextRefreshHz / 1000.0);
+}
+
+void WebHost::drawText(uint64_t phase) {
+  draw(pc::currentDisplay(phase));
+  shownBlinkState_ = blinkState(phase);
+  textDirty_ = false;
+  lastTextDrawMs_ = page::now();
+}
+
+void WebHost::textModeSet() {
+  textMode_ = true;
+  textSinceMs_ = page::now();
+  drawText(0);
+}
+
+void WebHost::textScreenChanged() {
+  // Drawn at most once a refresh: a long print shows as it goes without
+  // paying for a scan-out per piece of text.
+  if (page::now() - lastTextDrawMs_ < kTurnMs) {
+    textDirty_ = true;
+    return;
+  }
+  drawText(blinkPhase());
+  page::yield();
+  lastTurnMs_ = page::now();
+}
+
+void WebHost::textKeyWait() {
+  // The screen that asks for the key, cursor shown, as the capture keeps it.
+  drawText(0);
+  page::textScreenShown();
+}
+
+void WebHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPixel*/) {
+  textMode_ = false;
+  draw(pc::currentDisplay());
+}
+
+void WebHost::giveTurnWhenDue() {
+  const double now = page::now();
+  if (now - lastTurnMs_ < kTurnMs) return;
+  page::yield();
+  lastTurnMs_ = page::now();
+}
+
+void WebHost::pace() {
+  if (options_.fps < 0) {
+    page::waitRefresh();
+    lastTurnMs_ = page::now();
+    return;
+  }
+  if (options_.fps == 0) {
+    giveTurnWhenDue();
+    return;
+  }
+  // As the headless host paces: from when the frame was due, so that waking
+  // late does not slow the rate; a frame drawn late starts the count again.
+  const double interval = 1000.0 / options_.fps;
+  const double now = page::now();
+  if (lastFrameMs_ != 0 && now < lastFrameMs_ + interval) {
+    lastFrameMs_ += interval;
+    page::sleep(lastFrameMs_ - now);
+    lastTurnMs_ = page::now();
+    return;
+  }
+  lastFrameMs_ = now;
+  giveTurnWhenDue();
+}
+
+void WebHost::framePresented(const pc::DisplayView& view) {
+  draw(view);
+  page::frameShown();
+  pace();
+  recordFrame(stats_, monotonicMicros());
+}
+
+void WebHost::sound(uint16_t hertz) { page::sound(hertz); }
+
+void WebHost::nosound() { page::nosound(); }
+
+void WebHost::delay(uint16_t milliseconds) {
+  if (textMode_ && textDirty_) drawText(blinkPhase());
+  page::sleep(milliseconds);
+  lastTurnMs_ = page::now();
+  if (!scripted_) pumpKeys();
+}
+
+void WebHost::queueKey(const pc::PcKey& key, bool release, bool nextPoint) {
+  if (key.extended) pc::queueKeyByte(pc::kExtendedPrefix, 0, nextPoint);
+  pc::queueKeyByte(release ? static_cast<uint8_t>(key.code | pc::kBreakBit) : key.code, 0,
+                   nextPoint);
+}
+
+bool WebHost::releaseHeldKeys() {
+  if (held_.empty()) return false;
+  for (const auto& [id, pressPoint] : held_) {
+    const pc::PcKey key = {"", static_cast<uint8_t>(id & 0xFF), (id & 0x100) != 0, 0, 0};
+    queueKey(key, true, pressPoint == pc::deliveryPointsRun());
+  }
+  held_.clear();
+  return true;
+}
+
+bool WebHost::pumpKeys() {
+  bool queued = false;
+  std::string code;
+  for (;;) {
+    const page::KeyEvent event = page::nextKeyEvent(code);
+    if (event == page::KeyEvent::None) break;
+    if (event == page::KeyEvent::FocusLost) {
+      queued = releaseHeldKeys() || queued;
+      continue;
+    }
+    const pc::PcKey* key = pcKeyForCode(code);
+    if (key == nullptr) continue;
+    const uint16_t id = keyId(*key);
+    if (event == page::KeyEvent::Press) {
+      held_[id] = pc::deliveryPointsRun();
+      queueKey(*key, false, false);
+    } else {
+      auto held = held_.find(id);
+      if (held == held_.end()) continue;  // a release of a key pressed elsewhere
+      // Released before any delivery point began since the press was queued:
+      // the release waits for the next one, so that the key is seen held.
+      const bool sameTurn = held->second == pc::deliveryPointsRun();
+      held_.erase(held);
+      queueKey(*key, true, sameTurn);
+    }
+    queued = true;
+  }
+  return queued;
+}
+
+bool WebHost::fetchInput(pc::InputNeed need) {
+  if (scripted_) {
+    // Keys come from the script alone, all queued at the start, as in a
+    // headless run.
+    if (need == pc::InputNeed::Poll) giveTurnWhenDue();
+    return false;
+  }
+  if (need == pc::InputNeed::Poll) {
+    giveTurnWhenDue();
+    pumpKeys();
+    return true;
+  }
+  if (need == pc::InputNeed::Frame) {
+    pumpKeys();
+    return true;
+  }
+  for (;;) {
+    if (pumpKeys()) return true;
+    if (textMode_) {
+      const uint64_t phase = blinkPhase();
+      if (textDirty_ || blinkState(phase) != shownBlinkState_) drawText(phase);
+    }
+    page::waitRefresh();
+    lastTurnMs_ = page::now();
+  }
+}
+
+void WebHost::noMoreInput() {
+  const char* reason = scripted_ ? "key script ended" : "the page's keys ended";
+  std::string message =
+      std::string("trovak: no more keys (") + reason + ") while waiting for a key\n";
+  writeError(message.data(), message.size());
+  terminate(2);
+}
+
+void WebHost::terminate(int status) {
+  if (textMode_) {
+    // The last text screen stays on the canvas, cursor shown.
+    drawText(0);
+    page::textScreenShown();
+  }
+  if (options_.stats) {
+    std::string line = formatFrameStats(stats_);
+    writeError(line.data(), line.size());
+  }
+  page::end(status);
+}
+
+}  // namespace host

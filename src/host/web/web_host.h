@@ -1,0 +1,82 @@
+// The web host: the display in the page's canvas (the text screen and the
+// graphics modes at their own size), keys from the page's keyboard events or
+// a key script, the speaker through WebAudio, files from the page's folder in
+// memory. It runs on the browser's one thread: each wait gives the browser its
+// turn (Asyncify), and frames are paced to the display's refresh.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/frame_stats.h"
+#include "host/key_script.h"
+#include "host/options.h"
+#include "pc/machine.h"
+#include "pc/scan_codes.h"
+
+namespace host {
+
+class WebHost : public pc::Host {
+ public:
+  explicit WebHost(const HostOptions& options);
+
+  // Reads the key script; false with a message for standard error when it
+  // cannot be used.
+  bool open(std::string& error);
+  // Queues the key script; called once the machine exists.
+  void start();
+
+  void writeOutput(const char* text, size_t length) override;
+  void writeError(const char* text, size_t length) override;
+  std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) override;
+  uint64_t monotonicMicros() override;
+  void trace(const std::string& line) override;
+  void textModeSet() override;
+  void textScreenChanged() override;
+  void textKeyWait() override;
+  void graphicsModeSet(int width, int height, int bitsPerPixel) override;
+  void framePresented(const pc::DisplayView& view) override;
+  void sound(uint16_t hertz) override;
+  void nosound() override;
+  void delay(uint16_t milliseconds) override;
+  bool fetchInput(pc::InputNeed need) override;
+  [[noreturn]] void noMoreInput() override;
+  [[noreturn]] void terminate(int status) override;
+
+ private:
+  // Queues the key events the page has seen; true when a key byte was queued.
+  bool pumpKeys();
+  void queueKey(const pc::PcKey& key, bool release, bool nextPoint);
+  bool releaseHeldKeys();
+  // Puts the view on the canvas.
+  void draw(const pc::DisplayView& view);
+  // The text screen on the canvas, in the blink phase given.
+  void drawText(uint64_t blinkPhase);
+  // The blink phase now: display refreshes (70 a second) since text mode was set.
+  uint64_t blinkPhase() const;
+  // Gives the browser its turn when it has not had one for a refresh's time.
+  void giveTurnWhenDue();
+  // Waits until the next frame is due at the pacing rate.
+  void pace();
+
+  HostOptions options_;
+  bool scripted_ = false;
+  std::vector<KeyEvent> script_;
+  // (extended << 8) | make code of each key held, with the delivery point
+  // counter when it was pressed.
+  std::map<uint16_t, uint64_t> held_;
+  std::vector<uint32_t> pixels_;
+  FrameStats stats_;
+  bool textMode_ = true;
+  double textSinceMs_ = 0;
+  double lastTextDrawMs_ = -1e9;
+  bool textDirty_ = false;
+  int shownBlinkState_ = -1;
+  double lastTurnMs_ = 0;
+  double lastFrameMs_ = 0;
+};
+
+}  // namespace host

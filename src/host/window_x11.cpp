@@ -1,0 +1,60 @@
+#include "host/window_x11.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(TROVAK_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#define TROVAK_ASK_X11 1
+#endif
+
+namespace host {
+
+#ifdef TROVAK_ASK_X11
+
+namespace {
+
+// The window named by a window's _NET_SUPPORTING_WM_CHECK, or 0.
+::Window supportingWindow(Display* display, ::Window window, Atom check) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  ::Window named = 0;
+  if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &left, &data) == Success &&
+      data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+    named = *reinterpret_cast<::Window*>(data);
+  }
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool windowManagerHandlesFullscreen(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == 0) return false;
+  // EWMH: the root names a child window that names itself; a stale
+  // property left by a window manager that has gone names a dead window.
+  XSync(display, False);
+  auto* previous = XSetErrorHandler(ignoreErrors);
+  const ::Window child = supportingWindow(display, DefaultRootWindow(display), check);
+  const bool live = child != 0 && supportingWindow(display, child, check) == child;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return live;
+}
+
+#else
+
+bool windowManagerHandlesFullscreen(SDL_Window* /*window*/) { return true; }
+
+#endif
+
+}  // namespace host
