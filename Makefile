@@ -5,7 +5,8 @@
 #             ThreadSanitizer (all but the window tests), then the web page
 # make bench  the automatic-run benchmark table (native, and in the browser)
 # make web    the WebAssembly page into $(BUILD)/web; make web-serve serves it
-# make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
+# make fuzz   builds the fuzz targets with clang (optimised, ASan + UBSan) and
+#             runs each for FUZZ_SECONDS
 
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
@@ -70,9 +71,9 @@ bench: build web
 	@bench/run $(BUILD)
 
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTROVAK_FUZZ=ON -DTROVAK_SANITIZE=ON -DTROVAK_WINDOW=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_asc fuzz_tga
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_asc fuzz_tga fuzz_program fuzz_host
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

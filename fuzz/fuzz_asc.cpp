@@ -42,15 +42,12 @@ std::vector<uint8_t> tinyImage() {
   return bytes;
 }
 
-// A machine is costly to make, so one serves many inputs; it is renewed now
-// and then so that its recorded output stays small.
-pc::TestMachine* machineFor(size_t runs) {
-  static pc::TestMachine* machine = nullptr;
-  if (runs % 256 == 0) {
-    delete machine;
-    machine = new pc::TestMachine;
-  }
-  return machine;
+// A machine is costly to make, so one serves every input; what it records is
+// forgotten after each, so that nothing grows from run to run (growth makes
+// libFuzzer look for leaks after every input).
+pc::TestMachine& theMachine() {
+  static pc::TestMachine* machine = new pc::TestMachine;
+  return *machine;
 }
 
 }  // namespace
@@ -68,8 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static size_t runs = 0;
-  machineFor(runs++);
+  pc::TestMachine& machine = theMachine();
   for (int16_t mode : {9, 3}) {
     releaseSceneModel();
     releaseMaterialTable();
@@ -89,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   releaseMaterialTable();
   releaseSceneModel();
+  machine.clearRecords();
   return 0;
 }

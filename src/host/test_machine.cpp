@@ -2,6 +2,9 @@
 // and ends runs by throwing ProgramExit.
 #include "pc/test_machine.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "host/dos_lookup.h"
 #include "host/typing.h"
 #include "pc/machine.h"
@@ -25,6 +28,39 @@ std::vector<std::string> screenRows() {
   return rows;
 }
 
+// A file held by the test machine, read from a copy of its bytes.
+class MemoryFile final : public HostFile {
+ public:
+  explicit MemoryFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  size_t read(uint8_t* destination, size_t count) override {
+    const size_t n = std::min(count, bytes_.size() - position_);
+    if (n > 0) std::memcpy(destination, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  bool rewind() override {
+    position_ = 0;
+    return true;
+  }
+  uint64_t size() const override { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0;
+};
+
+// FNV-1a over the visible bytes of every row and, for palette modes, the DAC.
+uint64_t digestOf(const DisplayView& view) {
+  uint64_t digest = 0xCBF29CE484222325u;
+  const auto add = [&digest](const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) digest = (digest ^ bytes[i]) * 0x100000001B3u;
+  };
+  const size_t rowBytes = static_cast<size_t>(view.width) * (view.bitsPerPixel / 8);
+  for (int y = 0; y < view.height; ++y) add(view.pixels + y * view.bytesPerLine, rowBytes);
+  if (view.bitsPerPixel == 8) add(view.dac, 768);
+  return digest;
+}
+
 class RecordingHost : public Host {
  public:
   std::string output;
@@ -32,17 +68,26 @@ class RecordingHost : public Host {
   std::vector<std::string> traceLines;
   std::vector<std::vector<std::string>> screens;
   uint64_t clockMicros = 0;
+  std::optional<std::map<std::string, std::vector<uint8_t>>> files;  // instead of the folders
+  bool keepDigests = false;
+  std::vector<uint64_t> frameDigests;
 
   void writeOutput(const char* text, size_t length) override { output.append(text, length); }
   void writeError(const char* text, size_t length) override { errors.append(text, length); }
   std::unique_ptr<HostFile> openDosFile(const std::string& dosName) override {
-    return host::openDosFile(dosName);
+    if (!files) return host::openDosFile(dosName);
+    auto file = files->find(dosName);
+    if (file == files->end()) return nullptr;
+    return std::make_unique<MemoryFile>(file->second);
   }
   // Time stands still except for delays, so that runs are repeatable.
   uint64_t monotonicMicros() override { return clockMicros; }
   void trace(const std::string& line) override { traceLines.push_back(line); }
   void delay(uint16_t milliseconds) override { clockMicros += uint64_t{milliseconds} * 1000; }
   void textKeyWait() override { screens.push_back(screenRows()); }
+  void framePresented(const DisplayView& view) override {
+    if (keepDigests) frameDigests.push_back(digestOf(view));
+  }
   bool fetchInput(InputNeed) override { return false; }
   [[noreturn]] void noMoreInput() override {
     errors += "trovak: no more keys (key queue ended) while waiting for a key\n";
@@ -74,6 +119,17 @@ std::string TestMachine::output() const { return TheRecordingHost->output; }
 std::string TestMachine::errors() const { return TheRecordingHost->errors; }
 std::vector<std::string> TestMachine::trace() const { return TheRecordingHost->traceLines; }
 
+void TestMachine::clearRecords() {
+  RecordingHost& host = *TheRecordingHost;
+  host.output.clear();
+  host.output.shrink_to_fit();
+  host.errors.clear();
+  host.errors.shrink_to_fit();
+  host.traceLines = {};
+  host.screens = {};
+  host.frameDigests = {};
+}
+
 void TestMachine::typeKeys(const std::string& text) {
   for (char c : text) {
     for (uint8_t byte : host::scanCodesForCharacter(c)) queueKeyByte(byte, 0);
@@ -82,6 +138,10 @@ void TestMachine::typeKeys(const std::string& text) {
 
 void TestMachine::queueScanCodes(const std::vector<uint8_t>& bytes, int frame) {
   for (uint8_t byte : bytes) queueKeyByte(byte, frame);
+}
+
+void TestMachine::useFiles(std::map<std::string, std::vector<uint8_t>> files) {
+  TheRecordingHost->files = std::move(files);
 }
 
 void TestMachine::deliverKeys() {
@@ -96,6 +156,8 @@ uint32_t TestMachine::displayStartOffset() const { return machine().displayStart
 uint8_t TestMachine::biosMode() const { return machine().biosMode; }
 uint16_t TestMachine::vbeMode() const { return machine().vbeMode; }
 int TestMachine::framesShown() const { return machine().framesShown; }
+void TestMachine::keepFrameDigests() { TheRecordingHost->keepDigests = true; }
+std::vector<uint64_t> TestMachine::frameDigests() const { return TheRecordingHost->frameDigests; }
 
 std::vector<uint32_t> TestMachine::displayedPixels(int& width, int& height) const {
   return displayRgb(width, height);

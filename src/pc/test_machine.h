@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class TestMachine {
   std::string errors() const;
   // The machine events as the --trace file would list them ("mode 0x13", "show", ...).
   std::vector<std::string> trace() const;
+  // Forgets what was recorded so far (output, errors, trace, text screens,
+  // frame digests), so that one machine can serve many runs without growing.
+  void clearRecords();
 
   // Characters typed one after another (make and break codes, Shift for
   // capitals), for getch and kbhit; "\x1b" is Esc.
@@ -37,6 +41,10 @@ class TestMachine {
   // Runs a key delivery point now (as a console poll would).
   void deliverKeys();
 
+  // From now on DOS opens find these files, by the exact names the program
+  // gives, and no others: the host's folders are no longer looked at.
+  void useFiles(std::map<std::string, std::vector<uint8_t>> files);
+
   // What the hardware holds.
   const uint8_t* dac() const;           // 768 bytes, 6-bit levels
   uint8_t* vgaMemory();                 // the 64 KB at 0xA000 in mode 0x13
@@ -45,6 +53,10 @@ class TestMachine {
   uint8_t biosMode() const;             // 3, 0x13, or 0xFF while a VBE mode is set
   uint16_t vbeMode() const;             // 0 unless a VBE mode is set
   int framesShown() const;
+  // From now on a digest of every graphics frame put on the display is kept:
+  // two runs showed the same frames when their digests are equal.
+  void keepFrameDigests();
+  std::vector<uint64_t> frameDigests() const;
 
   // What the display shows now, one 0xRRGGBB value per pixel, row after row
   // (in text mode the cursor shown).

@@ -112,7 +112,7 @@ uint16_t vbeSetMode(uint16_t mode) {
   m.displayStart = 0;
   m.graphicsMode = true;
   m.framesSinceModeSet = 0;
-  if (!keepMemory) std::fill(m.vbeMemory.begin(), m.vbeMemory.end(), 0);
+  if (!keepMemory) std::memset(m.vbeMemory.data(), 0, m.vbeMemory.size());
   m.host->graphicsModeSet(layout->width, layout->height, layout->bitsPerPixel);
   return kVbeSuccess;
 }

@@ -138,4 +138,15 @@ TEST_F(DosFiles, ReadUngetcAndRewind) {
   EXPECT_EQ(file->size(), 10u);
 }
 
+// The tests' machine can hold the files itself: exact names only, in text
+// mode as DOS reads them, and nothing from the host's folders.
+TEST_F(DosFiles, FilesHeldByTheTestMachine) {
+  machine.useFiles({{"mem.asc", {'a', '\r', '\n', 'b'}}});
+  auto text = pc::dosOpen("mem.asc", false);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(contents(*text), "a\nb");
+  EXPECT_EQ(pc::dosOpen("MEM.ASC", true), nullptr);
+  EXPECT_EQ(pc::dosOpen((root + "/Tex.dat").c_str(), true), nullptr);
+}
+
 }  // namespace
