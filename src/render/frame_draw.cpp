@@ -55,8 +55,12 @@ constexpr size_t kDotsPerFace = 8;
 constexpr size_t kFacesPerThread = 256;
 constexpr size_t kItemsPerThread = 64;
 // Pieces of each job per thread, so that a thread held up by the system
-// delays a job by a small piece only.
-constexpr size_t kChunksPerThread = 4;
+// delays a job by a small piece only: a few, and more in a large frame, so
+// that the threads that finish their last pieces first do not wait long for
+// the others (a piece is then about kFacesPerChunk faces).
+constexpr size_t kLeastChunksPerThread = 4;
+constexpr size_t kMostChunksPerThread = 16;
+constexpr size_t kFacesPerChunk = 4096;
 constexpr size_t kBandsPerThread = 3;
 constexpr uint8_t kDotColour = 255;
 constexpr int16_t kModeDots = 1;
@@ -573,11 +577,12 @@ void drawBand(size_t band, int32_t* const* tables) {
 }
 
 // The buckets' places in each object's new order, the units of the third
-// job, and last frame's key ranges replaced by this frame's.
-void planSort(size_t faces, unsigned threads) {
+// job (about `pieces` of them), and last frame's key ranges replaced by this
+// frame's.
+void planSort(size_t faces, size_t pieces) {
   bucketRanks.clear();
   units.clear();
-  const size_t target = std::max<size_t>(faces / (threads * kChunksPerThread), 1);
+  const size_t target = std::max<size_t>(faces / pieces, 1);
   for (size_t j = 0; j < jobs.size(); ++j) {
     ObjectJob& job = jobs[j];
     job.firstBucket = bucketRanks.size();
@@ -653,8 +658,11 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
       if (object->midpoint != nullptr) toCamera(*object->midpoint);
     }
   }
-  const unsigned threads = frame_workers::threadsFor(frameWork(scene), kFacesPerThread);
-  const size_t chunks = threads * kChunksPerThread;
+  const size_t work = frameWork(scene);
+  const unsigned threads = frame_workers::threadsFor(work, kFacesPerThread);
+  const size_t chunks =
+      threads * std::clamp(work / (threads * kFacesPerChunk), kLeastChunksPerThread,
+                           kMostChunksPerThread);
 
   // The chunks' parts of the points and of the faces.
   makeParts(vertexTotal, chunks, &ObjectJob::firstVertex, &ObjectJob::vertexCount, vertexParts,
@@ -707,7 +715,7 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   for (const Part& part : vertexParts) shown += part.shown;
   const unsigned drawing = frame_workers::threadsFor(shown, kItemsPerThread);
   chooseBands(drawing);
-  planSort(faceTotal, threads);
+  planSort(faceTotal, chunks);
   frame_workers::forEachChunk(units.size(), threads,
                               [&](size_t unit, unsigned w) { sortUnit(units[unit], stateOf(w)); });
   binnedWanted = binnedUsed.load(std::memory_order_relaxed);

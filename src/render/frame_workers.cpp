@@ -36,11 +36,15 @@ constexpr size_t kChunksPerThread = 4;
 // takes little from the others on a machine with more threads to run than
 // cores, and nothing between the frames of a paced window.
 constexpr auto kWorkerSpin = std::chrono::microseconds(200);
-// A worker that had to sleep spins half as long the next time, down to this;
-// one whose job came while it spun spins twice as long, up to kWorkerSpin.
-// So the workers of a paced viewer, idle between its frames, hardly spin,
-// while those of a run whose frames follow each other wait spinning.
+// A worker that slept longer than kLongSleep (the gap between the frames of
+// a paced viewer, or a viewer at rest) spins half as long the next time, down
+// to kLeastWorkerSpin; one that slept less spins twice as long, up to
+// kWorkerSpin. So the workers of a paced viewer spin about as long as the
+// gaps between the jobs of a frame, while those of a run whose frames follow
+// each other stay spinning: one that the system held up now and then (a busy
+// machine) does not fall asleep between the jobs of every frame after.
 constexpr auto kLeastWorkerSpin = std::chrono::microseconds(4);
+constexpr auto kLongSleep = std::chrono::milliseconds(2);
 constexpr auto kJoinSpin = std::chrono::microseconds(50);
 // A worker that missed this many jobs in a row is asked for one job in so
 // many.
@@ -97,7 +101,7 @@ class Pool {
       claims_[p].next.store(chunks * p / slots, std::memory_order_relaxed);
       claims_[p].end = chunks * (p + 1) / slots;
     }
-    for (unsigned slot = 1; slot < slots; ++slot) post(slotWorker_[slot]);
+    postAll(slots);
     work(0);
     // Every chunk has been taken. A worker that has not started yet would
     // find nothing left: its part is taken back, so that the job does not
@@ -140,6 +144,24 @@ class Pool {
   void post(unsigned worker) {
     Mailbox& box = mail_[worker];
     box.state.store(kPosted, std::memory_order_seq_cst);
+    wakeIfSleeping(box);
+  }
+
+  // Posts the job to its workers: every mailbox written first, so that their
+  // lines travel to the workers together rather than one after another, then
+  // those that sleep woken. The fence orders the posts before the looks at
+  // `sleeping`, as a worker's fence orders its `sleeping` before its look at
+  // its mailbox: one of the two sees the other's write, so that no worker
+  // sleeps through its job.
+  void postAll(unsigned slots) {
+    for (unsigned slot = 1; slot < slots; ++slot) {
+      mail_[slotWorker_[slot]].state.store(kPosted, std::memory_order_release);
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (unsigned slot = 1; slot < slots; ++slot) wakeIfSleeping(mail_[slotWorker_[slot]]);
+  }
+
+  void wakeIfSleeping(Mailbox& box) {
     if (box.sleeping.load(std::memory_order_seq_cst)) {
       std::lock_guard<std::mutex> lock(box.mutex);
       box.wake.notify_one();
@@ -209,15 +231,18 @@ class Pool {
       return box.state.load(std::memory_order_relaxed) == kPosted &&
              box.state.compare_exchange_strong(expected, kTaken, std::memory_order_seq_cst);
     };
-    if (spin(box.spinTime, take)) {
-      box.spinTime = std::min(box.spinTime * 2, std::chrono::microseconds(kWorkerSpin));
-      return;
+    if (spin(box.spinTime, take)) return;
+    const auto asleep = std::chrono::steady_clock::now();
+    {
+      std::unique_lock<std::mutex> lock(box.mutex);
+      box.sleeping.store(true, std::memory_order_seq_cst);
+      std::atomic_thread_fence(std::memory_order_seq_cst);  // pairs with postAll's
+      box.wake.wait(lock, take);
+      box.sleeping.store(false, std::memory_order_relaxed);
     }
-    box.spinTime = std::max(box.spinTime / 2, std::chrono::microseconds(kLeastWorkerSpin));
-    std::unique_lock<std::mutex> lock(box.mutex);
-    box.sleeping.store(true, std::memory_order_seq_cst);
-    box.wake.wait(lock, take);
-    box.sleeping.store(false, std::memory_order_relaxed);
+    box.spinTime = std::chrono::steady_clock::now() - asleep > kLongSleep
+                       ? std::max(box.spinTime / 2, std::chrono::microseconds(kLeastWorkerSpin))
+                       : std::min(box.spinTime * 2, std::chrono::microseconds(kWorkerSpin));
   }
 
   void serve(unsigned worker) {
