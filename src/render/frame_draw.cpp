@@ -660,9 +660,8 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   }
   const size_t work = frameWork(scene);
   const unsigned threads = frame_workers::threadsFor(work, kFacesPerThread);
-  const size_t chunks =
-      threads * std::clamp(work / (threads * kFacesPerChunk), kLeastChunksPerThread,
-                           kMostChunksPerThread);
+  const size_t chunks = threads * std::clamp(work / (threads * kFacesPerChunk),
+                                             kLeastChunksPerThread, kMostChunksPerThread);
 
   // The chunks' parts of the points and of the faces.
   makeParts(vertexTotal, chunks, &ObjectJob::firstVertex, &ObjectJob::vertexCount, vertexParts,
