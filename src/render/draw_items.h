@@ -36,6 +36,9 @@ inline ProjectedCorner projectedOf(const ScenePoint& vertex) {
 }
 
 enum class ItemKind : uint8_t { kLines, kFlat, kGouraud, kTexturedVga, kTexturedSvga };
+inline bool isTextured(ItemKind kind) {
+  return kind == ItemKind::kTexturedVga || kind == ItemKind::kTexturedSvga;
+}
 
 struct DrawItem {
   uint16_t a, b, c;   // the face's corners

@@ -319,7 +319,7 @@ void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& st
     ScenePoint& vertex = vertices[v];
     if (job.turn) {
       turnXYZ(vertex.local, job.pairs);
-      updateWorld(vertex);
+      placeAbout(vertex.world, vertex.local, vertex.origin);  // updateWorld, inline
     }
     if (job.transform && axes != nullptr) {
       camera_view::viewAndProject(vertex, *axes, centreX, centreY);
@@ -405,7 +405,9 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
         itemOfFace(object, corners, face, items[at], box, job.shadesLit)) {
       payload |= kShown;
       rows[at] = rowsOf(box);
-      itemTextures[at] = face.texture;
+      // Only a textured item's texture is kept: the others leave its line
+      // alone, and the threads of the bands read no line of it.
+      if (isTextured(items[at].kind)) itemTextures[at] = face.texture;
       state.add(box);
       ++shown;
     }
@@ -544,7 +546,8 @@ void drawListed(const uint32_t* places, size_t count, const ProjectedCorner* cor
       const uint32_t itemRows = rows[at];
       if (topOf(itemRows) > band.last || bottomOf(itemRows) < band.first) continue;
     }
-    drawItem(items[at], corners, itemTextures[at], band, tables);
+    const DrawItem& item = items[at];
+    drawItem(item, corners, isTextured(item.kind) ? itemTextures[at] : nullptr, band, tables);
   }
 }
 
