@@ -185,6 +185,9 @@ uint16_t bandOfRow[kMostRows];
 size_t faceCapacity = 0;
 std::unique_ptr<uint64_t[]> entries, spread, scratch;
 std::unique_ptr<DrawItem[]> items;
+// The items of the faces that passed, in the order of shownList, which the
+// threads of the bands read one after another.
+std::unique_ptr<DrawItem[]> shownItems;
 std::unique_ptr<const TextureImage*[]> itemTextures;
 std::unique_ptr<uint32_t[]> rows, shownList;
 // By place in the frame's vertices: the projected corners, and the places
@@ -295,6 +298,7 @@ void planFrame(Scene& scene, PointSteps steps) {
     grow(itemTextures, faces);
     grow(rows, faces);
     grow(shownList, faces);
+    grow(shownItems, faces);
   }
   if (vertices > vertexCapacity) {
     vertexCapacity = vertices;
@@ -453,6 +457,11 @@ void sortUnit(Unit& unit, WorkerState& state) {
     }
   }
   unit.shown = shown;
+  DrawItem* itemsAt = &shownItems[base + unit.outBegin];
+  for (size_t k = 0; k < shown; ++k) {
+    if (k + kItemsAhead < shown) __builtin_prefetch(&items[shownAt[k + kItemsAhead]]);
+    itemsAt[k] = items[shownAt[k]];
+  }
   // The lists by band, when there is room for them.
   unit.binnedOnes = false;
   const size_t bandCount = bands.size();
@@ -476,7 +485,8 @@ void sortUnit(Unit& unit, WorkerState& state) {
   for (size_t k = 0; k < shown; ++k) {
     const uint32_t itemRows = rows[shownAt[k]];
     const uint32_t first = bandOfRow[topOf(itemRows)], last = bandOfRow[bottomOf(itemRows)];
-    for (uint32_t band = first; band <= last; ++band) lists[counts[band]++] = shownAt[k];
+    const auto listed = static_cast<uint32_t>(base + unit.outBegin + k);
+    for (uint32_t band = first; band <= last; ++band) lists[counts[band]++] = listed;
   }
   // The lists are found from the start of the unit's room.
   for (size_t band = 0; band <= bandCount; ++band) starts[band] += static_cast<uint32_t>(at);
@@ -530,24 +540,27 @@ void chooseBands(unsigned threads) {
   }
 }
 
-// The items of one list of places, those on the band's rows, in order.
-void drawListed(const uint32_t* places, size_t count, const ProjectedCorner* corners,
+// The items at places listedAt(0) to listedAt(count - 1) of shownList, those
+// on the band's rows, in order.
+template <typename Listed>
+void drawListed(Listed listedAt, size_t count, const ProjectedCorner* corners,
                 raster::RowWindow band, int32_t* const* tables, bool checkRows) {
   for (size_t k = 0; k < count; ++k) {
-    const uint32_t at = places[k];
-    if (k + 2 * kItemsAhead < count) __builtin_prefetch(&items[places[k + 2 * kItemsAhead]]);
+    const uint32_t at = listedAt(k);
+    if (k + 2 * kItemsAhead < count) __builtin_prefetch(&shownItems[listedAt(k + 2 * kItemsAhead)]);
     if (k + kItemsAhead < count) {
-      const DrawItem& ahead = items[places[k + kItemsAhead]];
+      const DrawItem& ahead = shownItems[listedAt(k + kItemsAhead)];
       __builtin_prefetch(&corners[ahead.a]);
       __builtin_prefetch(&corners[ahead.b]);
       __builtin_prefetch(&corners[ahead.c]);
     }
     if (checkRows) {
-      const uint32_t itemRows = rows[at];
+      const uint32_t itemRows = rows[shownList[at]];
       if (topOf(itemRows) > band.last || bottomOf(itemRows) < band.first) continue;
     }
-    const DrawItem& item = items[at];
-    drawItem(item, corners, isTextured(item.kind) ? itemTextures[at] : nullptr, band, tables);
+    const DrawItem& item = shownItems[at];
+    drawItem(item, corners, isTextured(item.kind) ? itemTextures[shownList[at]] : nullptr, band,
+             tables);
   }
 }
 
@@ -569,11 +582,13 @@ void drawBand(size_t band, int32_t* const* tables) {
       const Unit& unit = units[u];
       if (unit.binnedOnes) {
         const uint32_t* starts = binStarts.data() + unit.binsAt;
-        drawListed(binned.data() + starts[band], starts[band + 1] - starts[band], corners, window,
-                   tables, false);
+        const uint32_t* listed = binned.data() + starts[band];
+        drawListed([listed](size_t k) { return listed[k]; }, starts[band + 1] - starts[band],
+                   corners, window, tables, false);
       } else {
-        drawListed(&shownList[job.firstFace + unit.outBegin], unit.shown, corners, window, tables,
-                   true);
+        const auto first = static_cast<uint32_t>(job.firstFace + unit.outBegin);
+        drawListed([first](size_t k) { return first + static_cast<uint32_t>(k); }, unit.shown,
+                   corners, window, tables, true);
       }
     }
   }
