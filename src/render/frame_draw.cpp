@@ -12,7 +12,8 @@
 //     buckets of keys;
 //  3. buckets, a few to a piece of work: each gathered chunk by chunk (so in
 //     the last order), sorted, its faces written into the object's new order,
-//     and those that passed listed band by band;
+//     and the items of those that passed copied in that order and listed
+//     band by band;
 //  4. bands of screen rows: every item of the frame in the painter's order,
 //     each band on one thread, clipped to its rows.
 // Between the jobs the main thread adds up what the threads found. Each
@@ -429,7 +430,8 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
 
 // The third job's work on one unit: its buckets gathered part by part (so
 // in the last order), sorted, written into the new order, and the faces that
-// passed listed, then listed band by band.
+// passed listed with their items, then listed band by band (by their places
+// in shownList).
 void sortUnit(Unit& unit, WorkerState& state) {
   const ObjectJob& job = jobs[unit.job];
   const size_t base = job.firstFace;
@@ -457,6 +459,7 @@ void sortUnit(Unit& unit, WorkerState& state) {
     }
   }
   unit.shown = shown;
+  // The items in the painter's order, for the bands to read in that order.
   DrawItem* itemsAt = &shownItems[base + unit.outBegin];
   for (size_t k = 0; k < shown; ++k) {
     if (k + kItemsAhead < shown) __builtin_prefetch(&items[shownAt[k + kItemsAhead]]);
