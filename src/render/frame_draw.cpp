@@ -191,18 +191,23 @@ std::unique_ptr<DrawItem[]> items;
 std::unique_ptr<DrawItem[]> shownItems;
 std::unique_ptr<const TextureImage*[]> itemTextures;
 std::unique_ptr<uint32_t[]> rows, shownList;
-// By place in the frame's vertices: the projected corners, and the places
-// of the dots each part lists.
+// By place in the frame's vertices: the projected corners, and the screen
+// positions of the dots each part lists (only those, so that every band reads
+// them one after another and nothing else of the vertex).
 size_t vertexCapacity = 0;
 std::unique_ptr<ProjectedCorner[]> projected;
-std::unique_ptr<uint32_t[]> dotPlaces;
+struct DotPosition {
+  int16_t x, y;
+};
+std::unique_ptr<DotPosition[]> dotPositions;
 // Lists by band of the faces each unit shows, and the start of each list.
 std::vector<uint32_t> binned;
 std::atomic<size_t> binnedUsed{0};
 size_t binnedWanted = 0;
 std::vector<uint32_t> binStarts;
 
-// The faces the frame draws, a dot counting for a few of them only.
+// The faces the frame draws, a dot counting for a few of them only: what
+// decides whether the threads are worth waking.
 size_t frameWork(const Scene& scene) {
   size_t work = 0;
   for (const MeshObject* object : scene.objects) {
@@ -210,6 +215,14 @@ size_t frameWork(const Scene& scene) {
                                              : object->faces.size();
   }
   return work;
+}
+
+// The faces the frame's jobs go through: what sets how many threads take
+// part. An object drawn as dots still has its faces turned and sorted.
+size_t facesWorkedOn(const Scene& scene) {
+  size_t faces = 0;
+  for (const MeshObject* object : scene.objects) faces += object->faces.size();
+  return faces;
 }
 
 // Splits the frame's places 0 to total - 1 into chunks and each chunk at the
@@ -304,7 +317,7 @@ void planFrame(Scene& scene, PointSteps steps) {
   if (vertices > vertexCapacity) {
     vertexCapacity = vertices;
     grow(projected, vertices);
-    grow(dotPlaces, vertices);
+    grow(dotPositions, vertices);
   }
 }
 
@@ -347,7 +360,7 @@ void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& st
       ItemBox box;
       if (!dotOnScreen(vertices[v], box)) continue;
       state.add(box);
-      dotPlaces[part.begin + dots++] = static_cast<uint32_t>(part.begin + v);
+      dotPositions[part.begin + dots++] = {vertices[v].screenX, vertices[v].screenY};
     }
   }
   part.shown = dots;
@@ -575,7 +588,8 @@ void drawBand(size_t band, int32_t* const* tables) {
       for (size_t p = job.firstDotPart; p < job.firstDotPart + job.dotPartCount; ++p) {
         const Part& part = vertexParts[p];
         for (size_t k = part.begin; k < part.begin + part.shown; ++k) {
-          drawDot(projected[dotPlaces[k]].corner(), kDotColour, window);
+          const DotPosition dot = dotPositions[k];
+          drawDot({dot.x, dot.y, 0, 0, 0}, kDotColour, window);
         }
       }
       continue;
@@ -679,7 +693,7 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
       if (object->midpoint != nullptr) toCamera(*object->midpoint);
     }
   }
-  const size_t work = frameWork(scene);
+  const size_t work = facesWorkedOn(scene);
   const unsigned threads = frame_workers::threadsFor(work, kFacesPerThread);
   const size_t chunks = threads * std::clamp(work / (threads * kFacesPerChunk),
                                              kLeastChunksPerThread, kMostChunksPerThread);
