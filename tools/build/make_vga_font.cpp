@@ -145,13 +145,13 @@ int main(int argc, char** argv) {
   text << "// Made by make_vga_font at build time; do not edit.\n"
        << "#include \"pc/vga_font.h\"\n\nnamespace pc {\n";
   for (int i = 2; i < argc; ++i) {
-    const std::string spec = argv[i];
-    const size_t first = spec.find(':');
-    const size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
-    if (second == std::string::npos) fail("not NAME:ROWS:FONT: " + spec);
-    const std::string name = spec.substr(0, first);
-    const int rows = std::atoi(spec.substr(first + 1, second - first - 1).c_str());
-    const std::string path = spec.substr(second + 1);
+    const std::string fontArgument = argv[i];
+    const size_t first = fontArgument.find(':');
+    const size_t second = first == std::string::npos ? first : fontArgument.find(':', first + 1);
+    if (second == std::string::npos) fail("not NAME:ROWS:FONT: " + fontArgument);
+    const std::string name = fontArgument.substr(0, first);
+    const int rows = std::atoi(fontArgument.substr(first + 1, second - first - 1).c_str());
+    const std::string path = fontArgument.substr(second + 1);
     const std::vector<uint8_t> glyphs = glyphsFor(readPsf1(path), rows, path);
     text << "\n// From " << path << ".\nconst uint8_t " << name << "[256][" << rows << "] = {\n";
     for (int c = 0; c < 256; ++c) {
