@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "render/pipeline_sort.h"
 
@@ -15,15 +14,6 @@ namespace {
 
 constexpr size_t kEntriesPerBucket = 256;
 constexpr int kMostBucketBits = 11;
-constexpr size_t kInsertionLimit = 48;
-void insertionSort(uint64_t* values, size_t count) {
-  for (size_t i = 1; i < count; ++i) {
-    const uint64_t value = values[i];
-    size_t j = i;
-    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) values[j] = values[j - 1];
-    values[j] = value;
-  }
-}
 
 }  // namespace
 
@@ -68,37 +58,10 @@ void sortBucket(uint64_t* values, size_t count, uint64_t* scratch, BucketWork& w
   // All keys equal: the entries keep their order.
   if (bits == 0) return;
   if (count < kInsertionLimit) {
-    insertionSort(values, count);
+    insertionSortByKey(values, count);
     return;
   }
-  const int passes = (bits + BucketWork::kMostDigitBits - 1) / BucketWork::kMostDigitBits;
-  const int digitBits = (bits + passes - 1) / passes;
-  const uint32_t digits = 1u << digitBits;
-  const uint32_t mask = digits - 1;
-  for (int pass = 0; pass < passes; ++pass) std::fill_n(work.counts[pass], digits, 0u);
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t key = keyOfEntry(values[i]) - low;
-    for (int pass = 0; pass < passes; ++pass)
-      ++work.counts[pass][(key >> (pass * digitBits)) & mask];
-  }
-  uint64_t* source = values;
-  uint64_t* target = scratch;
-  for (int pass = 0; pass < passes; ++pass) {
-    uint32_t* next = work.counts[pass];
-    uint32_t total = 0;
-    for (uint32_t digit = 0; digit < digits; ++digit) {
-      const uint32_t n = next[digit];
-      next[digit] = total;
-      total += n;
-    }
-    const int shift = pass * digitBits;
-    for (size_t i = 0; i < count; ++i) {
-      const uint64_t value = source[i];
-      target[next[((keyOfEntry(value) - low) >> shift) & mask]++] = value;
-    }
-    std::swap(source, target);
-  }
-  if (source != values) std::memcpy(values, source, count * sizeof(uint64_t));
+  radixPasses(values, count, scratch, low, bits, BucketWork::kMostDigitBits, work.counts);
 }
 
 }  // namespace depth_order

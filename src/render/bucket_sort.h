@@ -45,7 +45,8 @@ void spreadCounted(const uint64_t* from, size_t count, const Buckets& buckets, u
 struct alignas(64) BucketWork {
   static constexpr int kMostDigitBits = 11;
   static constexpr int kMostPasses = 3;
-  uint32_t counts[kMostPasses][1u << kMostDigitBits];
+  // A row of 2^kMostDigitBits digit counts for each pass.
+  uint32_t counts[kMostPasses << kMostDigitBits];
 };
 
 // Sorts count entries by key, entries with equal keys keeping their order,

@@ -19,22 +19,10 @@ namespace {
 // out evenly between them: keys 23 bits apart take two passes of 12 bits.
 constexpr int kMostDigitBits = 12;
 constexpr int kMostPasses = (32 + kMostDigitBits - 1) / kMostDigitBits;
-// Below this many entries an insertion sort is cheaper than the passes.
-constexpr size_t kInsertionLimit = 48;
-
 // The other buffer of the passes, grown to the largest count seen, and the
 // digit counts of each pass.
 std::vector<uint64_t> scratch;
-uint32_t digitCounts[kMostPasses][1u << kMostDigitBits];
-
-void insertionSort(uint64_t* values, size_t count) {
-  for (size_t i = 1; i < count; ++i) {
-    const uint64_t value = values[i];
-    size_t j = i;
-    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) values[j] = values[j - 1];
-    values[j] = value;
-  }
-}
+uint32_t digitCounts[kMostPasses << kMostDigitBits];
 
 }  // namespace
 
@@ -51,7 +39,7 @@ void sortByKey(uint64_t* values, size_t count) {
 void sortByKey(uint64_t* values, size_t count, uint32_t low, uint32_t high) {
   if (count < kInsertionLimit || count > UINT32_MAX) {
     // Beyond the 32-bit digit counts there is nothing to gain from passes.
-    if (count < kInsertionLimit) insertionSort(values, count);
+    if (count < kInsertionLimit) insertionSortByKey(values, count);
     if (count > UINT32_MAX) {
       std::stable_sort(values, values + count,
                        [](uint64_t p, uint64_t q) { return keyOfEntry(p) < keyOfEntry(q); });
@@ -61,24 +49,37 @@ void sortByKey(uint64_t* values, size_t count, uint32_t low, uint32_t high) {
   const int bits = std::bit_width(high - low);
   // All keys equal: the entries keep their order.
   if (bits == 0) return;
-  const int passes = (bits + kMostDigitBits - 1) / kMostDigitBits;
+  if (scratch.size() < count) scratch.resize(count);
+  radixPasses(values, count, scratch.data(), low, bits, kMostDigitBits, digitCounts);
+}
+
+void insertionSortByKey(uint64_t* values, size_t count) {
+  for (size_t i = 1; i < count; ++i) {
+    const uint64_t value = values[i];
+    size_t j = i;
+    for (; j > 0 && keyOfEntry(values[j - 1]) > keyOfEntry(value); --j) values[j] = values[j - 1];
+    values[j] = value;
+  }
+}
+
+void radixPasses(uint64_t* values, size_t count, uint64_t* scratch, uint32_t low, int bits,
+                 int mostDigitBits, uint32_t* counts) {
+  const int passes = (bits + mostDigitBits - 1) / mostDigitBits;
   const int digitBits = (bits + passes - 1) / passes;
   const uint32_t digits = 1u << digitBits;
   const uint32_t mask = digits - 1;
-
-  for (int pass = 0; pass < passes; ++pass) std::fill_n(digitCounts[pass], digits, 0u);
+  const size_t row = size_t{1} << mostDigitBits;
+  for (int pass = 0; pass < passes; ++pass) std::fill_n(counts + pass * row, digits, 0u);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t key = keyOfEntry(values[i]) - low;
     for (int pass = 0; pass < passes; ++pass)
-      ++digitCounts[pass][(key >> (pass * digitBits)) & mask];
+      ++counts[pass * row + ((key >> (pass * digitBits)) & mask)];
   }
-
-  if (scratch.size() < count) scratch.resize(count);
   uint64_t* from = values;
-  uint64_t* to = scratch.data();
+  uint64_t* to = scratch;
   for (int pass = 0; pass < passes; ++pass) {
     // Where each digit value's entries start.
-    uint32_t* next = digitCounts[pass];
+    uint32_t* next = counts + pass * row;
     uint32_t total = 0;
     for (uint32_t digit = 0; digit < digits; ++digit) {
       const uint32_t n = next[digit];

@@ -36,6 +36,18 @@ inline float depthOfKey(uint32_t key) {
 inline uint64_t entryOf(uint32_t key, uint32_t low) { return uint64_t{key} << 32 | low; }
 inline uint32_t keyOfEntry(uint64_t entry) { return static_cast<uint32_t>(entry >> 32); }
 
+// Below this many entries an insertion sort is cheaper than radix passes.
+constexpr size_t kInsertionLimit = 48;
+// Sorts a few entries by increasing key, equal keys keeping their order.
+void insertionSortByKey(uint64_t* entries, size_t count);
+// The radix passes of the sorts: the count entries, whose keys lie from low
+// to low + 2^bits - 1 (bits of 1 to 32), sorted by increasing key with equal
+// keys in their order, in digits of at most mostDigitBits bits, as few
+// passes as that allows. scratch holds room for count entries; counts holds
+// a row of 2^mostDigitBits counts for each pass (at most three).
+void radixPasses(uint64_t* entries, size_t count, uint64_t* scratch, uint32_t low, int bits,
+                 int mostDigitBits, uint32_t* counts);
+
 // Sorts the entries by increasing key, so farthest first; entries with equal
 // keys keep their order. Allocates only when called with more entries than
 // ever before.
