@@ -35,13 +35,7 @@ HeadlessHost::~HeadlessHost() { std::free(reserve_); }
 bool HeadlessHost::open(std::string& error) {
   if (!checkOutputPaths(options_, error)) return false;
   if (!options_.keysFile.empty()) {
-    std::string text;
-    if (!readKeyScriptFile(options_.keysFile, text, error)) return false;
-    std::string problem;
-    if (!parseKeyScript(text, script_, problem)) {
-      error = "key script " + options_.keysFile + " " + problem;
-      return false;
-    }
+    if (!loadKeyScript(options_.keysFile, script_, error)) return false;
     source_ = KeySource::Script;
   } else {
     source_ = stdinIsTerminal() ? KeySource::Terminal : KeySource::Pipe;

@@ -255,4 +255,15 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
   return true;
 }
 
+bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error) {
+  std::string text;
+  if (!readKeyScriptFile(path, text, error)) return false;
+  std::string problem;
+  if (!parseKeyScript(text, events, problem)) {
+    error = "key script " + path + " " + problem;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace host

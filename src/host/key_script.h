@@ -44,4 +44,8 @@ bool readKeyScriptFile(const std::string& path, std::string& text, std::string& 
 // "line N: ..." in error on the first bad line.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
 
+// Reads and parses the key script file at path; false with the message for
+// standard error ("key script PATH line N: ...") when it cannot be used.
+bool loadKeyScript(const std::string& path, std::vector<KeyEvent>& events, std::string& error);
+
 }  // namespace host

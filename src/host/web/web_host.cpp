@@ -33,13 +33,7 @@ WebHost::WebHost(const HostOptions& options) : options_(options) {}
 
 bool WebHost::open(std::string& error) {
   if (options_.keysFile.empty()) return true;
-  std::string text;
-  if (!readKeyScriptFile(options_.keysFile, text, error)) return false;
-  std::string problem;
-  if (!parseKeyScript(text, script_, problem)) {
-    error = "key script " + options_.keysFile + " " + problem;
-    return false;
-  }
+  if (!loadKeyScript(options_.keysFile, script_, error)) return false;
   scripted_ = true;
   return true;
 }
