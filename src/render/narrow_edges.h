@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/rasterisers_common.h"
 
 namespace raster {
@@ -164,6 +168,37 @@ inline void fillBytes(uint8_t* at, uint8_t value, size_t count) {
     at[0] = at[1] = at[count - 1] = value;
   } else if (count == 1) {
     at[0] = value;
+  }
+}
+
+// Sets count bytes from at to the high bytes of a 16-bit accumulator that
+// starts at `accumulator` and grows by `increment` from byte to byte, wrapping
+// as a 16-bit register does: a Gouraud span of one byte per pixel. Long runs
+// go sixteen bytes at a time, each lane holding its own pixel's accumulator.
+inline void shadeBytes(uint8_t* at, size_t count, uint16_t accumulator, uint16_t increment) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  constexpr size_t kLanes = 16;
+  if (count >= kLanes) {
+    const __m128i inc = _mm_set1_epi16(static_cast<int16_t>(increment));
+    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    // Lanes 0 to 7 and 8 to 15 of the accumulator; products wrap to 16 bits.
+    __m128i low = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(accumulator)),
+                                _mm_mullo_epi16(lane, inc));
+    __m128i high = _mm_add_epi16(low, _mm_slli_epi16(inc, 3));
+    const __m128i stride = _mm_slli_epi16(inc, 4);
+    for (; i + kLanes <= count; i += kLanes) {
+      const __m128i pixels = _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), pixels);
+      low = _mm_add_epi16(low, stride);
+      high = _mm_add_epi16(high, stride);
+    }
+    accumulator = static_cast<uint16_t>(accumulator + i * increment);
+  }
+#endif
+  for (; i < count; ++i) {
+    at[i] = static_cast<uint8_t>(accumulator >> 8);
+    accumulator = static_cast<uint16_t>(accumulator + increment);
   }
 }
 

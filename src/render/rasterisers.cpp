@@ -162,13 +162,14 @@ namespace {
     if (vga) {
       // A 16-bit accumulator whose high byte is the pixel; columns left to
       // right - 1.
-      uint16_t accumulator = static_cast<uint16_t>(shade);
-      const uint16_t increment = static_cast<uint16_t>(step);
-      uint8_t* at = frameRow(row) + left[row];
-      for (int64_t i = 0; i < width; ++i) {
-        at[i] = static_cast<uint8_t>(accumulator >> 8);
-        accumulator = static_cast<uint16_t>(accumulator + increment);
-      }
+      raster::shadeBytes(frameRow(row) + left[row], static_cast<size_t>(width),
+                         static_cast<uint16_t>(shade), static_cast<uint16_t>(step));
+    } else if (page.base != nullptr && page.bytesPerPixel == 1) {
+      // One byte a pixel holds the low byte of shade >> 8: bits 8 to 15 of
+      // the shade, which a 16-bit accumulator carries exactly.
+      raster::shadeBytes(page.row(row) + static_cast<uint32_t>(left[row]),
+                         static_cast<size_t>(width) + 1, static_cast<uint16_t>(shade),
+                         static_cast<uint16_t>(step));
     } else if (page.base != nullptr) {
       // Columns left to right inclusive, as svgaPlotPixel would set them.
       const uint8_t bytes = page.bytesPerPixel;
@@ -247,10 +248,7 @@ inline void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, in
     uint8_t* at = kSurface == Surface::kFrameBuffer
                       ? target.frame + target.rowOffsets[row] + left
                       : target.frame + static_cast<uint32_t>(row) * target.bytesPerLine + left;
-    for (int32_t i = 0; i < count; ++i) {
-      at[i] = static_cast<uint8_t>(accumulator >> 8);
-      accumulator = static_cast<uint16_t>(accumulator + increment);
-    }
+    raster::shadeBytes(at, static_cast<size_t>(count), accumulator, increment);
   } else {
     int64_t shade = int64_t{sl} * 256 + int64_t{skipped} * step;
     if constexpr (kSurface == Surface::kPage) {

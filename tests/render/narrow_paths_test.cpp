@@ -36,6 +36,31 @@ TEST(NarrowQuotient, IsTheTruncatedIntegerQuotient) {
   }
 }
 
+// A shaded run of bytes is the high byte of a wrapping 16-bit accumulator at
+// every pixel, whatever the run's length and start (the long runs go many
+// bytes at a time) and without touching a byte beyond the run.
+TEST(ShadeBytes, AreTheHighBytesOfTheWrappingAccumulator) {
+  const uint16_t starts[] = {0, 0x00FF, 0x7F80, 0xFF00, 0xFFFF};
+  const uint16_t increments[] = {0, 1, 0x0100, 0x1234, 0x8000, 0xFF01, 0xFFFF};
+  for (uint16_t start : starts) {
+    for (uint16_t increment : increments) {
+      for (size_t count :
+           {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{33}, size_t{640}}) {
+        SCOPED_TRACE(testing::Message() << start << " " << increment << " " << count);
+        std::vector<uint8_t> bytes(count + 2, 0xAA);
+        raster::shadeBytes(bytes.data() + 1, count, start, increment);
+        uint16_t accumulator = start;
+        for (size_t i = 0; i < count; ++i) {
+          ASSERT_EQ(bytes[i + 1], accumulator >> 8) << i;
+          accumulator = static_cast<uint16_t>(accumulator + increment);
+        }
+        EXPECT_EQ(bytes.front(), 0xAA);
+        EXPECT_EQ(bytes.back(), 0xAA);
+      }
+    }
+  }
+}
+
 class NarrowPathTest : public RenderTest {
  protected:
   void SetUp() override {
