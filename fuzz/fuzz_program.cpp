@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "pc/test_machine.h"
 #include "program_input.h"
+#include "render/frame_draw.h"
 
 namespace {
 
@@ -130,12 +131,15 @@ Run runProgram(const fuzz::ProgramInput& input, unsigned threads, bool digests) 
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     setDrawingThreads(threads);
+    // Every frame of the run on two threads goes through their path.
+    frame_draw::setParallelFrom(threads > 1 ? 1 : frame_draw::kDefaultParallelFrom);
     try {
       run.status = runViewer(static_cast<int>(argv.size()), argv.data());
     } catch (const pc::ProgramExit& exit) {
       run.status = exit.status;
     }
     setDrawingThreads(1);
+    frame_draw::setParallelFrom(frame_draw::kDefaultParallelFrom);
     run.output = machine.output() + machine.errors();
     run.frames = machine.frameDigests();
     // To see what an input does: TROVAK_FUZZ_VERBOSE=1 fuzz_program FILE

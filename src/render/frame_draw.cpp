@@ -48,12 +48,13 @@ namespace frame_draw {
 
 namespace {
 
-// Fewer faces in a frame are drawn on the main thread alone; dots are sorted
-// faces and a pixel each, so that a frame of them needs many more.
-constexpr size_t kParallelFrom = 256;
-constexpr size_t kDotsPerFace = 8;
+// Frames of less work are drawn on the main thread alone. The faces of an
+// object drawn as dots are turned and sorted but neither tested, lit nor
+// drawn: about a sixth of the work of a face drawn.
+size_t parallelFrom = kDefaultParallelFrom;
+constexpr size_t kSortedFacesPerDrawnFace = 6;
 // Work worth a thread of its own.
-constexpr size_t kFacesPerThread = 256;
+constexpr size_t kFacesPerThread = 128;
 constexpr size_t kItemsPerThread = 64;
 // Pieces of each job per thread, so that a thread held up by the system
 // delays a job by a small piece only: a few, and more in a large frame, so
@@ -206,12 +207,12 @@ std::atomic<size_t> binnedUsed{0};
 size_t binnedWanted = 0;
 std::vector<uint32_t> binStarts;
 
-// The faces the frame draws, a dot counting for a few of them only: what
-// decides whether the threads are worth waking.
+// The faces the frame draws, those of an object drawn as dots counting for a
+// part of one: what decides whether the threads are worth waking.
 size_t frameWork(const Scene& scene) {
   size_t work = 0;
   for (const MeshObject* object : scene.objects) {
-    work += object->shadingMode == kModeDots ? object->vertices.size() / kDotsPerFace
+    work += object->shadingMode == kModeDots ? object->faces.size() / kSortedFacesPerDrawnFace
                                              : object->faces.size();
   }
   return work;
@@ -681,8 +682,10 @@ bool drawsInParallel(const Scene& scene) {
       TexturedTriangleRoutine != fillTexturedTriangleSvga) {
     return false;
   }
-  return frameWork(scene) >= kParallelFrom;
+  return frameWork(scene) >= parallelFrom;
 }
+
+void setParallelFrom(size_t work) { parallelFrom = work; }
 
 void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   workers.resize(frame_workers::threadCount());

@@ -6,6 +6,8 @@
 // comes out pixel for pixel as drawObjects draws it.
 #pragma once
 
+#include <cstddef>
+
 struct Scene;
 
 namespace frame_draw {
@@ -14,6 +16,13 @@ namespace frame_draw {
 // workers, the frame has enough faces and dots to share, and it is drawn on
 // plain memory (the FrameBuffer, or a draw page the kit maps as memory).
 bool drawsInParallel(const Scene& scene);
+
+// The least work (faces drawn, those drawn as dots counting for a part of
+// one) of a frame drawn on the threads. Below the default the main thread
+// alone is faster; the fuzzer lowers it so that small scenes, too, are drawn
+// both ways.
+constexpr size_t kDefaultParallelFrom = 640;
+void setParallelFrom(size_t work);
 
 // What is done to the objects' points before they are drawn.
 enum class PointSteps {
