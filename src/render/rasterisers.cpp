@@ -174,10 +174,7 @@ namespace {
       // Columns left to right inclusive, as svgaPlotPixel would set them.
       const uint8_t bytes = page.bytesPerPixel;
       uint8_t* at = page.row(row) + static_cast<uint32_t>(left[row]) * bytes;
-      for (int64_t i = 0; i <= width; ++i, at += bytes) {
-        KitPage::store(at, bytes, static_cast<uint32_t>(shade >> 8));
-        shade += step;
-      }
+      KitPage::shadeRun(at, bytes, static_cast<size_t>(width) + 1, shade, step);
     } else {
       for (int32_t x = left[row]; x <= right[row]; ++x) {
         page.plot(x, row, static_cast<uint32_t>(shade >> 8));
@@ -255,10 +252,7 @@ inline void gouraudSpan(int32_t row, int32_t left, int32_t right, int32_t sl, in
       const uint8_t bytes = target.bytesPerPixel;
       uint8_t* at = target.frame + static_cast<uint32_t>(row) * target.bytesPerLine +
                     static_cast<uint32_t>(left) * bytes;
-      for (int32_t i = 0; i <= onScreen; ++i, at += bytes) {
-        KitPage::store(at, bytes, static_cast<uint32_t>(shade >> 8));
-        shade += step;
-      }
+      KitPage::shadeRun(at, bytes, static_cast<size_t>(onScreen) + 1, shade, step);
     } else {
       for (int32_t x = left; x <= right; ++x) {
         target.page.plot(x, row, static_cast<uint32_t>(shade >> 8));

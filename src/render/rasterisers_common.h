@@ -145,6 +145,23 @@ struct KitPage {
   uint8_t* row(int32_t y) const { return base + static_cast<uint32_t>(y) * bytesPerLine; }
 
   // The pixel value's bytes, lowest first, as the kit stores them.
+  // count pixels from at, of the given size, shaded from shade (8.8 fixed
+  // point) by step a pixel: each the low bytes of its shade's whole part.
+  static void shadeRun(uint8_t* at, uint8_t bytes, size_t count, int64_t shade, int64_t step) {
+    if (std::endian::native == std::endian::little && bytes == 4) {
+      for (size_t i = 0; i < count; ++i) {
+        const auto colour = static_cast<uint32_t>(shade >> 8);
+        std::memcpy(at + i * 4, &colour, 4);
+        shade += step;
+      }
+      return;
+    }
+    for (size_t i = 0; i < count; ++i, at += bytes) {
+      store(at, bytes, static_cast<uint32_t>(shade >> 8));
+      shade += step;
+    }
+  }
+
   static void store(uint8_t* at, uint8_t bytes, uint32_t colour) {
     if (std::endian::native == std::endian::little && bytes == 4) {
       std::memcpy(at, &colour, 4);

@@ -12,6 +12,7 @@
 #include "formats/tga.h"
 #include "render/narrow_edges.h"
 #include "render/rasterisers.h"
+#include "render/rasterisers_common.h"
 #include "render/textured.h"
 #include "render_fixture.h"
 
@@ -56,6 +57,31 @@ TEST(ShadeBytes, AreTheHighBytesOfTheWrappingAccumulator) {
         }
         EXPECT_EQ(bytes.front(), 0xAA);
         EXPECT_EQ(bytes.back(), 0xAA);
+      }
+    }
+  }
+}
+
+// A shaded run of pixels of several bytes holds at each pixel the low bytes
+// of its shade's whole part, as one store a pixel would write it.
+TEST(ShadeRun, IsOneStoreOfTheShadeAPixel) {
+  const int64_t shades[] = {0, 255 * 256, -5 * 256 - 3, int64_t{1} << 40};
+  const int64_t steps[] = {0, 1, -300, 0x12345, -(int64_t{1} << 33)};
+  for (uint8_t bytes : {uint8_t{2}, uint8_t{3}, uint8_t{4}}) {
+    for (int64_t shade : shades) {
+      for (int64_t step : steps) {
+        for (size_t count : {size_t{1}, size_t{7}, size_t{33}}) {
+          SCOPED_TRACE(testing::Message()
+                       << int{bytes} << " " << shade << " " << step << " " << count);
+          std::vector<uint8_t> run(count * bytes + 2, 0xAA), expected(run);
+          raster::KitPage::shadeRun(run.data() + 1, bytes, count, shade, step);
+          int64_t at = shade;
+          for (size_t i = 0; i < count; ++i, at += step) {
+            raster::KitPage::store(expected.data() + 1 + i * bytes, bytes,
+                                   static_cast<uint32_t>(at >> 8));
+          }
+          EXPECT_EQ(run, expected);
+        }
       }
     }
   }
