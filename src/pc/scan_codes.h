@@ -144,11 +144,15 @@ inline const PcKey* findPcKey(std::string_view name) {
   return index < 0 ? nullptr : &kPcKeys[index];
 }
 
-// The make code of a key name known when compiling ("Esc", "Up", ...).
-consteval uint8_t scanCode(std::string_view name) {
+// The place in kPcKeys of a key name known when compiling; a name the table
+// lacks does not compile.
+consteval int pcKeyAt(std::string_view name) {
   const int index = pcKeyIndex(name);
-  return index >= 0 ? kPcKeys[index].code : throw "no such key";
+  return index >= 0 ? index : throw "no such key";
 }
+
+// The make code of a key name known when compiling ("Esc", "Up", ...).
+consteval uint8_t scanCode(std::string_view name) { return kPcKeys[pcKeyAt(name)].code; }
 
 constexpr uint8_t kScanEsc = scanCode("Esc");
 constexpr uint8_t kScanEnter = scanCode("Enter");

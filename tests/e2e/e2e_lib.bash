@@ -20,16 +20,16 @@ fail() {
 
 # One triangle facing the default camera; no lights and no camera.
 write_tiny_scene() {
-  cat > "$1" <<'ASC'
-Named object: "Tri"
-Tri-mesh, Vertices: 3     Faces: 1
-Vertex list:
-Vertex 0:  X: -50.0     Y: 0.0     Z: -50.0
-Vertex 1:  X: 50.0     Y: 0.0     Z: -50.0
-Vertex 2:  X: 0.0     Y: 0.0     Z: 50.0
-Face list:
-Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1
-ASC
+  cp "$HERE/fixtures/tiny.asc" "$1"
+}
+
+# terminate PID: sends the process SIGTERM and sets status to how it ended.
+terminate() {
+  kill -TERM "$1"
+  set +e
+  wait "$1"
+  status=$?
+  set -e
 }
 
 # A key script: the text screens' keys, then the menu choice, and a key that

@@ -90,11 +90,7 @@ exec 7<> input.fifo
 "$TROVAK" --headless --trace pipe.trace --stats tiny.asc 5 < input.fifo > pipe.out 2> pipe.err &
 pipe_pid=$!
 for _ in $(seq 1200); do grep -q 'Press a key' pipe.out 2> /dev/null && break; sleep 0.1; done
-kill -TERM "$pipe_pid"
-set +e
-wait "$pipe_pid"
-status=$?
-set -e
+terminate "$pipe_pid"
 exec 7>&-
 [ "$status" -eq 143 ] || fail "pipe: status $status ($(cat pipe.err))"
 [ "$(cat pipe.trace)" = 'mode 0x03' ] || fail "pipe: trace $(cat pipe.trace)"
@@ -104,10 +100,6 @@ mkfifo keys.fifo
 "$TROVAK" --headless --keys keys.fifo tiny.asc 5 > fifo.out 2> fifo.err &
 fifo_pid=$!
 sleep 0.3
-kill -TERM "$fifo_pid"
-set +e
-wait "$fifo_pid"
-status=$?
-set -e
+terminate "$fifo_pid"
 [ "$status" -eq 143 ] || fail "fifo: status $status ($(cat fifo.err))"
 echo "exit paths: ok"

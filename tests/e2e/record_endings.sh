@@ -72,11 +72,7 @@ for kind in mp4 webm gif apng; do
     tiny.asc 5 7 3 > stdout 2> stderr < /dev/null) &
   pid=$!
   sleep 1
-  kill -TERM "$pid"
-  set +e
-  wait "$pid"
-  status=$?
-  set -e
+  terminate "$pid"
   [ "$status" -ne 0 ] || fail "cut $kind: status 0 after SIGTERM"
   frames=$(video_field "$WORK/cut.$kind" nb_read_frames)
   [ "$frames" -gt 10 ] && [ "$frames" -lt 500 ] || fail "cut $kind: $frames frames"

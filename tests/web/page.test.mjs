@@ -8,20 +8,12 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { launchBrowser, waitForEnd, writeDataUrl } from "./browser.mjs";
 import {
-  SAMPLES, SHARED_DATA, WEB, caseFolder, expectSameAsNative, runNative, samePixels, withoutTime,
+  ROOT, SAMPLES, SHARED_DATA, WEB, caseFolder, expectSameAsNative, runNative, samePixels, withoutTime,
 } from "./compare.mjs";
 import { serve } from "./serve.mjs";
 
 // One triangle facing the default camera; no lights and no camera.
-const TINY_SCENE = `Named object: "Tri"
-Tri-mesh, Vertices: 3     Faces: 1
-Vertex list:
-Vertex 0:  X: -50.0     Y: 0.0     Z: -50.0
-Vertex 1:  X: 50.0     Y: 0.0     Z: -50.0
-Vertex 2:  X: 0.0     Y: 0.0     Z: 50.0
-Face list:
-Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1
-`;
+const TINY_SCENE = fs.readFileSync(path.join(ROOT, "tests/e2e/fixtures/tiny.asc"), "utf8");
 
 // The text screens' keys and the menu choice, then a key that ends an
 // automatic run once the given number of frames has been shown.
