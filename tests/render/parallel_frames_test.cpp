@@ -22,6 +22,7 @@
 #include "display/video.h"
 #include "formats/tga.h"
 #include "pc/test_machine.h"
+#include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/pipeline.h"
 #include "render/plot_dot.h"
@@ -266,6 +267,39 @@ TEST_F(ParallelFrames, ABankedPageIsDrawnAsOnOneThread) {
     const Frames many = run(kModeSvga640, shading, 6, 0x0102);
     EXPECT_TRUE(many.frames == one.frames);
     EXPECT_TRUE(many.orders == one.orders);
+  }
+}
+
+// The threads take a frame only when it is worth them: from 640 faces drawn,
+// the faces of an object drawn as dots counting for a sixth of one.
+TEST_F(ParallelFrames, OnlyAFrameWorthTheThreadsIsDrawnOnThem) {
+  struct Case {
+    int faces;
+    int16_t shading;
+    unsigned threads;
+    bool parallel;
+  };
+  const Case cases[] = {
+      {639, 5, 4, false},   {640, 5, 4, true},   {640, 3, 4, true},
+      {20000, 5, 1, false}, {3839, 1, 4, false}, {3840, 1, 4, true},
+  };
+  machine_ = std::make_unique<pc::TestMachine>();
+  Display.VideoMode = kModeVga;
+  prepareDisplay(kModeVga);
+  chooseTexturedTriangleRoutine(kModeVga);
+  setVideoMode(kModeVga);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.faces << " faces, shading " << c.shading << ", " << c.threads << " threads");
+    frame_workers::setThreadCount(c.threads);
+    Scene& scene = *createScene();
+    MeshObject& object = *addMeshObject(scene);
+    addVertex(object, 0.0f, 0.0f, 0.0f);
+    addVertex(object, 10.0f, 0.0f, 0.0f);
+    addVertex(object, 0.0f, 10.0f, 0.0f);
+    for (int f = 0; f < c.faces; ++f) addFaceByIndices(object, 0, 1, 2);
+    setShadingMode(object, c.shading);
+    EXPECT_EQ(frame_draw::drawsInParallel(scene), c.parallel);
   }
 }
 
