@@ -2,7 +2,6 @@
 // kit's draw page.
 #include "render/rasterisers_common.h"
 
-#include <bit>
 #include <cstring>
 
 #include "render/narrow_edges.h"
@@ -58,9 +57,9 @@ void KitPage::span(int32_t left, int32_t right, int32_t y, uint32_t colour) cons
     fillBytes(at, static_cast<uint8_t>(colour), count);
     return;
   }
-  if (std::endian::native == std::endian::little && bytesPerPixel == 4) {
-    // Whole pixels of a fixed size, which the compiler writes many at a time.
-    for (uint32_t i = 0; i < count; ++i) std::memcpy(at + size_t{i} * 4, &colour, 4);
+  if (bytesPerPixel == 4) {
+    // Whole pixels of a size the compiler knows, which it writes many at a time.
+    for (uint32_t i = 0; i < count; ++i) store(at + size_t{i} * 4, 4, colour);
     return;
   }
   for (uint32_t i = 0; i < count; ++i, at += bytesPerPixel) store(at, bytesPerPixel, colour);

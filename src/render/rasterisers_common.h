@@ -145,23 +145,6 @@ struct KitPage {
   uint8_t* row(int32_t y) const { return base + static_cast<uint32_t>(y) * bytesPerLine; }
 
   // The pixel value's bytes, lowest first, as the kit stores them.
-  // count pixels from at, of the given size, shaded from shade (8.8 fixed
-  // point) by step a pixel: each the low bytes of its shade's whole part.
-  static void shadeRun(uint8_t* at, uint8_t bytes, size_t count, int64_t shade, int64_t step) {
-    if (std::endian::native == std::endian::little && bytes == 4) {
-      for (size_t i = 0; i < count; ++i) {
-        const auto colour = static_cast<uint32_t>(shade >> 8);
-        std::memcpy(at + i * 4, &colour, 4);
-        shade += step;
-      }
-      return;
-    }
-    for (size_t i = 0; i < count; ++i, at += bytes) {
-      store(at, bytes, static_cast<uint32_t>(shade >> 8));
-      shade += step;
-    }
-  }
-
   static void store(uint8_t* at, uint8_t bytes, uint32_t colour) {
     if (std::endian::native == std::endian::little && bytes == 4) {
       std::memcpy(at, &colour, 4);
@@ -171,6 +154,22 @@ struct KitPage {
     if (bytes > 1) at[1] = static_cast<uint8_t>(colour >> 8);
     if (bytes > 2) at[2] = static_cast<uint8_t>(colour >> 16);
     if (bytes > 3) at[3] = static_cast<uint8_t>(colour >> 24);
+  }
+
+  // count pixels from at, of the given size, shaded from shade (8.8 fixed
+  // point) by step a pixel: each the low bytes of its shade's whole part.
+  // Four-byte pixels take a loop of their own, where the size is known to
+  // the compiler and every store is one whole pixel.
+  static void shadeRun(uint8_t* at, uint8_t bytes, size_t count, int64_t shade, int64_t step) {
+    if (bytes == 4) {
+      for (size_t i = 0; i < count; ++i, shade += step) {
+        store(at + i * 4, 4, static_cast<uint32_t>(shade >> 8));
+      }
+      return;
+    }
+    for (size_t i = 0; i < count; ++i, at += bytes, shade += step) {
+      store(at, bytes, static_cast<uint32_t>(shade >> 8));
+    }
   }
 
   void plot(int32_t x, int32_t y, uint32_t colour) const {
