@@ -2,10 +2,8 @@
 // and ends runs by throwing ProgramExit.
 #include "pc/test_machine.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "host/dos_lookup.h"
+#include "host/memory_file.h"
 #include "host/typing.h"
 #include "pc/machine.h"
 
@@ -27,27 +25,6 @@ std::vector<std::string> screenRows() {
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   return rows;
 }
-
-// A file held by the test machine, read from a copy of its bytes.
-class MemoryFile final : public HostFile {
- public:
-  explicit MemoryFile(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  size_t read(uint8_t* destination, size_t count) override {
-    const size_t n = std::min(count, bytes_.size() - position_);
-    if (n > 0) std::memcpy(destination, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  bool rewind() override {
-    position_ = 0;
-    return true;
-  }
-  uint64_t size() const override { return bytes_.size(); }
-
- private:
-  std::vector<uint8_t> bytes_;
-  size_t position_ = 0;
-};
 
 // FNV-1a over the visible bytes of every row and, for palette modes, the DAC.
 uint64_t digestOf(const DisplayView& view) {
@@ -78,7 +55,7 @@ class RecordingHost : public Host {
     if (!files) return host::openDosFile(dosName);
     auto file = files->find(dosName);
     if (file == files->end()) return nullptr;
-    return std::make_unique<MemoryFile>(file->second);
+    return std::make_unique<host::MemoryFile>(file->second);
   }
   // Time stands still except for delays, so that runs are repeatable.
   uint64_t monotonicMicros() override { return clockMicros; }

@@ -5,40 +5,22 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "host/memory_file.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
 namespace fakes {
 
-// bytes, at most chunk of them for each read.
-class ChunkedFile : public pc::HostFile {
- public:
-  ChunkedFile(std::string bytes, size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
-  size_t read(uint8_t* destination, size_t count) override {
-    const size_t n = std::min({count, chunk_, bytes_.size() - position_});
-    if (n > 0) std::memcpy(destination, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  bool rewind() override {
-    position_ = 0;
-    return true;
-  }
-  uint64_t size() const override { return bytes_.size(); }
-
- private:
-  std::string bytes_;
-  size_t chunk_;
-  size_t position_ = 0;
-};
-
+// A DOS file of bytes, at most chunk of them for each read.
 inline std::unique_ptr<pc::DosFile> chunkedDosFile(const std::string& bytes, size_t chunk,
                                                    bool text) {
-  return std::make_unique<pc::DosFile>(std::make_unique<ChunkedFile>(bytes, chunk), text);
+  return std::make_unique<pc::DosFile>(
+      std::make_unique<host::MemoryFile>(std::vector<uint8_t>(bytes.begin(), bytes.end()), chunk),
+      text);
 }
 
 // size bytes, byte i being i mod 251; handedOut counts the bytes given.
