@@ -71,4 +71,13 @@ set -e
 grep -hq "file=$usr/lib/trovak/trovak-record.so " "$WORK"/ld.* ||
   fail "the recording module was not loaded from the package's usr/lib/trovak"
 
+# cmake --install with DESTDIR and another prefix: the installed program, run
+# from its staged tree, finds its modules there too.
+DESTDIR=$WORK/dest cmake --install "$BUILD" --prefix /opt/trovak > "$WORK/install.log"
+staged=$WORK/dest/opt/trovak
+[ -f "$staged/share/man/man1/trovak.1.gz" ] && [ -f "$staged/share/thumbnailers/trovak.thumbnailer" ] ||
+  fail "cmake --install: $(find "$WORK/dest" -type f)"
+(cd "$WORK" && "$staged/bin/trovak" --headless --keys keys --record staged.apng tiny.asc 5 7 3 \
+  > /dev/null 2> "$WORK/stderr" < /dev/null) || fail "the staged program: $(cat "$WORK/stderr")"
+
 echo "package: ok"
