@@ -22,6 +22,7 @@
 #include "display/video.h"
 #include "formats/tga.h"
 #include "pc/test_machine.h"
+#include "render/draw_frame.h"
 #include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/pipeline.h"
@@ -185,11 +186,11 @@ class ParallelFrames : public ::testing::Test {
       } else {
         for (MeshObject* object : currentScene->objects) turnObjectXYZ(*object, 7, 11, 3);
         if (passes == Passes::kViewer) {
-          transformSortAndDraw(*currentScene);
+          render::drawFrame(*currentScene, render::FramePasses::kTransformSortAndDraw);
         } else {
           transformObjects(*currentScene);
           sortObjects(*currentScene);
-          drawObjects(*currentScene);
+          render::drawFrame(*currentScene, render::FramePasses::kDraw);
         }
       }
       plotDot(*marker, 255);
