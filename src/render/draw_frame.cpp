@@ -6,6 +6,7 @@
 #include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/pipeline.h"
+#include "render/textured.h"
 #include "scene/camera.h"
 #include "scene/face.h"
 #include "scene/local_frame.h"
@@ -100,5 +101,11 @@ void turnObjectPoints(MeshObject& object) {
 }
 
 void setDrawingThreads(unsigned count) { frame_workers::setThreadCount(count); }
+
+void resetRenderState() {
+  TexturedTriangleRoutine = nullptr;
+  releaseFaceSortArrays();
+  frame_draw::resetFrameDrawing();
+}
 
 }  // namespace render

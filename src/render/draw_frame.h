@@ -31,4 +31,10 @@ void turnObjectPoints(MeshObject& object);
 // value) draws on one thread. Set once at start-up.
 void setDrawingThreads(unsigned count);
 
+// render/ as at start-up: no textured triangle routine chosen, the work
+// arrays and plans of both ways of drawing given back, and the least work of
+// a frame drawn on the threads at its default. The count of threads is a
+// setting of the host and stays.
+void resetRenderState();
+
 }  // namespace render

@@ -120,6 +120,12 @@ size_t sortFaces(MeshObject& object, bool test) {
 
 }  // namespace
 
+void releaseFaceSortArrays() {
+  std::vector<uint64_t>().swap(sortEntries);
+  std::vector<uint32_t>().swap(lastPlace);
+  std::vector<uint32_t>().swap(facesToDraw);
+}
+
 void transformObjects(Scene& scene) {
   for (MeshObject* object : scene.objects) transformPoints(*object);
 }

@@ -17,3 +17,6 @@ void drawObject(MeshObject& object);
 void drawDots(MeshObject& object, uint8_t colour);
 float faceDepth(const MeshObject& object, const Face& face);
 void drawFace(MeshObject& object, const Face& face);
+// Gives back the work arrays of drawObject's face sort, grown to the largest
+// object drawn.
+void releaseFaceSortArrays();

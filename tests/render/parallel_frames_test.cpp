@@ -304,4 +304,29 @@ TEST_F(ParallelFrames, OnlyAFrameWorthTheThreadsIsDrawnOnThem) {
   }
 }
 
+// A run that lowered the least work of a threaded frame (as the fuzzer's
+// do) leaves it lowered for nothing that starts again after it.
+TEST_F(ParallelFrames, StartingAgainBringsBackTheLeastWorkOfAThreadedFrame) {
+  const auto smallFrameOnThreads = [this] {
+    machine_ = std::make_unique<pc::TestMachine>();
+    Display.VideoMode = kModeVga;
+    prepareDisplay(kModeVga);
+    chooseTexturedTriangleRoutine(kModeVga);
+    setVideoMode(kModeVga);
+    Scene& scene = *createScene();
+    MeshObject& object = *addMeshObject(scene);
+    addVertex(object, 0.0f, 0.0f, 0.0f);
+    addVertex(object, 10.0f, 0.0f, 0.0f);
+    addVertex(object, 0.0f, 10.0f, 0.0f);
+    for (int f = 0; f < 100; ++f) addFaceByIndices(object, 0, 1, 2);
+    return frame_draw::drawsInParallel(scene);
+  };
+  frame_workers::setThreadCount(4);
+  frame_draw::setParallelFrom(1);
+  EXPECT_TRUE(smallFrameOnThreads());
+  resetProgramState();
+  machine_.reset();
+  EXPECT_FALSE(smallFrameOnThreads());
+}
+
 }  // namespace
