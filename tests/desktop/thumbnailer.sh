@@ -93,8 +93,17 @@ for name in truncated.asc cut.asc garbage.asc empty.asc key.asc header.asc folde
   [ -z "$(ls -A "$WORK/thumbs" | grep -v -- '-[0-9]*\.png$\|^full\.png$\|^city\.png$')" ] ||
     fail "$name left $(ls -A "$WORK/thumbs")"
 done
-# An output that cannot be written.
+# An output that cannot be written, or that would replace one of the run's
+# inputs: refused, the input kept.
 thumbnail "$SAMPLES/scene.asc" "$WORK/no/such/folder/t.png" 128
 [ "$status" -ne 0 ] || fail "an output in a missing folder: status 0"
+thumbnail "$SAMPLES/scene.asc" "$WORK/thumbs" 128
+[ "$status" -ne 0 ] || fail "an output that is a folder: status 0"
+cp -r "$SAMPLES" "$WORK/own"
+for input in scene.asc textures.dat; do
+  thumbnail "$WORK/own/scene.asc" "$WORK/own/$input" 128
+  [ "$status" -eq 2 ] || fail "a thumbnail over $input: status $status"
+  cmp -s "$SAMPLES/$input" "$WORK/own/$input" || fail "a thumbnail replaced $input"
+done
 
 echo "thumbnailer: ok"
