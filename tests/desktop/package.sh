@@ -28,6 +28,7 @@ sort > "$WORK/expected" << 'LIST'
 -rw-r--r-- root/root usr/share/doc/trovak/changelog.Debian.gz
 -rw-r--r-- root/root usr/share/doc/trovak/copyright
 -rw-r--r-- root/root usr/share/icons/hicolor/scalable/apps/trovak.svg
+-rw-r--r-- root/root usr/share/lintian/overrides/trovak
 -rw-r--r-- root/root usr/share/man/man1/trovak-convert.1.gz
 -rw-r--r-- root/root usr/share/man/man1/trovak.1.gz
 -rw-r--r-- root/root usr/share/mime/packages/trovak.xml
