@@ -106,4 +106,21 @@ for input in scene.asc textures.dat; do
   cmp -s "$SAMPLES/$input" "$WORK/own/$input" || fail "a thumbnail replaced $input"
 done
 
+# A thumbnail run chooses its own shading and keys: more is refused.
+while IFS='|' read -r message arguments; do
+  set +e
+  # shellcheck disable=SC2086
+  (cd "$WORK/elsewhere" && "$TROVAK" --thumbnail 128 t.png $arguments > /dev/null 2> "$WORK/stderr" < /dev/null)
+  status=$?
+  set -e
+  [ "$status" -eq 2 ] && [ "$(cat "$WORK/stderr")" = "trovak: $message" ] ||
+    fail "--thumbnail $arguments: status $status, $(cat "$WORK/stderr")"
+  [ ! -e "$WORK/elsewhere/t.png" ] || fail "--thumbnail $arguments wrote a file"
+done << CASES
+--thumbnail needs a scene file|
+--thumbnail takes the scene file alone, with no shading or angles|$SAMPLES/scene.asc 5
+--thumbnail takes the scene file alone, with no shading or angles|$SAMPLES/scene.asc 5 1 2 3
+--thumbnail types its own keys and takes no --keys|--keys $WORK/keys $SAMPLES/scene.asc
+CASES
+
 echo "thumbnailer: ok"
