@@ -21,7 +21,6 @@
 #include "display/svga_kit_state.h"
 #include "display/video.h"
 #include "formats/tga.h"
-#include "pc/test_machine.h"
 #include "render/draw_frame.h"
 #include "render/frame_draw.h"
 #include "render/frame_workers.h"
@@ -34,6 +33,7 @@
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace {
 
