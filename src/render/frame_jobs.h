@@ -36,20 +36,19 @@ void planChunks(size_t chunks);
 
 // The first two jobs, on the threads (frame_points_faces.cpp).
 
-// The first job: a part of the vertices, and one of the loose
-// normal points.
+// The first job: a part of the vertices, and one of the loose normal points.
 void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& state);
 void looseNormalsOfPart(const Part& part);
 // The second job: a part of the faces.
 void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state);
 
-// The third job (frame_buckets.cpp): its units planned on the main thread, then each sorted on
-// a thread.
+// The third job (frame_buckets.cpp): its units planned on the main thread,
+// then each sorted on a thread.
 void planSort(size_t faces, size_t pieces);
 void sortUnit(Unit& unit, WorkerState& state);
 
-// The fourth job (frame_bands.cpp): the bands chosen on the main thread, then each drawn on a
-// thread.
+// The fourth job (frame_bands.cpp): the bands chosen on the main thread,
+// then each drawn on a thread.
 void chooseBands(unsigned threads);
 void drawBand(size_t band, int32_t* const* tables);
 
