@@ -36,7 +36,7 @@ trovak-convert --decimate |1000 10000 30000 5000
 trovak-convert |B.ASC a.asc notes.txt run.mp4 shot.png sub
 trovak-convert a.asc --no-fit |B.ASC a.asc notes.txt run.mp4 shot.png sub
 CASES
-if "$BUILD/trovak-convert" --help | grep -q -- '^  --up '; then
+if grep -q -- '^  --up ' <<< "$("$BUILD/trovak-convert" --help)"; then
   echo 'trovak-convert --up |x y z' >> "$WORK/cases"
 fi
 

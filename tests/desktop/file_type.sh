@@ -50,7 +50,7 @@ secret.ASC application/pgp-encrypted
 CASES
 
 # By name alone (nothing of the file read), .asc is a scene.
-gio info -a standard::fast-content-type "$files/key.asc" | grep -q 'fast-content-type: model/x.3ds-ascii' ||
+grep -q 'fast-content-type: model/x.3ds-ascii' <<< "$(gio info -a standard::fast-content-type "$files/key.asc")" ||
   fail "by name: $(gio info -a standard::fast-content-type "$files/key.asc")"
 
 # Without the file type, the system's own types are what they were.
@@ -58,9 +58,9 @@ gio info -a standard::fast-content-type "$files/key.asc" | grep -q 'fast-content
   fail "the system's own type of a key"
 
 # The scenes open in trovak, and show trovak's icon.
-gio mime model/x.3ds-ascii | grep -q '^Default application for .*: trovak.desktop$' ||
+grep -q '^Default application for .*: trovak.desktop$' <<< "$(gio mime model/x.3ds-ascii)" ||
   fail "$(gio mime model/x.3ds-ascii)"
-gio info -a standard::icon "$files/scene.asc" | grep -q 'standard::icon: trovak,' ||
+grep -q 'standard::icon: trovak,' <<< "$(gio info -a standard::icon "$files/scene.asc")" ||
   fail "the icon: $(gio info -a standard::icon "$files/scene.asc")"
 
 echo "file type: ok"

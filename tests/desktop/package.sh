@@ -46,7 +46,7 @@ done
 dpkg-deb -x "$deb" "$WORK/root"
 usr=$WORK/root/usr
 for binary in bin/trovak bin/trovak-convert lib/trovak/trovak-record.so lib/trovak/trovak-window.so; do
-  file -b "$usr/$binary" | grep -q ', stripped' || fail "$binary is not stripped: $(file -b "$usr/$binary")"
+  grep -q ', stripped' <<< "$(file -b "$usr/$binary")" || fail "$binary is not stripped: $(file -b "$usr/$binary")"
 done
 zcat "$usr/share/doc/trovak/changelog.Debian.gz" | head -1 |
   grep -q "^trovak ($(dpkg-deb -f "$deb" Version)) " || fail "the changelog's version"

@@ -6,7 +6,7 @@
 # the run ends when its window is done with.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb xdotool ffmpeg gio
-if ! "$TROVAK" --help | grep -q -- '--screenshots'; then
+if ! grep -q -- '--screenshots' <<< "$("$TROVAK" --help)"; then
   echo "$SCRIPT_NAME: this trovak has no --screenshots, which the desktop entry uses; skipped"
   exit 0
 fi
@@ -39,7 +39,7 @@ xdotool key 3
 wait_until grep -q '^Installing alternative keyboard handler' "$WORK/run.out" || fail "no graphics mode"
 sleep 0.5
 xdotool key F12
-shots() { find "$WORK/home/Pictures" -name '*.png' | grep -q .; }
+shots() { [ -n "$(find "$WORK/home/Pictures" -name '*.png')" ]; }
 wait_until shots || fail "F12 wrote nothing into the pictures folder ($(head -c 300 "$WORK/run.err"))"
 x_screenshot "$WINDOW" "$WORK/window.png"
 if [ -n "${TROVAK_KEEP_SHOTS:-}" ]; then

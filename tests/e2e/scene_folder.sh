@@ -67,7 +67,7 @@ grep -q "would write frames into the folder of the scene file textured.asc" "$WO
 # A scene that is not there is named as given.
 run_in "$WORK/elsewhere" --in-scene-folder "$WORK/gone/missing.asc"
 expect_status 1
-head -1 "$WORK/stdout" | grep -qx "Error opening file $WORK/gone/missing.asc" ||
+[ "$(head -1 "$WORK/stdout")" = "Error opening file $WORK/gone/missing.asc" ] ||
   fail "a missing scene: $(head -1 "$WORK/stdout")"
 
 echo "scene folder: ok"
