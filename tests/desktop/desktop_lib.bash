@@ -32,5 +32,5 @@ need() {
 
 # desktop_key FILE KEY: the value of KEY in a desktop-entry style file.
 desktop_key() {
-  sed -n "s/^$2=//p" "$1" | head -1
+  awk -v key="$2" 'index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$1"
 }
