@@ -8,7 +8,11 @@
 namespace convert {
 
 RgbaImage drawnImage(const Material& material) {
-  if (material.texture) return *material.texture;
+  const std::optional<RgbaImage>& texture = material.texture;
+  if (texture && texture->width > 0 && texture->height > 0 &&
+      texture->rgba.size() == static_cast<size_t>(texture->width) * texture->height * 4) {
+    return *texture;
+  }
   RgbaImage image{kSolidTextureSide, kSolidTextureSide, {}};
   auto level = [](double value) {
     return static_cast<uint8_t>(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5);

@@ -12,7 +12,7 @@ namespace convert {
 constexpr int kSolidTextureSide = 8;
 
 // The image the material is drawn with: its texture, or an image of its
-// colour for a material without one.
+// colour for a material without one (or with one whose pixels are missing).
 RgbaImage drawnImage(const Material& material);
 
 // Materials drawn with the same image become the first of them, keeping its

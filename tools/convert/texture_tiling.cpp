@@ -34,6 +34,15 @@ AxisPlan planFor(double low, double high, Wrap wrap) {
   return plan;
 }
 
+// Whether the tile of that number is an odd one, turned over by a mirrored
+// repeat. Any double is a whole number of tiles here.
+bool oddTile(double tile) { return std::fmod(std::fabs(tile), 2.0) == 1.0; }
+
+bool wholeImage(const RgbaImage& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
+}
+
 RgbaImage averageColour(const RgbaImage& image) {
   double sum[3] = {0, 0, 0};
   const size_t pixels = static_cast<size_t>(image.width) * image.height;
@@ -69,12 +78,12 @@ RgbaImage tiled(const RgbaImage& texture, const AxisPlan& u, const AxisPlan& v) 
   for (int y = 0; y < out.height; ++y) {
     // Tiles count up from the bottom row, as v does.
     const long row = (out.height - 1 - y) / tile.height;
-    const bool flipV = v.mirrored && (static_cast<long>(v.first) + row) % 2 != 0;
+    const bool flipV = v.mirrored && oddTile(v.first + static_cast<double>(row));
     const int inTileFromTop = tile.height - 1 - (out.height - 1 - y) % tile.height;
     const int sourceY = flipV ? tile.height - 1 - inTileFromTop : inTileFromTop;
     for (int x = 0; x < out.width; ++x) {
       const long column = x / tile.width;
-      const bool flipU = u.mirrored && (static_cast<long>(u.first) + column) % 2 != 0;
+      const bool flipU = u.mirrored && oddTile(u.first + static_cast<double>(column));
       const int inTile = x % tile.width;
       const int sourceX = flipU ? tile.width - 1 - inTile : inTile;
       const uint8_t* from = &tile.rgba[(static_cast<size_t>(sourceY) * tile.width + sourceX) * 4];
@@ -94,8 +103,10 @@ struct MaterialPlan {
 
 void bakeRepeats(Model& model) {
   std::vector<MaterialPlan> plans(model.materials.size());
-  for (size_t i = 0; i < plans.size(); ++i)
-    plans[i].textured = model.materials[i].texture.has_value();
+  for (size_t i = 0; i < plans.size(); ++i) {
+    const std::optional<RgbaImage>& texture = model.materials[i].texture;
+    plans[i].textured = texture && wholeImage(*texture);
+  }
   for (const Mesh& mesh : model.meshes) {
     for (const Triangle& face : mesh.faces) {
       if (face.material < 0 || static_cast<size_t>(face.material) >= plans.size()) continue;
