@@ -225,15 +225,19 @@ TEST(ConvertDecimate, FewerFacesThanObjectsThinsTheObjects) {
   }
 }
 
-TEST(ConvertDecimate, TheHintForTooManyObjectsFits) {
+TEST(ConvertDecimate, ObjectsCountedOnceDecimatedCleanedAndSplit) {
   Model model;
   model.materials.resize(2);
-  for (int i = 0; i < 33000; ++i) model.meshes.push_back(strip(i % 7 == 0 ? 3 : 1));
-  EXPECT_GT(objectsOnceSplit(model), kMaxCount);
-  const size_t hint = decimateThatFits(model);
-  ASSERT_GT(hint, 0u);
-  EXPECT_LE(objectsAfter(model, hint), kMaxCount);
-  EXPECT_GT(objectsAfter(model, hint + 1), kMaxCount);
+  model.meshes.push_back(strip(9000));  // two pieces once split
+  model.meshes.push_back(strip(1));
+  model.meshes.push_back(strip(1));
+  model.meshes.back().faces[0][1] = model.meshes.back().faces[0][0];  // one degenerate face
+  EXPECT_EQ(objectsOnceSplit(model), 4u);
+  EXPECT_EQ(objectsAfter(model, 0), 4u);
+  // Three faces for four parts: the large strip's two parts take them all.
+  EXPECT_EQ(objectsAfter(model, 3), 1u);
+  EXPECT_EQ(model.meshes[0].faces.size(), 18000u) << "the model itself is left as it was";
+  EXPECT_EQ(decimateThatFits(model), faceTotal(model) - 1) << "every decimation fits";
 }
 
 TEST(ConvertUpAxis, EachAxisTurnedProperlyToY) {

@@ -8,7 +8,9 @@
 namespace convert {
 
 size_t objectsAfter(const Model& model, size_t decimateTo) {
-  Model trial = model;
+  // Only the meshes take part: the materials' images need no copy.
+  Model trial;
+  trial.meshes = model.meshes;
   if (decimateTo > 0) decimate(trial, decimateTo);
   for (Mesh& mesh : trial.meshes) {
     dropDegenerateFaces(mesh);
