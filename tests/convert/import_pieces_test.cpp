@@ -12,6 +12,7 @@
 #include "decimate.h"
 #include "decimate_hint.h"
 #include "material_merge.h"
+#include "mesh_cleanup.h"
 #include "object_split.h"
 #include "texture_tiling.h"
 #include "up_axis.h"
@@ -238,6 +239,43 @@ TEST(ConvertDecimate, ObjectsCountedOnceDecimatedCleanedAndSplit) {
   EXPECT_EQ(objectsAfter(model, 3), 1u);
   EXPECT_EQ(model.meshes[0].faces.size(), 18000u) << "the model itself is left as it was";
   EXPECT_EQ(decimateThatFits(model), faceTotal(model) - 1) << "every decimation fits";
+}
+
+TEST(ConvertJoin, CornersJoinedWhereTheSurfaceGoesOnSmoothly) {
+  // Two triangles meeting along the edge x = 1, as the library hands over a
+  // node split by material: the edge's corners doubled.
+  const Point up{0, 0, 1}, side{1, 0, 0};
+  const struct {
+    const char* what;
+    Point secondNormal;  // of the second triangle's edge corners
+    double secondU;
+    size_t vertices;
+  } cases[] = {
+      {"same normal and mapping: joined", up, 0.0, 4},
+      {"a hard edge: kept apart", side, 0.0, 6},
+      {"a mapping seam: kept apart", up, 0.5, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mesh mesh;
+    mesh.vertices = {{{0, 0, 0}, 0, 0},         {{1, 0, 0}, 0, 0}, {{1, 1, 0}, 0, 0},
+                     {{1, 0, 0}, c.secondU, 0}, {{2, 0, 0}, 0, 0}, {{1, 1, 0}, c.secondU, 0}};
+    mesh.faces = {{0, 1, 2, 0}, {3, 4, 5, 1}};
+    const std::vector<Point> normals = {up, up, up, c.secondNormal, up, c.secondNormal};
+    Mesh joined = mesh;
+    joinIdenticalVertices(joined, normals);
+    EXPECT_EQ(joined.vertices.size(), c.vertices);
+    for (size_t f = 0; f < mesh.faces.size(); ++f) {
+      EXPECT_EQ(cornersOf(joined, joined.faces[f]), cornersOf(mesh, mesh.faces[f]));
+    }
+    // The vertex at x = 2 follows those before it, whatever went.
+    ASSERT_EQ(joined.vertices.size(), c.vertices);
+    EXPECT_EQ(joined.vertices[c.vertices == 4 ? 3 : 4].position.x, 2.0);
+  }
+  Mesh withoutNormals = strip(2);
+  withoutNormals.vertices.push_back(withoutNormals.vertices[0]);
+  joinIdenticalVertices(withoutNormals, {});
+  EXPECT_EQ(withoutNormals.vertices.size(), 7u);
 }
 
 TEST(ConvertUpAxis, EachAxisTurnedProperlyToY) {

@@ -18,6 +18,7 @@
 #include "convert_error.h"
 #include "host/dos_lookup.h"
 #include "image_decoder.h"
+#include "mesh_cleanup.h"
 #include "scene_names.h"
 #include "staged_output.h"
 #include "up_axis.h"
@@ -156,14 +157,21 @@ class SceneBuilder {
   void addNode(const aiNode& node, const aiMatrix4x4& parent) {
     const aiMatrix4x4 transform = parent * node.mTransformation;
     Mesh mesh;
+    std::vector<Point> normals;
     std::string fallbackName;
+    unsigned int parts = 0;
     for (unsigned int i = 0; i < node.mNumMeshes; ++i) {
       if (node.mMeshes[i] < scene_.mNumMeshes) {
         const aiMesh& source = *scene_.mMeshes[node.mMeshes[i]];
         if (fallbackName.empty()) fallbackName = source.mName.C_Str();
-        addMesh(mesh, source, transform);
+        addMesh(mesh, normals, source, transform);
+        ++parts;
       }
     }
+    // The library joins identical vertices within each of its meshes; the
+    // corners its split by material doubled are joined again here, where
+    // their normals say the surface goes on smoothly.
+    if (parts > 1) joinIdenticalVertices(mesh, normals);
     if (!mesh.faces.empty()) {
       const std::string nodeName = node.mName.C_Str();
       mesh.name = meshNames_.add(nodeName.empty() ? fallbackName : nodeName,
@@ -173,7 +181,10 @@ class SceneBuilder {
     for (unsigned int i = 0; i < node.mNumChildren; ++i) addNode(*node.mChildren[i], transform);
   }
 
-  void addMesh(Mesh& mesh, const aiMesh& source, const aiMatrix4x4& transform) {
+  // normals gets the source's normal of each vertex, or a value no normal
+  // has where there is none, so that such vertices are never joined.
+  void addMesh(Mesh& mesh, std::vector<Point>& normals, const aiMesh& source,
+               const aiMatrix4x4& transform) {
     const int material = materialFor(source.mMaterialIndex);
     const size_t first = mesh.vertices.size();
     if (first + source.mNumVertices > UINT32_MAX) return;
@@ -187,6 +198,12 @@ class SceneBuilder {
         vertex.v = uv[i].y;
       }
       mesh.vertices.push_back(vertex);
+      if (source.mNormals != nullptr) {
+        const aiVector3D& n = source.mNormals[i];
+        normals.push_back({n.x, n.y, n.z});
+      } else {
+        normals.push_back({HUGE_VAL, static_cast<double>(mesh.vertices.size()), 0.0});
+      }
     }
     // A mirroring transform turns the faces inside out unless their corners
     // change order.
