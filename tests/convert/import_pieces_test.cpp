@@ -146,7 +146,7 @@ TEST(ConvertTiling, RepeatsBakedIntoTheImageAndCoordinatesIntoZeroToOne) {
 }
 
 TEST(ConvertTiling, LargeRangesStayWithinTheViewersImageLimits) {
-  for (double range : {40.0, 300.0, 1e12}) {
+  for (double range : {40.0, 200.0, 256.0, 300.0, 1e12}) {
     SCOPED_TRACE(range);
     Model model = texturedQuad(0, range, 0, range / 2, Wrap::repeat);
     model.materials[0].texture = RgbaImage{64, 64, std::vector<uint8_t>(64 * 64 * 4, 200)};
@@ -157,6 +157,19 @@ TEST(ConvertTiling, LargeRangesStayWithinTheViewersImageLimits) {
     EXPECT_LT(image.width * image.height, 65536);
     EXPECT_EQ(image.rgba.size(), static_cast<size_t>(image.width) * image.height * 4);
     EXPECT_EQ(image.rgba[0], 200);
+  }
+}
+
+TEST(ConvertTiling, ATallTextureTiledAcrossStaysWithinThePixelCount) {
+  for (int height : {255, 256}) {
+    Model model = texturedQuad(0, 256, 0, 1, Wrap::repeat);
+    model.materials[0].texture =
+        RgbaImage{1, height, std::vector<uint8_t>(static_cast<size_t>(height) * 4, 90)};
+    bakeRepeats(model);
+    const RgbaImage& image = *model.materials[0].texture;
+    EXPECT_LE(image.width, 256) << height;
+    EXPECT_LE(image.height, 256) << height;
+    EXPECT_LT(image.width * image.height, 65536) << height;
   }
 }
 

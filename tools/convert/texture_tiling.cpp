@@ -72,6 +72,7 @@ RgbaImage tiled(const RgbaImage& texture, const AxisPlan& u, const AxisPlan& v) 
   const int tileWidth = std::max(1, width / static_cast<int>(u.tiles));
   const int tileHeight = std::max(1, height / static_cast<int>(v.tiles));
   const RgbaImage tile = scaleTexture(texture, tileWidth, tileHeight);
+  if (tile.width != tileWidth || tile.height != tileHeight) return averageColour(texture);
   RgbaImage out{
       tile.width * static_cast<int>(u.tiles), tile.height * static_cast<int>(v.tiles), {}};
   out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
@@ -90,7 +91,9 @@ RgbaImage tiled(const RgbaImage& texture, const AxisPlan& u, const AxisPlan& v) 
       std::copy(from, from + 4, &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4]);
     }
   }
-  return out;
+  // Whole tiles of whole pixels can overshoot the limits by a row: the
+  // coordinates span the whole image, so shrinking it keeps them right.
+  return fitTexture(out);
 }
 
 struct MaterialPlan {
