@@ -160,6 +160,36 @@ TEST(ConvertTiling, LargeRangesStayWithinTheViewersImageLimits) {
   }
 }
 
+TEST(ConvertTiling, IslandsMovedByWholePeriodsBeforeTiling) {
+  const struct {
+    double islandU;  // the second island's lowest u; the first spans 0 to 1
+    Wrap wrap;
+    int width;     // of the 2-pixel-wide texture once tiled
+    double lastU;  // the second island's far corner once brought into 0 to 1
+  } cases[] = {
+      {10, Wrap::repeat, 2, 1.0},          // moved to 0: nothing to tile
+      {3, Wrap::mirroredRepeat, 4, 1.0},   // moved to 1: a turned tile after the first
+      {-4, Wrap::mirroredRepeat, 2, 1.0},  // moved to 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.islandU);
+    Model model = texturedQuad(0, 1, 0, 1, c.wrap);
+    Mesh& mesh = model.meshes[0];
+    for (int i = 0; i < 4; ++i) {
+      Vertex vertex = mesh.vertices[i];
+      vertex.u += c.islandU;
+      vertex.position.x += 5;
+      mesh.vertices.push_back(vertex);
+    }
+    mesh.faces.push_back({4, 5, 6, 0});
+    mesh.faces.push_back({4, 6, 7, 0});
+    bakeRepeats(model);
+    EXPECT_EQ(model.materials[0].texture->width, c.width);
+    EXPECT_EQ(model.meshes[0].vertices.size(), 8u) << "islands share no vertex to split";
+    EXPECT_DOUBLE_EQ(model.meshes[0].vertices[5].u, c.lastU);
+  }
+}
+
 TEST(ConvertTiling, ATallTextureTiledAcrossStaysWithinThePixelCount) {
   for (int height : {255, 256}) {
     Model model = texturedQuad(0, 256, 0, 1, Wrap::repeat);

@@ -1,7 +1,9 @@
 #include "texture_tiling.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -102,6 +104,70 @@ struct MaterialPlan {
   AxisPlan u, v;
 };
 
+using Shift = std::array<double, 2>;  // whole periods off u and v
+
+// Faces of one material joined by shared vertices form an island of the
+// mapping. Moving an island's coordinates by whole periods of its texture
+// (one tile, two for a mirrored repeat) changes nothing that is drawn and
+// splits no vertex, so each island is moved as near to 0 as it goes: the
+// tiled image then spans fewer tiles. Every face gets its island's shift.
+std::vector<Shift> islandShifts(const Mesh& mesh, const std::vector<MaterialPlan>& plans,
+                                const std::vector<Material>& materials) {
+  const size_t faces = mesh.faces.size();
+  std::vector<uint32_t> parent(faces);
+  for (size_t f = 0; f < faces; ++f) parent[f] = static_cast<uint32_t>(f);
+  auto find = [&parent](uint32_t f) {
+    while (parent[f] != f) f = parent[f] = parent[parent[f]];
+    return f;
+  };
+  auto textured = [&](const Triangle& face) {
+    return face.material >= 0 && static_cast<size_t>(face.material) < plans.size() &&
+           plans[face.material].textured;
+  };
+  constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<uint32_t> firstFace(mesh.vertices.size(), kNone);
+  std::map<std::pair<uint32_t, int>, uint32_t> otherFace;  // vertices of several materials
+  for (uint32_t f = 0; f < faces; ++f) {
+    const Triangle& face = mesh.faces[f];
+    if (!textured(face)) continue;
+    for (uint32_t corner : face) {
+      uint32_t other = firstFace[corner];
+      if (other == kNone) {
+        firstFace[corner] = f;
+        continue;
+      }
+      if (mesh.faces[other].material != face.material) {
+        const auto [found, added] = otherFace.try_emplace({corner, face.material}, f);
+        if (added) continue;
+        other = found->second;
+      }
+      parent[find(f)] = find(other);
+    }
+  }
+  std::vector<Shift> lowest(faces, Shift{HUGE_VAL, HUGE_VAL});
+  for (uint32_t f = 0; f < faces; ++f) {
+    if (!textured(mesh.faces[f])) continue;
+    Shift& low = lowest[find(f)];
+    for (uint32_t corner : mesh.faces[f]) {
+      low[0] = std::min(low[0], mesh.vertices[corner].u);
+      low[1] = std::min(low[1], mesh.vertices[corner].v);
+    }
+  }
+  auto periods = [](double low, Wrap wrap) {
+    if (wrap == Wrap::clamp || !std::isfinite(low)) return 0.0;
+    const double period = wrap == Wrap::mirroredRepeat ? 2.0 : 1.0;
+    return period * std::floor(low / period + kEdge);
+  };
+  std::vector<Shift> shifts(faces, Shift{0.0, 0.0});
+  for (uint32_t f = 0; f < faces; ++f) {
+    if (!textured(mesh.faces[f])) continue;
+    const Material& material = materials[mesh.faces[f].material];
+    const Shift& low = lowest[find(f)];
+    shifts[f] = {periods(low[0], material.wrapU), periods(low[1], material.wrapV)};
+  }
+  return shifts;
+}
+
 }  // namespace
 
 void bakeRepeats(Model& model) {
@@ -110,17 +176,22 @@ void bakeRepeats(Model& model) {
     const std::optional<RgbaImage>& texture = model.materials[i].texture;
     plans[i].textured = texture && wholeImage(*texture);
   }
+  std::vector<std::vector<Shift>> shifts;
   for (const Mesh& mesh : model.meshes) {
-    for (const Triangle& face : mesh.faces) {
+    shifts.push_back(islandShifts(mesh, plans, model.materials));
+    for (size_t f = 0; f < mesh.faces.size(); ++f) {
+      const Triangle& face = mesh.faces[f];
       if (face.material < 0 || static_cast<size_t>(face.material) >= plans.size()) continue;
       MaterialPlan& plan = plans[face.material];
       if (!plan.textured) continue;
+      const Shift& shift = shifts.back()[f];
       for (uint32_t corner : face) {
-        const Vertex& vertex = mesh.vertices[corner];
-        plan.low[0] = std::min(plan.low[0], vertex.u);
-        plan.high[0] = std::max(plan.high[0], vertex.u);
-        plan.low[1] = std::min(plan.low[1], vertex.v);
-        plan.high[1] = std::max(plan.high[1], vertex.v);
+        const double u = mesh.vertices[corner].u - shift[0];
+        const double v = mesh.vertices[corner].v - shift[1];
+        plan.low[0] = std::min(plan.low[0], u);
+        plan.high[0] = std::max(plan.high[0], u);
+        plan.low[1] = std::min(plan.low[1], v);
+        plan.high[1] = std::max(plan.high[1], v);
       }
     }
   }
@@ -134,32 +205,36 @@ void bakeRepeats(Model& model) {
       material.texture = tiled(*material.texture, plan.u, plan.v);
   }
 
-  // Every corner takes its material's coordinates. A vertex keeps its place
-  // for the first material that uses it; another material that moves it
+  // Every corner takes its material's coordinates, moved with its island. A
+  // vertex keeps its place for the first material that uses it (within one
+  // material it belongs to one island); another material that moves it
   // differently gets a copy at the end.
-  auto moved = [&plans](Vertex vertex, int key) {
+  auto moved = [&plans](Vertex vertex, int key, const Shift& shift) {
     if (key >= 0) {
-      vertex.u = plans[key].u.apply(vertex.u);
-      vertex.v = plans[key].v.apply(vertex.v);
+      vertex.u = plans[key].u.apply(vertex.u - shift[0]);
+      vertex.v = plans[key].v.apply(vertex.v - shift[1]);
     }
     return vertex;
   };
-  for (Mesh& mesh : model.meshes) {
+  for (size_t m = 0; m < model.meshes.size(); ++m) {
+    Mesh& mesh = model.meshes[m];
     std::vector<Vertex> vertices = mesh.vertices;
     constexpr int kUnset = -2;
     std::vector<int> firstKey(mesh.vertices.size(), kUnset);
     std::map<std::pair<uint32_t, int>, uint32_t> copies;
-    for (Triangle& face : mesh.faces) {
+    for (size_t f = 0; f < mesh.faces.size(); ++f) {
+      Triangle& face = mesh.faces[f];
+      const Shift& shift = shifts[m][f];
       const bool known = face.material >= 0 && static_cast<size_t>(face.material) < plans.size();
       const int key = known && plans[face.material].textured ? face.material : -1;
       for (uint32_t& corner : face) {
         if (firstKey[corner] == kUnset) {
           firstKey[corner] = key;
-          vertices[corner] = moved(mesh.vertices[corner], key);
+          vertices[corner] = moved(mesh.vertices[corner], key, shift);
         } else if (firstKey[corner] != key) {
           const auto [copy, added] =
               copies.try_emplace({corner, key}, static_cast<uint32_t>(vertices.size()));
-          if (added) vertices.push_back(moved(mesh.vertices[corner], key));
+          if (added) vertices.push_back(moved(mesh.vertices[corner], key, shift));
           corner = copy->second;
         }
       }

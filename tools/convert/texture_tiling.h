@@ -9,9 +9,10 @@
 
 namespace convert {
 
-// For each textured material: its faces' coordinates span whole tiles from
-// floor(lowest) to ceil(highest) on each axis; mirrored repeats turn the odd
-// tiles over. Clamped textures have their coordinates clamped. A vertex
+// For each textured material: each island of its faces (joined by shared
+// vertices) moved by whole periods as near to 0 as it goes, the faces'
+// coordinates span whole tiles from floor(lowest) to ceil(highest) on each
+// axis; mirrored repeats turn the odd tiles over. Clamped textures have their coordinates clamped. A vertex
 // shared by faces of materials that move it differently is split. A range
 // beyond one pixel a tile gives an image of the texture's average colour.
 void bakeRepeats(Model& model);
