@@ -80,16 +80,19 @@ FormatAxes formatAxes(const std::string& extension) {
   for (char c : extension) {
     lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
-  // 3D Studio and the formats of its time, id's model formats and IFC
-  // buildings are z-up, and the library turns them itself; Blender, CAD
-  // drawings and STL (3D printing's format) are z-up, and come as they are.
+  // 3D Studio and the formats of its time, id's and Quake's model formats,
+  // CAD drawings and IFC buildings are z-up, and the library turns them
+  // itself; Blender and STL (3D printing's format) are z-up, and come as
+  // they are.
   static const struct {
     const char* extension;
     FormatAxes axes;
-  } zUp[] = {{".3ds", {Axis::z, true}},    {".prj", {Axis::z, true}},    {".ase", {Axis::z, true}},
-             {".ask", {Axis::z, true}},    {".md2", {Axis::z, true}},    {".ifc", {Axis::z, true}},
-             {".ifczip", {Axis::z, true}}, {".blend", {Axis::z, false}}, {".dxf", {Axis::z, false}},
-             {".stl", {Axis::z, false}}};
+  } zUp[] = {
+      {".3ds", {Axis::z, true}},     {".prj", {Axis::z, true}},    {".ase", {Axis::z, true}},
+      {".ask", {Axis::z, true}},     {".md2", {Axis::z, true}},    {".mdc", {Axis::z, true}},
+      {".md5mesh", {Axis::z, true}}, {".iqm", {Axis::z, true}},    {".dxf", {Axis::z, true}},
+      {".ifc", {Axis::z, true}},     {".ifczip", {Axis::z, true}}, {".blend", {Axis::z, false}},
+      {".stl", {Axis::z, false}}};
   for (const auto& entry : zUp) {
     if (lower == entry.extension) return entry.axes;
   }

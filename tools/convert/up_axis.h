@@ -28,7 +28,8 @@ Turn transposed(const Turn& turn);
 
 // What a format holds, by its file's extension (".3ds", any case): the up
 // axis of its convention, and whether the model library's own reader already
-// turns that convention's z-up into y-up (3DS, ASE, MD2, IFC do).
+// turns that convention's z-up into y-up (3DS, ASE, MD2, MD5, MDC, IQM, DXF
+// and IFC do).
 struct FormatAxes {
   Axis conventionalUp = Axis::y;
   bool readerTurnsZUp = false;
