@@ -206,9 +206,16 @@ TEST(IntoAsc, TheSourcesUpAxisComesUp) {
   const float spider = standing(converted(folder, kModels + "OBJ/spider.obj", "obj/S.ASC"));
   EXPECT_NEAR(standing(converted(folder, kModels + "STL/Spider_binary.stl", "stl/S.ASC")), spider,
               0.02f);
-  // --up z is the STL's own: the same scene.
-  converted(folder, kModels + "STL/Spider_binary.stl", "stlz/S.ASC", "--up z");
-  EXPECT_EQ(fileText(folder / "stlz/S.ASC"), fileText(folder / "stl/S.ASC"));
+  // --up z is these formats' own: the same scene as without it, whether
+  // the library turns the format itself (3DS, DXF) or not (STL).
+  for (const char* model : {"STL/Spider_binary.stl", "3DS/fels.3ds", "DXF/wuson.dxf"}) {
+    SCOPED_TRACE(model);
+    converted(folder, kModels + model, "plain/S.ASC");
+    converted(folder, kModels + model, "z/S.ASC", "--up z");
+    converted(folder, kModels + model, "y/S.ASC", "--up y");
+    EXPECT_EQ(fileText(folder / "z/S.ASC"), fileText(folder / "plain/S.ASC"));
+    EXPECT_NE(fileText(folder / "y/S.ASC"), fileText(folder / "plain/S.ASC"));
+  }
 
   const RunResult wrong = run(folder.path(), convertCommand("a.obj b/B.ASC --up w"));
   EXPECT_EQ(wrong.status, 2);

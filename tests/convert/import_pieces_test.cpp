@@ -354,6 +354,9 @@ TEST(ConvertUpAxis, EachAxisTurnedProperlyToY) {
   EXPECT_EQ(formatAxes(".stl").conventionalUp, Axis::z);
   EXPECT_FALSE(formatAxes(".stl").readerTurnsZUp);
   EXPECT_EQ(formatAxes(".glb").conventionalUp, Axis::y);
+  for (const char* turnedByTheLibrary : {".ase", ".md2", ".dxf", ".ifc", ".md5mesh"}) {
+    EXPECT_TRUE(formatAxes(turnedByTheLibrary).readerTurnsZUp) << turnedByTheLibrary;
+  }
 }
 
 }  // namespace
