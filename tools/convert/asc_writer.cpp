@@ -43,7 +43,11 @@ void appendMesh(std::string& text, const Mesh& mesh,
     const Triangle& face = mesh.faces[i];
     text += "Face " + std::to_string(i) + ":    A:" + std::to_string(face[0]) +
             " B:" + std::to_string(face[1]) + " C:" + std::to_string(face[2]) + " AB:1 BC:1 CA:1\n";
-    text += "Material:\"" + materialNames.at(face.material) + "\"\nSmoothing:  1\n";
+    if (face.material < 0 || static_cast<size_t>(face.material) >= materialNames.size()) {
+      throw ConvertError("face " + std::to_string(i) + " of object " + mesh.name +
+                         " names no material");
+    }
+    text += "Material:\"" + materialNames[face.material] + "\"\nSmoothing:  1\n";
   }
   text += "\n";
 }
