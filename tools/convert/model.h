@@ -63,7 +63,8 @@ struct Triangle {
 };
 
 // One object of the scene file: a triangle mesh whose faces may each have
-// their own material.
+// their own material. Every corner indexes the mesh's vertices (the reader
+// leaves out faces that do not); the converter's steps rely on it.
 struct Mesh {
   std::string name;
   std::vector<Vertex> vertices;
