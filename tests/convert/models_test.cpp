@@ -15,6 +15,7 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "source_faces.h"
 #include "viewer_reading.h"
 
 namespace {
@@ -22,32 +23,6 @@ namespace {
 using namespace convert_test;
 
 const std::string kModels = "/usr/share/assimp/models/";
-
-// The triangles of every mesh instance of the node tree, as assimp gives
-// them once polygons are split and points, lines and faces with coinciding
-// corners are left out.
-size_t sourceFaces(const std::string& path) {
-  Assimp::Importer importer;
-  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
-                              aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-  importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
-  importer.SetPropertyBool(AI_CONFIG_PP_FD_CHECKAREA, false);
-  const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_FindDegenerates);
-  if (scene == nullptr) return 0;
-  size_t faces = 0;
-  std::vector<const aiNode*> nodes = {scene->mRootNode};
-  while (!nodes.empty()) {
-    const aiNode* node = nodes.back();
-    nodes.pop_back();
-    for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
-      const aiMesh* mesh = scene->mMeshes[node->mMeshes[i]];
-      for (unsigned int f = 0; f < mesh->mNumFaces; ++f) faces += mesh->mFaces[f].mNumIndices == 3;
-    }
-    nodes.insert(nodes.end(), node->mChildren, node->mChildren + node->mNumChildren);
-  }
-  return faces;
-}
 
 // The faces the viewer says it read: the sum of its "Object has N faces".
 size_t viewerFaces(const std::string& transcript) {
@@ -115,19 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(RealModels, TooLargeForTheViewerUntilDecimated) {
+TEST(RealModels, TooLargeForOneObjectSplitWholeOrDecimated) {
   const std::string source = kModels + "BLEND/SuzanneSubdiv_252.blend";
   if (!exists(source)) GTEST_SKIP() << source << " is not installed (assimp-testmodels)";
   ScratchFolder folder;
-  const RunResult refused = run(folder.path(), convertCommand(quoted(source) + " out/M.ASC"));
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("at most 32767"), std::string::npos) << refused.err;
-  EXPECT_TRUE(listFolder(folder.path()).empty());
+  writeText(folder / "keys", kOneFrameKeys);
+  const RunResult whole = run(folder.path(), convertCommand(quoted(source) + " whole/M.ASC"));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const RunResult viewedWhole =
+      run(folder / "whole", quoted(TROVAK_BINARY) + " --headless --keys ../keys M.ASC 9");
+  EXPECT_EQ(viewedWhole.status, 0);
+  EXPECT_EQ(viewerFaces(viewedWhole.out), sourceFaces(source));
 
   const RunResult decimated =
       run(folder.path(), convertCommand(quoted(source) + " out/M.ASC --decimate 20000"));
   ASSERT_EQ(decimated.status, 0) << decimated.err;
-  writeText(folder / "keys", kOneFrameKeys);
   const RunResult viewed =
       run(folder / "out", quoted(TROVAK_BINARY) + " --headless --keys ../keys M.ASC 9");
   EXPECT_EQ(viewed.status, 0);
@@ -147,7 +124,7 @@ TEST(RealModels, ProgressOnATerminalOnly) {
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find("\rtrovak-convert: reading "), std::string::npos) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find("%"), std::string::npos) << onTerminal.out;
-  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 115 objects"), std::string::npos)
+  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 67 objects"), std::string::npos)
       << onTerminal.out;
   const RunResult piped = run(folder.path(), convertCommand(quoted(source) + " b/E.ASC"));
   ASSERT_EQ(piped.status, 0);

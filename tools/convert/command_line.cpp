@@ -38,6 +38,17 @@ bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options
         return false;
       }
       options.decimateTo = static_cast<size_t>(faces);
+    } else if (argument == "--up") {
+      if (i + 1 >= argc) {
+        error = "--up needs an axis: x, y, z, -x, -y or -z";
+        return false;
+      }
+      const char* text = argv[++i];
+      options.up = parseAxis(text);
+      if (!options.up) {
+        error = std::string("--up needs an axis: x, y, z, -x, -y or -z, not '") + text + "'";
+        return false;
+      }
     } else {
       error = "unknown option " + argument;
       return false;
@@ -55,7 +66,7 @@ bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options
 }
 
 std::string usageText() {
-  return "usage: trovak-convert IN OUT [--fit | --no-fit] [--decimate N]\n"
+  return "usage: trovak-convert IN OUT [--fit | --no-fit] [--decimate N] [--up AXIS]\n"
          "\n"
          "Converts between 3D Studio ASCII scenes (.asc) and the formats of the Open\n"
          "Asset Import Library, chosen by the files' extensions:\n"
@@ -68,6 +79,10 @@ std::string usageText() {
          "  --fit          scale and centre the scene to fill the viewer's view (default)\n"
          "  --no-fit       keep the source's own units\n"
          "  --decimate N   simplify the meshes to at most N faces in all\n"
+         "  --up AXIS      into .asc: the source's up axis, x, y, z, -x, -y or -z; by\n"
+         "                 default the one the file declares (COLLADA, FBX), else its\n"
+         "                 format's: z for 3DS, ASE, MD2, MD5, MDC, IQM, DXF, IFC, Blender\n"
+         "                 and STL, y for the others\n"
          "  --help, --version\n"
          "\n"
          "Exit status: 0 done, 1 the input cannot be converted or the output cannot be\n"
