@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,23 @@ aiMatrix4x4 globalTransform(const aiNode* node) {
   aiMatrix4x4 transform;
   for (; node != nullptr; node = node->mParent) transform = node->mTransformation * transform;
   return transform;
+}
+
+bool isGltfName(const std::string& path) {
+  std::string extension = nameOf(path).substr(nameOf(path).find_last_of('.') + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "gltf" || extension == "glb";
+}
+
+// STL, PLY and 3MF files stand with z up (3D printing and scanning tools
+// take them so, and trovak-convert writes them so), and assimp hands them
+// over as they are: a quarter turn about x brings them to assimp's y up.
+// Other formats assimp turns itself (3DS, COLLADA's up_axis) or keep y up.
+aiMatrix4x4 sourceUpTurn(const std::string& path) {
+  std::string extension = nameOf(path).substr(nameOf(path).find_last_of('.') + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != "stl" && extension != "ply" && extension != "3mf") return aiMatrix4x4();
+  return aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
 }
 
 std::optional<std::vector<uint8_t>> fileBytes(const std::string& path) {
@@ -124,11 +142,12 @@ Colour lightColour(const aiColor3D& colour) {
 
 class SceneBuilder {
  public:
-  SceneBuilder(const aiScene& scene, const std::string& modelFolder)
-      : scene_(scene), modelFolder_(modelFolder) {}
+  SceneBuilder(const aiScene& scene, const std::string& modelFolder, const aiMatrix4x4& upTurn,
+               bool gltfSource)
+      : scene_(scene), modelFolder_(modelFolder), upTurn_(upTurn), gltfSource_(gltfSource) {}
 
   Model build() {
-    addNode(*scene_.mRootNode, aiMatrix4x4());
+    addNode(*scene_.mRootNode, upTurn_);
     if (model_.meshes.empty()) throw ConvertError("it holds no triangles to convert");
     computeBounds();
     for (unsigned int i = 0; i < scene_.mNumLights; ++i) addLight(*scene_.mLights[i]);
@@ -228,7 +247,8 @@ class SceneBuilder {
       return;
     }
     const aiNode* node = scene_.mRootNode->FindNode(light.mName);
-    const aiMatrix4x4 transform = node != nullptr ? globalTransform(node) : aiMatrix4x4();
+    const aiMatrix4x4 transform =
+        upTurn_ * (node != nullptr ? globalTransform(node) : aiMatrix4x4());
     Light out;
     out.name =
         lightNames_.add(light.mName.C_Str(), "Light" + std::to_string(model_.lights.size() + 1));
@@ -249,11 +269,14 @@ class SceneBuilder {
 
   void addCamera(const aiCamera& camera) {
     const aiNode* node = scene_.mRootNode->FindNode(camera.mName);
-    const aiMatrix4x4 transform = node != nullptr ? globalTransform(node) : aiMatrix4x4();
+    const aiMatrix4x4 transform =
+        upTurn_ * (node != nullptr ? globalTransform(node) : aiMatrix4x4());
     CameraPlacement out;
     out.name = cameraNames_.add(camera.mName.C_Str(),
                                 "Camera" + std::to_string(model_.cameras.size() + 1));
-    out.position = transformPoint(transform, camera.mPosition);
+    // assimp's glTF reader copies a camera node's translation into the
+    // camera's own position too: the node alone places it.
+    out.position = transformPoint(transform, gltfSource_ ? aiVector3D() : camera.mPosition);
     Point direction = transformDirection(transform, camera.mLookAt);
     double l = length(direction);
     if (!(l > 0.0) || !std::isfinite(l)) {
@@ -289,6 +312,8 @@ class SceneBuilder {
 
   const aiScene& scene_;
   std::string modelFolder_;
+  aiMatrix4x4 upTurn_;
+  bool gltfSource_;
   Model model_;
   std::map<unsigned int, int> materialIndex_;
   UniqueNames meshNames_{64};
@@ -334,7 +359,7 @@ Model readWithAssimp(const std::string& path, Progress& progress) {
     throw ConvertError("cannot read " + path + ": " + (reason.empty() ? "not a model" : reason));
   }
   try {
-    return SceneBuilder(*scene, folderOf(path)).build();
+    return SceneBuilder(*scene, folderOf(path), sourceUpTurn(path), isGltfName(path)).build();
   } catch (const ConvertError& error) {
     throw ConvertError("cannot convert " + path + ": " + error.what());
   }
