@@ -17,6 +17,7 @@
 
 #include "convert_fixture.h"
 #include "formats/materials.h"
+#include "material_colour.h"
 #include "scene/camera.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
@@ -49,7 +50,7 @@ const Format kFormats[] = {
     {"fbx", true, true, false, true, false, 1e-6},
     {"obj", true, false, false, true, false, 1e-6},
     {"3ds", true, false, false, true, false, 1e-6},
-    {"x", true, false, false, true, false, 1e-6},
+    {"x", true, false, false, false, false, 1e-6},
     {"3mf", false, false, false, false, true, 2e-5},
     {"stl", false, false, false, false, true, 1e-6},
     {"ply", false, false, false, false, true, 1e-6},
@@ -87,6 +88,7 @@ struct Expected {
   size_t faces = 0;  // drawn
   size_t allFaces = 0;
   std::vector<std::string> objectNames, lightNames, cameraNames;
+  std::set<std::string> materialNames;
   std::vector<Point> lights, cameras;
 };
 
@@ -120,6 +122,10 @@ Expected expected(const std::string& path, bool zUp = false) {
   out.objectNames = details.objectNames;
   out.lightNames = details.lightNames;
   out.cameraNames = details.cameraNames;
+  for (const std::vector<std::string>& faces : details.faceMaterials) {
+    for (const std::string& name : faces)
+      out.materialNames.insert(name.empty() ? "Untextured" : name);
+  }
   for (const ScenePoint* light : reading.scene().lights) out.lights.push_back(yUp(light->world));
   for (const Camera* camera : reading.scene().cameras) {
     out.cameras.push_back(yUp(camera->position->world));
@@ -144,6 +150,8 @@ struct Found {
   size_t faces = 0;
   Point low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   std::set<std::string> nodeNames, materialNames;
+  std::map<std::string, aiColor4D> colours;      // diffuse or base colour, by material
+  std::map<std::string, std::string> textures;   // the diffuse texture's name, by material
   std::map<std::string, Point> lights, cameras;  // by name, placed by their nodes
   std::map<std::string, const aiLight*> lightRecords;
   std::map<std::string, float> cameraFar;
@@ -186,7 +194,19 @@ Found readBack(const std::string& path, Assimp::Importer& importer, bool gltf) {
     }
   }
   for (unsigned int i = 0; i < scene->mNumMaterials; ++i) {
-    found.materialNames.insert(scene->mMaterials[i]->GetName().C_Str());
+    const aiMaterial& material = *scene->mMaterials[i];
+    const std::string name = material.GetName().C_Str();
+    found.materialNames.insert(name);
+    aiColor4D colour;
+    if (material.Get(AI_MATKEY_BASE_COLOR, colour) == AI_SUCCESS ||
+        material.Get(AI_MATKEY_COLOR_DIFFUSE, colour) == AI_SUCCESS) {
+      found.colours[name] = colour;
+    }
+    aiString texture;
+    if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS ||
+        material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS) {
+      found.textures[name] = texture.C_Str();
+    }
   }
   for (unsigned int i = 0; i < scene->mNumLights; ++i) {
     const aiLight* light = scene->mLights[i];
@@ -283,6 +303,49 @@ TEST_F(Exports, AssimpReadsBackTheFacesBoxNamesLightsAndCameras) {
                       std::hypot(corner.x - eye.x, corner.y - eye.y, corner.z - eye.z));
           }
         }
+      }
+    }
+  }
+}
+
+// Each material of the scene file by its name, in its spelled colour, with
+// the image textures.dat gives it.
+TEST_F(Exports, MaterialsKeepTheirNamesColoursAndImages) {
+  for (const SceneFile& scene : sceneFiles()) {
+    const Expected want = expected(scene.path);
+    for (const Format& format : kFormats) {
+      if (!format.materials) continue;
+      SCOPED_TRACE(scene.name + " as ." + format.extension);
+      Assimp::Importer importer;
+      const Found got = readBack(written(scene, format), importer,
+                                 std::string(format.extension).rfind("gl", 0) == 0);
+      ASSERT_TRUE(got.read) << got.error;
+      // assimp's 3DS writer puts each material's number after its name.
+      auto stored = [&](const std::string& name) {
+        if (std::string(format.extension) != "3ds") return name;
+        for (const std::string& found : got.materialNames) {
+          if (found.rfind(name + "_", 0) == 0 &&
+              found.find_first_not_of("0123456789", name.size() + 1) == std::string::npos) {
+            return found;
+          }
+        }
+        return name;
+      };
+      for (const std::string& wanted : want.materialNames) {
+        const std::string name = stored(wanted);
+        ASSERT_EQ(got.materialNames.count(name), 1u) << name;
+        const std::optional<convert::Colour> spelled = convert::spelledColour(wanted);
+        if (spelled) {
+          ASSERT_EQ(got.colours.count(name), 1u) << name;
+          EXPECT_NEAR(got.colours.at(name).r, spelled->red, 1e-6) << name;
+          EXPECT_NEAR(got.colours.at(name).g, spelled->green, 1e-6) << name;
+          EXPECT_NEAR(got.colours.at(name).b, spelled->blue, 1e-6) << name;
+        }
+      }
+      // The samples' textured materials come with their images.
+      for (const char* textured : {"CHECKER", "BRICKS"}) {
+        if (want.materialNames.count(textured) == 0) continue;
+        EXPECT_EQ(got.textures.count(stored(textured)), 1u) << textured;
       }
     }
   }

@@ -16,7 +16,7 @@ constexpr ExportFormat kFormats[] = {
     {"dae", Writer::assimp, "collada", UpAxis::y, true, true, true, false},
     {"3ds", Writer::assimp, "3ds", UpAxis::z, true, false, false, false},
     {"fbx", Writer::assimp, "fbxa", UpAxis::y, true, true, false, false},
-    {"x", Writer::assimp, "x", UpAxis::y, true, false, false, false},
+    {"x", Writer::assimp, "x", UpAxis::y, false, false, false, false},
     {"3mf", Writer::assimp, "3mf", UpAxis::z, false, false, false, false},
     {"stl", Writer::assimp, "stlb", UpAxis::z, false, false, false, false},
     {"ply", Writer::assimp, "plyb", UpAxis::z, false, false, false, false},
