@@ -89,7 +89,7 @@ struct Expected {
   size_t allFaces = 0;
   std::vector<std::string> objectNames, lightNames, cameraNames;
   std::set<std::string> materialNames;
-  std::vector<Point> lights, cameras;
+  std::vector<Point> lights, cameras, cameraTargets;
 };
 
 // The viewer's world is the scene file's (X, Z, Y); y up is (X, Z, -Y).
@@ -129,6 +129,7 @@ Expected expected(const std::string& path, bool zUp = false) {
   for (const ScenePoint* light : reading.scene().lights) out.lights.push_back(yUp(light->world));
   for (const Camera* camera : reading.scene().cameras) {
     out.cameras.push_back(yUp(camera->position->world));
+    out.cameraTargets.push_back(yUp(camera->target->world));
   }
   return out;
 }
@@ -413,6 +414,40 @@ TEST_F(Exports, EveryFormatComesBackToTheSameVertices) {
         EXPECT_TRUE(p.x >= want.low.x - tolerance && p.x <= want.high.x + tolerance &&
                     p.y >= want.low.y - tolerance && p.y <= want.high.y + tolerance &&
                     p.z >= want.low.z - tolerance && p.z <= want.high.z + tolerance);
+      }
+    }
+  }
+}
+
+// The distance of p from the line through a and b.
+double offLine(const Point& p, const Point& a, const Point& b) {
+  const Point d{b.x - a.x, b.y - a.y, b.z - a.z}, q{p.x - a.x, p.y - a.y, p.z - a.z};
+  const double t = (q.x * d.x + q.y * d.y + q.z * d.z) / (d.x * d.x + d.y * d.y + d.z * d.z);
+  return std::hypot(q.x - t * d.x, q.y - t * d.y, q.z - t * d.z);
+}
+
+// Into .asc again from every format that holds cameras: each camera looks
+// along the line it looked along, the same from each of them (the lens
+// read back as it was written, whichever way assimp's reader gives it).
+TEST_F(Exports, CamerasComeBackOnTheirLineOfSightFromEveryFormat) {
+  for (const SceneFile& scene : sceneFiles()) {
+    const Expected want = expected(scene.path);
+    std::vector<Expected> returned;
+    for (const Format& format : kFormats) {
+      if (!format.cameras) continue;
+      SCOPED_TRACE(scene.name + " through ." + format.extension);
+      const std::string back = "cameras-" + std::string(format.extension) + "/" + scene.name;
+      const RunResult result = run(scratch_->path(), convertCommand(quoted(written(scene, format)) +
+                                                                    " --no-fit " + quoted(back)));
+      ASSERT_EQ(result.status, 0) << result.err;
+      returned.push_back(expected(scratch_->path() + "/" + back));
+      const Expected& got = returned.back();
+      ASSERT_EQ(got.cameras.size(), want.cameras.size());
+      const double tolerance = 1e-4 * extentOf(want);
+      for (size_t k = 0; k < want.cameras.size(); ++k) {
+        EXPECT_LT(offLine(got.cameras[k], want.cameras[k], want.cameraTargets[k]), tolerance);
+        EXPECT_LT(offLine(got.cameraTargets[k], want.cameras[k], want.cameraTargets[k]), tolerance);
+        EXPECT_TRUE(near(got.cameras[k], returned.front().cameras[k], tolerance));
       }
     }
   }

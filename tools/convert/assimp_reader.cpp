@@ -62,10 +62,24 @@ aiMatrix4x4 globalTransform(const aiNode* node) {
   return transform;
 }
 
-bool isGltfName(const std::string& path) {
+std::string lowerExtension(const std::string& path) {
   std::string extension = nameOf(path).substr(nameOf(path).find_last_of('.') + 1);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == "gltf" || extension == "glb";
+  return extension;
+}
+
+// assimp's readers fill a camera's horizontal angle in ways of their own.
+enum class CameraAngle {
+  half,         // half the width's angle, as assimp's scene documents it
+  full,         // COLLADA's xfov: the whole width's angle
+  gltfProduct,  // glTF's yfov times the aspect ratio
+};
+
+CameraAngle cameraAngleOf(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  if (extension == "gltf" || extension == "glb") return CameraAngle::gltfProduct;
+  if (extension == "dae" || extension == "zae") return CameraAngle::full;
+  return CameraAngle::half;
 }
 
 // STL, PLY and 3MF files stand with z up (3D printing and scanning tools
@@ -73,8 +87,7 @@ bool isGltfName(const std::string& path) {
 // over as they are: a quarter turn about x brings them to assimp's y up.
 // Other formats assimp turns itself (3DS, COLLADA's up_axis) or keep y up.
 aiMatrix4x4 sourceUpTurn(const std::string& path) {
-  std::string extension = nameOf(path).substr(nameOf(path).find_last_of('.') + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = lowerExtension(path);
   if (extension != "stl" && extension != "ply" && extension != "3mf") return aiMatrix4x4();
   return aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
 }
@@ -143,8 +156,8 @@ Colour lightColour(const aiColor3D& colour) {
 class SceneBuilder {
  public:
   SceneBuilder(const aiScene& scene, const std::string& modelFolder, const aiMatrix4x4& upTurn,
-               bool gltfSource)
-      : scene_(scene), modelFolder_(modelFolder), upTurn_(upTurn), gltfSource_(gltfSource) {}
+               CameraAngle cameraAngle)
+      : scene_(scene), modelFolder_(modelFolder), upTurn_(upTurn), cameraAngle_(cameraAngle) {}
 
   Model build() {
     addNode(*scene_.mRootNode, upTurn_);
@@ -267,6 +280,21 @@ class SceneBuilder {
     model_.lights.push_back(out);
   }
 
+  double halfWidthAngle(const aiCamera& camera) const {
+    const double angle = camera.mHorizontalFOV;
+    switch (cameraAngle_) {
+      case CameraAngle::full:
+        return angle / 2.0;
+      case CameraAngle::gltfProduct: {
+        const double aspect = camera.mAspect > 0.0f ? camera.mAspect : 1.0;
+        return std::atan(aspect * std::tan(angle / aspect / 2.0));
+      }
+      case CameraAngle::half:
+        break;
+    }
+    return angle;
+  }
+
   void addCamera(const aiCamera& camera) {
     const aiNode* node = scene_.mRootNode->FindNode(camera.mName);
     const aiMatrix4x4 transform =
@@ -276,7 +304,8 @@ class SceneBuilder {
                                 "Camera" + std::to_string(model_.cameras.size() + 1));
     // assimp's glTF reader copies a camera node's translation into the
     // camera's own position too: the node alone places it.
-    out.position = transformPoint(transform, gltfSource_ ? aiVector3D() : camera.mPosition);
+    out.position = transformPoint(
+        transform, cameraAngle_ == CameraAngle::gltfProduct ? aiVector3D() : camera.mPosition);
     Point direction = transformDirection(transform, camera.mLookAt);
     double l = length(direction);
     if (!(l > 0.0) || !std::isfinite(l)) {
@@ -295,7 +324,7 @@ class SceneBuilder {
     // by moving the eye along its line of sight, so that the target keeps its
     // framing.
     const double viewerHalfAngle = std::atan(160.0 / 256.0);
-    const double half = camera.mHorizontalFOV;
+    const double half = halfWidthAngle(camera);
     const double eyeShift =
         half > 0.01 && half < 1.5 ? std::tan(half) / std::tan(viewerHalfAngle) : 1.0;
     out.target = {out.position.x + direction.x * distance, out.position.y + direction.y * distance,
@@ -313,7 +342,7 @@ class SceneBuilder {
   const aiScene& scene_;
   std::string modelFolder_;
   aiMatrix4x4 upTurn_;
-  bool gltfSource_;
+  CameraAngle cameraAngle_;
   Model model_;
   std::map<unsigned int, int> materialIndex_;
   UniqueNames meshNames_{64};
@@ -359,7 +388,7 @@ Model readWithAssimp(const std::string& path, Progress& progress) {
     throw ConvertError("cannot read " + path + ": " + (reason.empty() ? "not a model" : reason));
   }
   try {
-    return SceneBuilder(*scene, folderOf(path), sourceUpTurn(path), isGltfName(path)).build();
+    return SceneBuilder(*scene, folderOf(path), sourceUpTurn(path), cameraAngleOf(path)).build();
   } catch (const ConvertError& error) {
     throw ConvertError("cannot convert " + path + ": " + error.what());
   }

@@ -170,7 +170,10 @@ class SceneExport {
     out->mPosition = aiVector3D(0.0f, 0.0f, 0.0f);
     out->mLookAt = aiVector3D(0.0f, 0.0f, -1.0f);
     out->mUp = aiVector3D(0.0f, 1.0f, 0.0f);
-    out->mHorizontalFOV = static_cast<float>(camera.halfWidthAngle);
+    // assimp's COLLADA writer puts this angle in the file's xfov, which is
+    // the whole width's angle there; everywhere else assimp keeps half.
+    const bool collada = std::string(format_.assimpId) == "collada";
+    out->mHorizontalFOV = static_cast<float>(camera.halfWidthAngle * (collada ? 2.0 : 1.0));
     out->mAspect = static_cast<float>(camera.aspect);
     out->mClipPlaneNear = static_cast<float>(camera.nearPlane);
     out->mClipPlaneFar = static_cast<float>(camera.farPlane);
