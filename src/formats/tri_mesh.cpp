@@ -195,6 +195,8 @@ void setMapping(ScenePoint& vertex, float u, float v) {
 
 void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materialList,
                  int16_t& shadingMode, SceneRecord* record) {
+  // The record's notes go to the part the caller began for this section.
+  if (record != nullptr && record->parts.empty()) record = nullptr;
   requireWordStarting(sceneFile, "Vertices", "Vertices");
   const int16_t vertexTotal = readCount(sceneFile);
   pc::print("Object has %d vertices\n", vertexTotal);
