@@ -56,6 +56,8 @@ const Format kFormats[] = {
     {"ply", false, false, false, false, true, 1e-6},
 };
 
+bool isGltf(const Format& format) { return std::string(format.extension).rfind("gl", 0) == 0; }
+
 struct SceneFile {
   std::string path;
   std::string name;
@@ -226,29 +228,29 @@ Found readBack(const std::string& path, Assimp::Importer& importer, bool gltf) {
   return found;
 }
 
+// Each scene in each format, written once for the test that first asks.
 class Exports : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    scratch_ = new ScratchFolder();
-    for (const SceneFile& scene : sceneFiles()) {
-      for (const Format& format : kFormats) {
-        const std::string out = scene.name + "." + format.extension;
-        const RunResult result =
-            run(scratch_->path(), convertCommand(quoted(scene.path) + " out/" + out));
-        outcomes_[out] = result;
-      }
-    }
-  }
+  static void SetUpTestSuite() { scratch_ = new ScratchFolder(); }
   static void TearDownTestSuite() {
     delete scratch_;
     scratch_ = nullptr;
     outcomes_.clear();
   }
-  static std::string written(const SceneFile& scene, const Format& format) {
-    return scratch_->path() + "/out/" + scene.name + "." + format.extension;
-  }
   static const RunResult& outcome(const SceneFile& scene, const Format& format) {
-    return outcomes_[scene.name + "." + format.extension];
+    const std::string out = scene.name + "." + format.extension;
+    auto known = outcomes_.find(out);
+    if (known == outcomes_.end()) {
+      known = outcomes_
+                  .emplace(out, run(scratch_->path(),
+                                    convertCommand(quoted(scene.path) + " out/" + out)))
+                  .first;
+    }
+    return known->second;
+  }
+  static std::string written(const SceneFile& scene, const Format& format) {
+    outcome(scene, format);
+    return scratch_->path() + "/out/" + scene.name + "." + format.extension;
   }
 
   static ScratchFolder* scratch_;
@@ -266,8 +268,7 @@ TEST_F(Exports, AssimpReadsBackTheFacesBoxNamesLightsAndCameras) {
       const double tolerance = 10 * format.digits * extentOf(want);
       ASSERT_EQ(outcome(scene, format).status, 0) << outcome(scene, format).err;
       Assimp::Importer importer;
-      const Found got = readBack(written(scene, format), importer,
-                                 std::string(format.extension).rfind("gl", 0) == 0);
+      const Found got = readBack(written(scene, format), importer, isGltf(format));
       ASSERT_TRUE(got.read) << got.error;
       EXPECT_EQ(got.faces, want.allFaces);
       EXPECT_TRUE(near(got.low, want.low, tolerance))
@@ -318,8 +319,7 @@ TEST_F(Exports, MaterialsKeepTheirNamesColoursAndImages) {
       if (!format.materials) continue;
       SCOPED_TRACE(scene.name + " as ." + format.extension);
       Assimp::Importer importer;
-      const Found got = readBack(written(scene, format), importer,
-                                 std::string(format.extension).rfind("gl", 0) == 0);
+      const Found got = readBack(written(scene, format), importer, isGltf(format));
       ASSERT_TRUE(got.read) << got.error;
       // assimp's 3DS writer puts each material's number after its name.
       auto stored = [&](const std::string& name) {
@@ -372,17 +372,24 @@ TEST_F(Exports, EveryGltfFilePassesKhronosValidator) {
   if (!exists(std::string(TROVAK_SOURCE_DIR) + "/tests/convert/node_modules/gltf-validator")) {
     GTEST_SKIP() << "gltf-validator is not installed (npm ci in tests/convert)";
   }
-  std::string files;
+  std::string command = "node " + quoted(validator);
+  size_t files = 0;
   for (const SceneFile& scene : sceneFiles()) {
     for (const Format& format : kFormats) {
-      if (std::string(format.extension).rfind("gl", 0) == 0) {
-        files += " " + quoted(written(scene, format));
-      }
+      if (!isGltf(format)) continue;
+      command += ' ';
+      command += quoted(written(scene, format));
+      ++files;
     }
   }
-  const RunResult report = run(scratch_->path(), "node " + quoted(validator) + files);
+  const RunResult report = run(scratch_->path(), command);
   EXPECT_EQ(report.status, 0) << report.out << report.err;
-  EXPECT_EQ(report.out.find("errors 0 warnings 0") == std::string::npos, false) << report.out;
+  size_t clean = 0;
+  for (size_t at = report.out.find(" errors 0 "); at != std::string::npos;
+       at = report.out.find(" errors 0 ", at + 1)) {
+    ++clean;
+  }
+  EXPECT_EQ(clean, files) << report.out;
 }
 
 // Into .asc again: every vertex that a face uses comes back where it was,
