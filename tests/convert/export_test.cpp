@@ -53,7 +53,7 @@ const Format kFormats[] = {
     {"x", true, false, false, false, false, 1e-6},
     {"3mf", false, false, false, false, true, 2e-5},
     {"stl", false, false, false, false, true, 1e-6},
-    {"ply", false, false, false, false, true, 1e-6},
+    {"ply", false, false, false, false, false, 1e-6},
 };
 
 bool isGltf(const Format& format) { return std::string(format.extension).rfind("gl", 0) == 0; }

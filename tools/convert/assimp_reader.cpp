@@ -82,13 +82,13 @@ CameraAngle cameraAngleOf(const std::string& path) {
   return CameraAngle::half;
 }
 
-// STL, PLY and 3MF files stand with z up (3D printing and scanning tools
-// take them so, and trovak-convert writes them so), and assimp hands them
-// over as they are: a quarter turn about x brings them to assimp's y up.
+// STL and 3MF files stand with z up (3D printing takes them so, and
+// trovak-convert writes them so), and assimp hands them over as they are: a
+// quarter turn about x brings them to assimp's y up.
 // Other formats assimp turns itself (3DS, COLLADA's up_axis) or keep y up.
 aiMatrix4x4 sourceUpTurn(const std::string& path) {
   const std::string extension = lowerExtension(path);
-  if (extension != "stl" && extension != "ply" && extension != "3mf") return aiMatrix4x4();
+  if (extension != "stl" && extension != "3mf") return aiMatrix4x4();
   return aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
 }
 

@@ -19,7 +19,7 @@ constexpr ExportFormat kFormats[] = {
     {"x", Writer::assimp, "x", UpAxis::y, false, false, false, false},
     {"3mf", Writer::assimp, "3mf", UpAxis::z, false, false, false, false},
     {"stl", Writer::assimp, "stlb", UpAxis::z, false, false, false, false},
-    {"ply", Writer::assimp, "plyb", UpAxis::z, false, false, false, false},
+    {"ply", Writer::assimp, "plyb", UpAxis::y, false, false, false, false},
     {"assbin", Writer::assimp, "assbin", UpAxis::y, true, true, true, false},
 };
 

@@ -7,8 +7,9 @@
 namespace convert {
 
 // Which axis of the written file points up: y as glTF, OBJ, COLLADA (its
-// up_axis says so), X and FBX have it; z as 3D Studio (the scene file's own
-// axes), 3MF, and STL and PLY as 3D printing and scanning tools take them.
+// up_axis says so), X, FBX and PLY (as scanned models mostly stand) have it;
+// z as 3D Studio (the scene file's own axes), 3MF (by its definition) and
+// STL (as 3D printing takes it).
 enum class UpAxis { y, z };
 
 enum class Writer { assimp, gltf };
