@@ -180,6 +180,37 @@ TEST(Refusals, NumbersThatAreNotFiniteAreNeverWritten) {
   }
 }
 
+// Finite coordinates near the float's limits lie further apart than a float
+// holds: the camera's far plane and direction are still finite, and a writer
+// that cannot write them says so instead of writing something else.
+TEST(Refusals, HugeFiniteScenesWriteOnlyFiniteNumbers) {
+  ScratchFolder folder;
+  writeText(folder / "big.asc",
+            "Named object: \"Big\"\nTri-mesh, Vertices: 3 Faces: 1\nVertex list:\n"
+            "Vertex 0: X: -3e38 Y: 0 Z: 0\nVertex 1: X: 3e38 Y: 0 Z: 0\n"
+            "Vertex 2: X: 0 Y: 0 Z: 3e38\nFace list:\nFace 0: A:0 B:1 C:2\n"
+            "Named object: \"Eye\"\nCamera (50mm)\nPosition: X: 0 Y: -3e38 Z: 0\n"
+            "Target: X: 0 Y: 3e38 Z: 0\nNamed object: \"Lamp\"\nDirect light\n"
+            "Position: X: 3e38 Y: 3e38 Z: 3e38\n");
+  for (const char* format : {"gltf", "dae", "obj", "x", "fbx"}) {
+    SCOPED_TRACE(format);
+    const RunResult result =
+        run(folder.path(), convertCommand(std::string("big.asc out/big.") + format));
+    if (result.status != 0) {
+      // assimp's FBX writer cannot put such numbers in words.
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+      EXPECT_FALSE(exists(folder / (std::string("out/big.") + format)));
+      continue;
+    }
+    std::string text = fileText(folder / (std::string("out/big.") + format));
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"inf", "nan", "null"}) {
+      EXPECT_EQ(text.find(word), std::string::npos) << word;
+    }
+  }
+}
+
 TEST(Refusals, WritersThatDoNotWorkAreRefusedBeforeReading) {
   ScratchFolder folder;
   writeText(folder / "tri.asc", triangle("Tri", "1"));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -53,6 +54,16 @@ Vector3 unit(const Vector3& v, const Vector3& otherwise) {
   const double length = std::sqrt(dot(v, v));
   if (!(length > 1e-20) || !std::isfinite(length)) return otherwise;
   return scaled(v, 1.0 / length);
+}
+
+// The unit vector from one point to another, in double so that two finite
+// floats far apart give a finite direction; `otherwise` where they meet.
+Vector3 towards(const Vector3& from, const Vector3& to, const Vector3& otherwise) {
+  const double x = double{to.x} - from.x, y = double{to.y} - from.y, z = double{to.z} - from.z;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (!(length > 0.0) || !std::isfinite(length)) return otherwise;
+  return {static_cast<float>(x / length), static_cast<float>(y / length),
+          static_cast<float>(z / length)};
 }
 
 // Names kept as the file gives them, printable ASCII, each once across the
@@ -241,7 +252,7 @@ class Builder {
     const Vector3 up = upOf(out_.up);
     // Looking along the format's horizontal "forward" when eye and target meet.
     const Vector3 ahead = out_.up == UpAxis::z ? Vector3{0, 1, 0} : Vector3{0, 0, -1};
-    out.forward = unit(minus(toFormat(camera.target->world, out_.up), out.eye), ahead);
+    out.forward = towards(out.eye, toFormat(camera.target->world, out_.up), ahead);
     // The viewer keeps the world's up axis up; straight up or down, the
     // picture's top is towards the format's forward.
     out.up = unit(minus(up, scaled(out.forward, dot(up, out.forward))),
@@ -249,16 +260,19 @@ class Builder {
     const std::optional<double>* lens = at(details_.cameraLenses, k);
     out.halfWidthAngle = lens && *lens ? std::atan(kFilmHalfWidth / **lens) : kViewerHalfWidthAngle;
     out.aspect = 320.0 / 200.0;
+    // In double: two finite floats can lie further apart than a float holds.
     double farthest = 0.0;
     for (const ExportObject& object : out_.objects) {
       for (const ExportGroup& group : object.groups) {
         for (const ExportVertex& vertex : group.vertices) {
-          const Vector3 d = minus(vertex.position, out.eye);
-          farthest = std::max(farthest, std::sqrt(dot(d, d)));
+          const Vector3& p = vertex.position;
+          farthest = std::max(farthest, std::hypot(double{p.x} - out.eye.x, double{p.y} - out.eye.y,
+                                                   double{p.z} - out.eye.z));
         }
       }
     }
-    out.farPlane = std::max(2.0 * farthest, 1.0);
+    // Formats that keep the planes as floats get the largest one at most.
+    out.farPlane = std::clamp(2.0 * farthest, 1.0, double{std::numeric_limits<float>::max()});
     out.nearPlane = out.farPlane * 1e-5;
     out_.cameras.push_back(out);
   }
