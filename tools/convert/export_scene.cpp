@@ -66,8 +66,9 @@ Vector3 towards(const Vector3& from, const Vector3& to, const Vector3& otherwise
           static_cast<float>(z / length)};
 }
 
-// Names kept as the file gives them, printable ASCII, each once across the
-// nodes of the scene (formats bind lights and cameras to nodes by name).
+// Names kept as the file gives them, printable ASCII, each once among the
+// nodes of the scene (formats bind lights and cameras to nodes by name) and
+// once among its materials.
 std::string printable(const std::string& name) {
   std::string out;
   for (char c : name) {
@@ -77,7 +78,7 @@ std::string printable(const std::string& name) {
   return out;
 }
 
-class NodeNames {
+class DistinctNames {
  public:
   std::string add(const std::string& wanted, const std::string& fallback) {
     std::string base = printable(wanted);
@@ -194,7 +195,8 @@ class Builder {
     const auto known = materialIndex_.find(key);
     if (known != materialIndex_.end()) return known->second;
     ExportMaterial material;
-    material.name = name.empty() ? "Untextured" : printable(name);
+    // A name the file gives twice (with an image and without) is two materials.
+    material.name = materialNames_.add(name, "Untextured");
     material.texture = texture;
     if (const std::optional<Colour> spelled = spelledColour(name)) {
       material.colour = *spelled;
@@ -280,7 +282,8 @@ class Builder {
   const Scene& scene_;
   const SceneDetails& details_;
   ExportScene out_;
-  NodeNames names_;
+  DistinctNames names_;  // of the nodes: objects, lights and cameras
+  DistinctNames materialNames_;
   std::map<std::pair<std::string, const TextureImage*>, uint32_t> materialIndex_;
 };
 

@@ -1,28 +1,30 @@
 #include "scene_details.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "formats/scene_record.h"
 
 namespace convert {
 namespace {
 
-// The text from start up to end (both within text).
+// The text from start up to end (both within text). Searches look at the
+// window's bytes only, so that a file of many parts is read in one pass.
 struct Window {
   const std::string& text;
   size_t start;
   size_t end;
 
+  std::string_view view() const { return std::string_view(text).substr(start, end - start); }
   size_t find(const std::string& what, size_t from) const {
-    const size_t at = text.find(what, from);
-    return at == std::string::npos || at + what.size() > end ? std::string::npos : at;
+    if (from < start || from > end) return std::string::npos;
+    const size_t at = view().find(what, from - start);
+    return at == std::string_view::npos ? std::string::npos : start + at;
   }
   size_t rfind(const std::string& what) const {
-    if (end < start + what.size()) return std::string::npos;
-    const size_t at = text.rfind(what, end - what.size());
-    return at == std::string::npos || at < start ? std::string::npos : at;
+    const size_t at = view().rfind(what);
+    return at == std::string_view::npos ? std::string::npos : start + at;
   }
 };
 
@@ -32,11 +34,9 @@ std::optional<std::string> quotedAfter(const Window& window, size_t from) {
   size_t at = from;
   while (at < window.end && (window.text[at] == ' ' || window.text[at] == '\t')) ++at;
   if (at >= window.end || window.text[at] != '"') return std::nullopt;
-  const size_t close = window.text.find_first_of("\"\n", at + 1);
-  if (close == std::string::npos || close >= window.end || window.text[close] != '"') {
-    return std::nullopt;
-  }
-  return window.text.substr(at + 1, close - at - 1);
+  const size_t close = window.view().find_first_of("\"\n", at + 1 - window.start);
+  if (close == std::string_view::npos || window.view()[close] != '"') return std::nullopt;
+  return std::string(window.view().substr(at + 1 - window.start, close - (at + 1 - window.start)));
 }
 
 // The last "Named object:" before the part's keyword.
@@ -54,14 +54,22 @@ std::optional<std::string> materialIn(const Window& window) {
   return quotedAfter(window, at + label.size());
 }
 
+// The finite number that starts at `at`, within the window; `after` is
+// where it ends.
+std::optional<double> numberAt(const Window& window, size_t at, size_t& after) {
+  const std::string_view rest = window.view().substr(at - window.start);
+  double value = 0.0;
+  const auto [stop, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  after = at + static_cast<size_t>(stop - rest.data());
+  return value;
+}
+
 std::optional<double> numberAfter(const Window& window, const std::string& label) {
   const size_t at = window.find(label, window.start);
   if (at == std::string::npos) return std::nullopt;
-  const char* begin = window.text.c_str() + at + label.size();
-  char* stop = nullptr;
-  const double value = std::strtod(begin, &stop);
-  if (stop == begin || !std::isfinite(value)) return std::nullopt;
-  return value;
+  size_t after;
+  return numberAt(window, at + label.size(), after);
 }
 
 // "Light color: Red=1 Green=1 Blue=1" after the light's position.
@@ -81,10 +89,9 @@ std::optional<double> lensIn(const Window& window) {
   size_t at = window.start;
   while (at < window.end && (window.text[at] == ' ' || window.text[at] == '\t')) ++at;
   if (at >= window.end || window.text[at] != '(') return std::nullopt;
-  const char* begin = window.text.c_str() + at + 1;
-  char* stop = nullptr;
-  const double lens = std::strtod(begin, &stop);
-  if (stop == begin || std::strncmp(stop, "mm)", 3) != 0 || !(lens > 0.0) || !std::isfinite(lens)) {
+  size_t after;
+  const std::optional<double> lens = numberAt(window, at + 1, after);
+  if (!lens || !(*lens > 0.0) || window.view().substr(after - window.start, 3) != "mm)") {
     return std::nullopt;
   }
   return lens;
