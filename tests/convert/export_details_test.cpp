@@ -62,6 +62,39 @@ TEST(SceneDetails, EachPartGetsTheNameMaterialsColourAndLensTheFileGivesIt) {
   EXPECT_EQ(details.cameraLenses[0], 35.0);
 }
 
+// Cut anywhere, or with its quotes, colons and brackets taken out, the file
+// is still read as the viewer reads it, and the details come from within it.
+TEST(SceneDetails, DamagedFilesGiveWhatTheyHoldAndNothingElse) {
+  ScratchFolder folder;
+  const std::string scene = kScene;
+  std::vector<std::string> damaged;
+  for (size_t cut = 0; cut < scene.size(); ++cut) damaged.push_back(scene.substr(0, cut));
+  for (const char gone : {'"', ':', '(', ')', '=', '\n'}) {
+    std::string copy = scene;
+    std::erase(copy, gone);
+    damaged.push_back(copy);
+  }
+  for (const std::string& text : damaged) {
+    writeText(folder / "damaged.asc", text);
+    try {
+      const convert::ViewerReading reading(folder / "damaged.asc");
+      const convert::SceneDetails& details = reading.details();
+      ASSERT_EQ(details.objectNames.size(), reading.scene().objects.size());
+      for (size_t k = 0; k < details.faceMaterials.size(); ++k) {
+        EXPECT_EQ(details.faceMaterials[k].size(), reading.scene().objects[k]->faces.size());
+        for (const std::string& name : details.faceMaterials[k]) {
+          EXPECT_NE(text.find(name), std::string::npos);
+        }
+      }
+      for (const std::string& name : details.objectNames) {
+        EXPECT_NE(text.find(name), std::string::npos);
+      }
+    } catch (const std::exception&) {
+      // The reader's own refusal of a cut file.
+    }
+  }
+}
+
 TEST(SceneDetails, TheGltfFileCarriesThemAll) {
   ScratchFolder folder;
   writeText(folder / "parts.asc", kScene);
