@@ -97,7 +97,8 @@ class GltfBuilder {
  private:
   std::vector<unsigned char>& bytes() { return model_.buffers[0].data; }
 
-  // A buffer view of the bytes, starting on a four-byte boundary.
+  // A buffer view of the bytes, starting on a four-byte boundary; target 0
+  // (an image's) is not written.
   int addView(const void* data, size_t size, int target) {
     while (bytes().size() % 4 != 0) bytes().push_back(0);
     tinygltf::BufferView view;
@@ -184,8 +185,8 @@ class GltfBuilder {
     return static_cast<int>(model_.nodes.size() - 1);
   }
 
-  // The viewer's faces are lit the same from either side of nothing: plain
-  // diffuse colour, no metal, fully rough.
+  // The viewer lights its faces by their colour alone: no metal, fully
+  // rough.
   void addMaterial(const ExportMaterial& source) {
     tinygltf::Material material;
     material.name = source.name;
@@ -217,7 +218,6 @@ class GltfBuilder {
     image.name = material.imageStem;
     image.mimeType = "image/png";
     image.bufferView = addView(png.data(), png.size(), 0);
-    model_.bufferViews.back().target = 0;
     model_.images.push_back(image);
     tinygltf::Texture texture;
     texture.sampler = 0;
