@@ -8,10 +8,12 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
+#include <tiny_gltf.h>
 
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -423,6 +425,106 @@ TEST_F(Exports, EveryFormatComesBackToTheSameVertices) {
                     p.z >= want.low.z - tolerance && p.z <= want.high.z + tolerance);
       }
     }
+  }
+}
+
+// The box of the scene file's own coordinates (X, Y, Z), as the viewer's
+// world (X, Z, Y) holds them.
+struct Box {
+  Point low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  void add(double x, double y, double z) {
+    low = {std::min(low.x, x), std::min(low.y, y), std::min(low.z, z)};
+    high = {std::max(high.x, x), std::max(high.y, y), std::max(high.z, z)};
+  }
+};
+
+Box fileBox(const std::string& path) {
+  const Expected scene = expected(path, true);
+  Box box;
+  for (const Point& p : scene.corners) box.add(p.x, p.y, p.z);
+  return box;
+}
+
+template <typename T>
+T little(const std::string& bytes, size_t at) {
+  T value;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+// The vertex lists (chunk 0x4110) of a 3DS file, read chunk by chunk.
+void add3dsVertices(const std::string& bytes, size_t begin, size_t end, Box& box) {
+  for (size_t at = begin; at + 6 <= end;) {
+    const uint16_t id = little<uint16_t>(bytes, at);
+    const uint32_t length = little<uint32_t>(bytes, at + 2);
+    if (length < 6 || at + length > end) return;
+    if (id == 0x4D4D || id == 0x3D3D || id == 0x4100) {
+      add3dsVertices(bytes, at + 6, at + length, box);
+    } else if (id == 0x4000) {
+      const size_t name = bytes.find('\0', at + 6);
+      add3dsVertices(bytes, name + 1, at + length, box);
+    } else if (id == 0x4110) {
+      const uint16_t count = little<uint16_t>(bytes, at + 6);
+      for (size_t i = 0; i < count; ++i) {
+        const size_t v = at + 8 + i * 12;
+        box.add(little<float>(bytes, v), little<float>(bytes, v + 4), little<float>(bytes, v + 8));
+      }
+    }
+    at += length;
+  }
+}
+
+// The corners of a binary STL file's triangles.
+Box stlBox(const std::string& bytes) {
+  Box box;
+  const uint32_t count = little<uint32_t>(bytes, 80);
+  for (size_t i = 0; i < count && 84 + (i + 1) * 50 <= bytes.size(); ++i) {
+    for (size_t corner = 0; corner < 3; ++corner) {
+      const size_t v = 84 + i * 50 + 12 + corner * 12;
+      box.add(little<float>(bytes, v), little<float>(bytes, v + 4), little<float>(bytes, v + 8));
+    }
+  }
+  return box;
+}
+
+// Read as the files themselves stand, without assimp's turns: 3DS and STL
+// z up in the scene file's own coordinates, glTF y up with the file's -Y
+// as its z, COLLADA saying y up.
+TEST_F(Exports, EachFormatStandsInItsOwnAxes) {
+  for (const SceneFile& scene : sceneFiles()) {
+    SCOPED_TRACE(scene.name);
+    const Box own = fileBox(scene.path);
+    const double tolerance =
+        1e-6 * std::max({std::fabs(own.low.x), std::fabs(own.low.y), std::fabs(own.low.z),
+                         std::fabs(own.high.x), std::fabs(own.high.y), std::fabs(own.high.z), 1.0});
+    const auto format = [](const char* extension) {
+      return *std::find_if(std::begin(kFormats), std::end(kFormats),
+                           [&](const Format& f) { return std::string(f.extension) == extension; });
+    };
+    Box threeDs;
+    const std::string bytes = fileText(written(scene, format("3ds")));
+    add3dsVertices(bytes, 0, bytes.size(), threeDs);
+    EXPECT_TRUE(near(threeDs.low, own.low, tolerance) && near(threeDs.high, own.high, tolerance))
+        << threeDs.low.y << " " << threeDs.high.z;
+    const Box stl = stlBox(fileText(written(scene, format("stl"))));
+    EXPECT_TRUE(near(stl.low, own.low, tolerance) && near(stl.high, own.high, tolerance));
+    tinygltf::Model model;
+    tinygltf::TinyGLTF loader;
+    std::string error, warning;
+    ASSERT_TRUE(loader.LoadBinaryFromFile(&model, &error, &warning, written(scene, format("glb"))))
+        << error;
+    Box gltf;
+    for (const tinygltf::Mesh& mesh : model.meshes) {
+      for (const tinygltf::Primitive& primitive : mesh.primitives) {
+        const tinygltf::Accessor& positions = model.accessors[primitive.attributes.at("POSITION")];
+        gltf.add(positions.minValues[0], positions.minValues[1], positions.minValues[2]);
+        gltf.add(positions.maxValues[0], positions.maxValues[1], positions.maxValues[2]);
+      }
+    }
+    EXPECT_TRUE(near(gltf.low, {own.low.x, own.low.z, -own.high.y}, tolerance) &&
+                near(gltf.high, {own.high.x, own.high.z, -own.low.y}, tolerance));
+    EXPECT_NE(fileText(written(scene, format("dae"))).find("<up_axis>Y_UP</up_axis>"),
+              std::string::npos);
   }
 }
 
