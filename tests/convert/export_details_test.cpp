@@ -117,6 +117,10 @@ TEST(SceneDetails, TheGltfFileCarriesThemAll) {
   EXPECT_EQ(model.lights[0].type, "point");
   EXPECT_EQ(model.lights[0].color, (std::vector<double>{1.0, 0.5, 0.25}));
   EXPECT_EQ(model.lights[1].color, (std::vector<double>{1.0, 1.0, 1.0}));
+  // Lighting the centre of the box (0, 0, 0)-(1, 1, 1) as the viewer's
+  // light, which does not fall off, lights everything: from (1, 2, 3),
+  // 0.25 + 6.25 + 2.25 square units away.
+  EXPECT_NEAR(model.lights[0].intensity, 8.75, 1e-6);
   // The scene file's (1, 2, 3) is (1, 3, -2) with y up.
   EXPECT_EQ(model.nodes[2].translation, (std::vector<double>{1.0, 3.0, -2.0}));
   ASSERT_EQ(model.cameras.size(), 1u);

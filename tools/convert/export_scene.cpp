@@ -105,6 +105,7 @@ class Builder {
 
   ExportScene build() {
     for (size_t k = 0; k < scene_.objects.size(); ++k) addObject(k);
+    findCentre();
     for (size_t k = 0; k < scene_.lights.size(); ++k) addLight(k);
     for (size_t k = 0; k < scene_.cameras.size(); ++k) addCamera(k);
     return std::move(out_);
@@ -221,6 +222,25 @@ class Builder {
       }
     }
     return "texture";
+  }
+
+  void findCentre() {
+    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const ExportObject& object : out_.objects) {
+      for (const ExportGroup& group : object.groups) {
+        for (const ExportVertex& vertex : group.vertices) {
+          const float p[3] = {vertex.position.x, vertex.position.y, vertex.position.z};
+          for (int i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], double{p[i]});
+            high[i] = std::max(high[i], double{p[i]});
+          }
+        }
+      }
+    }
+    if (low[0] > high[0]) return;
+    out_.centre = {static_cast<float>(low[0] / 2 + high[0] / 2),
+                   static_cast<float>(low[1] / 2 + high[1] / 2),
+                   static_cast<float>(low[2] / 2 + high[2] / 2)};
   }
 
   void addLight(size_t k) {

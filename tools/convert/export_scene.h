@@ -65,6 +65,7 @@ struct ExportCamera {
 
 struct ExportScene {
   UpAxis up = UpAxis::y;
+  Vector3 centre{0, 0, 0};  // of the box of every vertex the faces use
   std::vector<ExportObject> objects;
   std::vector<ExportMaterial> materials;
   std::vector<ExportLight> lights;

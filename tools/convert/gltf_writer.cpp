@@ -233,7 +233,13 @@ class GltfBuilder {
     light.name = source.name;
     light.type = "point";
     light.color = {source.colour.red, source.colour.green, source.colour.blue};
-    light.intensity = 1.0;
+    // A glTF point light falls off with the square of the distance; the
+    // viewer's lights do not. Its intensity lights the scene's centre as
+    // the viewer's light does everywhere.
+    const double x = double{source.position.x} - scene_.centre.x;
+    const double y = double{source.position.y} - scene_.centre.y;
+    const double z = double{source.position.z} - scene_.centre.z;
+    light.intensity = std::max(1.0, x * x + y * y + z * z);
     model_.lights.push_back(light);
     tinygltf::Node node;
     node.name = source.name;
