@@ -38,6 +38,17 @@ const char* kScene =
     "Face list:\r\nFace 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1\r\nMaterial:\"GREY STONE\"\r\n"
     "Direct light\r\nPosition:  X: 5 Y: 5 Z: 5\r\n";
 
+// Khronos' validator's verdict: true when it has no error to report, or is
+// not installed.
+bool validGltf(const std::string& folder, const std::string& file, std::string& report) {
+  const std::string tests = std::string(TROVAK_SOURCE_DIR) + "/tests/convert";
+  if (!exists(tests + "/node_modules/gltf-validator")) return true;
+  const RunResult result =
+      run(folder, "node " + quoted(tests + "/validate_gltf.mjs") + " " + quoted(file));
+  report = result.out + result.err;
+  return result.status == 0;
+}
+
 TEST(SceneDetails, EachPartGetsTheNameMaterialsColourAndLensTheFileGivesIt) {
   ScratchFolder folder;
   writeText(folder / "parts.asc", kScene);
@@ -104,6 +115,8 @@ TEST(SceneDetails, TheGltfFileCarriesThemAll) {
   tinygltf::TinyGLTF loader;
   std::string error, warning;
   ASSERT_TRUE(loader.LoadASCIIFromFile(&model, &error, &warning, folder / "parts.gltf")) << error;
+  std::string report;
+  EXPECT_TRUE(validGltf(folder.path(), "parts.gltf", report)) << report;
   std::vector<std::string> nodes;
   for (const tinygltf::Node& node : model.nodes) nodes.push_back(node.name);
   // The unnamed light gets a name of its own, not the object's.
@@ -244,6 +257,10 @@ TEST(Refusals, HugeFiniteScenesWriteOnlyFiniteNumbers) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* word : {"inf", "nan", "null"}) {
       EXPECT_EQ(text.find(word), std::string::npos) << word;
+    }
+    std::string report;
+    if (std::string(format) == "gltf") {
+      EXPECT_TRUE(validGltf(folder.path(), "out/big.gltf", report)) << report;
     }
   }
 }
