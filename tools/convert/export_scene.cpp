@@ -123,19 +123,23 @@ class Builder {
     ExportObject exported;
     exported.name = names_.add(fileName ? *fileName : "", "Object" + std::to_string(k + 1));
     const std::string what = "object " + quotedName(exported.name);
-    if (const std::vector<uint32_t>* bad = at(details_.nonFiniteMappings, k);
-        bad && !bad->empty()) {
-      throw ConvertError(what + ", vertex " + std::to_string(bad->front()) +
-                         ": a mapping coordinate is not a finite number");
-    }
+    // The first vertex with a number that is not finite, in the list's order.
+    const std::vector<uint32_t>* unmapped = at(details_.nonFiniteMappings, k);
+    size_t nextUnmapped = 0;
     for (size_t i = 0; i < object.vertices.size(); ++i) {
+      const char* fault = nullptr;
       if (!finite(object.vertices[i].local)) {
-        throw ConvertError(what + ", vertex " + std::to_string(i) +
-                           ": a coordinate is not a finite number");
+        fault = "a coordinate is not a finite number";
+      } else if (unmapped && nextUnmapped < unmapped->size() && (*unmapped)[nextUnmapped] == i) {
+        fault = "a mapping coordinate is not a finite number";
+      } else if (!finite(object.vertices[i].normal)) {
+        fault = "its normal is not a finite number";
       }
-      if (!finite(object.vertices[i].normal)) {
-        throw ConvertError(what + ", vertex " + std::to_string(i) +
-                           ": its normal is not a finite number");
+      if (fault != nullptr) {
+        throw ConvertError(what + ", vertex " + std::to_string(i) + ": " + fault);
+      }
+      while (unmapped && nextUnmapped < unmapped->size() && (*unmapped)[nextUnmapped] <= i) {
+        ++nextUnmapped;
       }
     }
     const std::vector<std::string>* materials = at(details_.faceMaterials, k);
