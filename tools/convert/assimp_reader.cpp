@@ -68,6 +68,26 @@ aiMatrix4x4 globalTransform(const aiNode* node) {
   return transform;
 }
 
+std::string lowerExtension(const std::string& path) {
+  std::string extension = nameOf(path).substr(nameOf(path).find_last_of('.') + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// assimp's readers fill a camera's horizontal angle in ways of their own.
+enum class CameraAngle {
+  half,         // half the width's angle, as assimp's scene documents it
+  full,         // COLLADA's xfov: the whole width's angle
+  gltfProduct,  // glTF's yfov times the aspect ratio
+};
+
+CameraAngle cameraAngleOf(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  if (extension == "gltf" || extension == "glb") return CameraAngle::gltfProduct;
+  if (extension == "dae" || extension == "zae") return CameraAngle::full;
+  return CameraAngle::half;
+}
+
 std::optional<std::vector<uint8_t>> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -139,8 +159,9 @@ Wrap wrapOf(const aiMaterial& material, const char* key, unsigned int type, unsi
 
 class SceneBuilder {
  public:
-  SceneBuilder(const aiScene& scene, const std::string& modelFolder, const Turn& up)
-      : scene_(scene), modelFolder_(modelFolder), up_(up) {}
+  SceneBuilder(const aiScene& scene, const std::string& modelFolder, const Turn& up,
+               CameraAngle cameraAngle)
+      : scene_(scene), modelFolder_(modelFolder), up_(up), cameraAngle_(cameraAngle) {}
 
   Model build() {
     addNode(*scene_.mRootNode, aiMatrix4x4());
@@ -299,13 +320,32 @@ class SceneBuilder {
     model_.lights.push_back(out);
   }
 
+  double halfWidthAngle(const aiCamera& camera) const {
+    const double angle = camera.mHorizontalFOV;
+    switch (cameraAngle_) {
+      case CameraAngle::full:
+        return angle / 2.0;
+      case CameraAngle::gltfProduct: {
+        const double aspect = camera.mAspect > 0.0f ? camera.mAspect : 1.0;
+        return std::atan(aspect * std::tan(angle / aspect / 2.0));
+      }
+      case CameraAngle::half:
+        break;
+    }
+    return angle;
+  }
+
   void addCamera(const aiCamera& camera) {
     const aiNode* node = scene_.mRootNode->FindNode(camera.mName);
     const aiMatrix4x4 transform = node != nullptr ? globalTransform(node) : aiMatrix4x4();
     CameraPlacement out;
     out.name = cameraNames_.add(camera.mName.C_Str(),
                                 "Camera" + std::to_string(model_.cameras.size() + 1));
-    out.position = transformPoint(up_, transform, camera.mPosition);
+    // assimp's glTF reader copies a camera node's translation into the
+    // camera's own position too: the node alone places it.
+    out.position = transformPoint(
+        up_, transform,
+        cameraAngle_ == CameraAngle::gltfProduct ? aiVector3D() : camera.mPosition);
     Point direction = transformDirection(up_, transform, camera.mLookAt);
     double l = length(direction);
     if (!(l > 0.0) || !std::isfinite(l)) {
@@ -324,7 +364,7 @@ class SceneBuilder {
     // by moving the eye along its line of sight, so that the target keeps its
     // framing.
     const double viewerHalfAngle = std::atan(160.0 / 256.0);
-    const double half = camera.mHorizontalFOV;
+    const double half = halfWidthAngle(camera);
     const double eyeShift =
         half > 0.01 && half < 1.5 ? std::tan(half) / std::tan(viewerHalfAngle) : 1.0;
     out.target = {out.position.x + direction.x * distance, out.position.y + direction.y * distance,
@@ -344,6 +384,7 @@ class SceneBuilder {
   Turn up_;
   // Decoded textures by name: materials that share an image decode it once.
   std::map<std::string, std::optional<RgbaImage>> textures_;
+  CameraAngle cameraAngle_;
   Model model_;
   std::map<unsigned int, int> materialIndex_;
   UniqueNames meshNames_{64};
@@ -431,7 +472,9 @@ Model readWithAssimp(const std::string& path, std::optional<Axis> up, Progress& 
     throw ConvertError("cannot read " + path + ": " + (reason.empty() ? "not a model" : reason));
   }
   try {
-    return SceneBuilder(*scene, folderOf(path), upTurn(*scene, extension, up)).build();
+    return SceneBuilder(*scene, folderOf(path), upTurn(*scene, extension, up),
+                        cameraAngleOf(path))
+        .build();
   } catch (const ConvertError& error) {
     throw ConvertError("cannot convert " + path + ": " + error.what());
   }

@@ -73,8 +73,12 @@ std::string usageText() {
          "  into .asc  from every format assimp reads (OBJ, STL, PLY, glTF, GLB, COLLADA,\n"
          "             3DS, FBX, ...), with textures.dat, the textures as 8-bit TGA\n"
          "             images and the LiteTable file written beside OUT\n"
-         "  out of .asc  to .obj (with .mtl), .stl, .ply, .gltf, .glb, .dae, .3ds and\n"
-         "             every other format assimp writes\n"
+         "  out of .asc  to .gltf and .glb (glTF 2.0), .dae (COLLADA) and .assbin with\n"
+         "             names, materials, lights and cameras; .fbx (ASCII) with names,\n"
+         "             materials and lights; .obj (with .mtl) and .3ds with names and\n"
+         "             materials; .x with names; .3mf, .stl and .ply the meshes alone.\n"
+         "             Each in its own axes: .3ds, .3mf and .stl z up as the scene\n"
+         "             file, the others y up\n"
          "\n"
          "  --fit          scale and centre the scene to fill the viewer's view (default)\n"
          "  --no-fit       keep the source's own units\n"
@@ -86,7 +90,8 @@ std::string usageText() {
          "  --help, --version\n"
          "\n"
          "Exit status: 0 done, 1 the input cannot be converted or the output cannot be\n"
-         "written (nothing is left behind), 2 the command line is wrong.\n";
+         "written (nothing is left behind), 2 the command line is wrong or asks for a\n"
+         "format whose writer does not work (.x3d, .pbrt, .stp, .assxml, .json).\n";
 }
 
 }  // namespace convert

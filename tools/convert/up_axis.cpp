@@ -82,8 +82,8 @@ FormatAxes formatAxes(const std::string& extension) {
   }
   // 3D Studio and the formats of its time, id's and Quake's model formats,
   // CAD drawings and IFC buildings are z-up, and the library turns them
-  // itself; Blender and STL (3D printing's format) are z-up, and come as
-  // they are.
+  // itself; Blender, STL and 3MF (3D printing's formats) are z-up, and come
+  // as they are.
   static const struct {
     const char* extension;
     FormatAxes axes;
@@ -92,7 +92,7 @@ FormatAxes formatAxes(const std::string& extension) {
       {".ask", {Axis::z, true}},     {".md2", {Axis::z, true}},    {".mdc", {Axis::z, true}},
       {".md5mesh", {Axis::z, true}}, {".iqm", {Axis::z, true}},    {".dxf", {Axis::z, true}},
       {".ifc", {Axis::z, true}},     {".ifczip", {Axis::z, true}}, {".blend", {Axis::z, false}},
-      {".stl", {Axis::z, false}}};
+      {".stl", {Axis::z, false}},    {".3mf", {Axis::z, false}}};
   for (const auto& entry : zUp) {
     if (lower == entry.extension) return entry.axes;
   }
