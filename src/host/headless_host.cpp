@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "host/dos_lookup.h"
 #include "host/files.h"
+#include "host/held_keys.h"
 #include "host/output_paths.h"
 #include "host/png_file.h"
 #include "host/signals.h"
@@ -206,10 +207,13 @@ void HeadlessHost::captureTextScreen() {
 void HeadlessHost::textKeyWait() { captureTextScreen(); }
 
 void HeadlessHost::typeInputByte(int byte) {
+  bool released = false;
   for (uint8_t code : scanCodesForCharacter(static_cast<char>(byte))) {
     // The release comes at the next delivery point, so that a program
     // polling its own key table sees the key held once.
-    pc::queueKeyByte(code, 0, (code & 0x80) != 0);
+    const bool release = (code & 0x80) != 0;
+    pc::queueKeyByte(code, 0, release && !released);
+    released = released || release;
   }
 }
 
@@ -236,10 +240,10 @@ bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
                                              pc::scanCode("GreyRight"), pc::scanCode("GreyLeft")};
         for (int i = 0; i < 4; ++i) {
           if (third == kArrows[i]) {
-            pc::queueKeyByte(pc::kExtendedPrefix);
-            pc::queueKeyByte(kCodes[i]);
-            pc::queueKeyByte(pc::kExtendedPrefix, 0, true);
-            pc::queueKeyByte(kCodes[i] | pc::kBreakBit, 0, true);
+            // A tap, held until the next delivery point as the window's are.
+            HeldKeys arrow;
+            arrow.press(kCodes[i], true);
+            arrow.release(kCodes[i], true);
             return true;
           }
         }

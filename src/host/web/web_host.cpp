@@ -20,10 +20,6 @@ uint32_t canvasPixel(uint32_t rgb) {
   return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
 
-uint16_t keyId(const pc::PcKey& key) {
-  return static_cast<uint16_t>((key.extended ? 0x100 : 0) | key.code);
-}
-
 // The cursor's and the blinking characters' visibility in a blink phase.
 int blinkState(uint64_t phase) { return (phase % 16 < 8 ? 1 : 0) | (phase % 32 < 16 ? 2 : 0); }
 
@@ -169,22 +165,6 @@ void WebHost::delay(uint16_t milliseconds) {
   if (!scripted_) pumpKeys();
 }
 
-void WebHost::queueKey(const pc::PcKey& key, bool release, bool nextPoint) {
-  if (key.extended) pc::queueKeyByte(pc::kExtendedPrefix, 0, nextPoint);
-  pc::queueKeyByte(release ? static_cast<uint8_t>(key.code | pc::kBreakBit) : key.code, 0,
-                   nextPoint);
-}
-
-bool WebHost::releaseHeldKeys() {
-  if (held_.empty()) return false;
-  for (const auto& [id, pressPoint] : held_) {
-    const pc::PcKey key = {"", static_cast<uint8_t>(id & 0xFF), (id & 0x100) != 0, 0, 0};
-    queueKey(key, true, pressPoint == pc::deliveryPointsRun());
-  }
-  held_.clear();
-  return true;
-}
-
 bool WebHost::pumpKeys() {
   bool queued = false;
   std::string code;
@@ -192,23 +172,15 @@ bool WebHost::pumpKeys() {
     const page::KeyEvent event = page::nextKeyEvent(code);
     if (event == page::KeyEvent::None) break;
     if (event == page::KeyEvent::FocusLost) {
-      queued = releaseHeldKeys() || queued;
+      queued = keys_.releaseAll() || queued;
       continue;
     }
     const pc::PcKey* key = pcKeyForCode(code);
     if (key == nullptr) continue;
-    const uint16_t id = keyId(*key);
     if (event == page::KeyEvent::Press) {
-      held_[id] = pc::deliveryPointsRun();
-      queueKey(*key, false, false);
-    } else {
-      auto held = held_.find(id);
-      if (held == held_.end()) continue;  // a release of a key pressed elsewhere
-      // Released before any delivery point began since the press was queued:
-      // the release waits for the next one, so that the key is seen held.
-      const bool sameTurn = held->second == pc::deliveryPointsRun();
-      held_.erase(held);
-      queueKey(*key, true, sameTurn);
+      keys_.press(*key);
+    } else if (!keys_.release(*key)) {
+      continue;  // a release of a key pressed elsewhere
     }
     queued = true;
   }

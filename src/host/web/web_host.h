@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/frame_stats.h"
+#include "host/held_keys.h"
 #include "host/key_script.h"
 #include "host/options.h"
 #include "pc/machine.h"
@@ -49,8 +49,6 @@ class WebHost : public pc::Host {
  private:
   // Queues the key events the page has seen; true when a key byte was queued.
   bool pumpKeys();
-  void queueKey(const pc::PcKey& key, bool release, bool nextPoint);
-  bool releaseHeldKeys();
   // Puts the view on the canvas.
   void draw(const pc::DisplayView& view);
   // The text screen on the canvas, in the blink phase given.
@@ -65,9 +63,7 @@ class WebHost : public pc::Host {
   HostOptions options_;
   bool scripted_ = false;
   std::vector<KeyEvent> script_;
-  // (extended << 8) | make code of each key held, with the delivery point
-  // counter when it was pressed.
-  std::map<uint16_t, uint64_t> held_;
+  HeldKeys keys_;
   std::vector<uint32_t> pixels_;
   FrameStats stats_;
   bool textMode_ = true;

@@ -211,27 +211,6 @@ void WindowHost::screenshot() {
   writeError(kFull, sizeof kFull - 1);
 }
 
-void WindowHost::queueKey(uint8_t code, bool grey, bool release) {
-  uint16_t id = static_cast<uint16_t>((grey ? 0x100 : 0) | code);
-  if (release) {
-    held_.erase(id);
-  } else {
-    held_.insert(id);
-  }
-  if (grey) pc::queueKeyByte(pc::kExtendedPrefix);
-  pc::queueKeyByte(release ? static_cast<uint8_t>(code | pc::kBreakBit) : code);
-}
-
-void WindowHost::releaseHeldKeys(bool modifiersOnly) {
-  std::set<uint16_t> keys = held_;
-  for (uint16_t id : keys) {
-    uint8_t code = static_cast<uint8_t>(id & 0xFF);
-    bool modifier = code == pc::kScanLeftShift || code == pc::kScanRightShift ||
-                    code == pc::kScanCtrl || code == pc::kScanAlt;
-    if (!modifiersOnly || modifier) queueKey(code, (id & 0x100) != 0, true);
-  }
-}
-
 bool WindowHost::closeWindow() {
   // SDL tells of one close twice (the window's close, then the quit).
   if (keeping_) {
@@ -242,27 +221,17 @@ bool WindowHost::closeWindow() {
   closed_ = true;
   // A text screen ends the program at once, as switching the PC off would.
   if (textShown_) terminate(0);
-  // In a graphics mode closing the window is Esc, seen without modifiers;
-  // the release follows at the top of a later pump.
-  releaseHeldKeys(true);
-  queueKey(pc::kScanEsc, false, false);
-  held_.erase(pc::kScanEsc);
-  closeEscPoint_ = pc::deliveryPointsRun();
-  closeEscHeld_ = true;
+  // In a graphics mode closing the window is a tap of Esc, seen without
+  // modifiers.
+  keys_.releaseAll(true);
+  keys_.press(pc::kScanEsc, false);
+  keys_.release(pc::kScanEsc, false);
   return true;
 }
 
 bool WindowHost::pumpEvents() {
   if (!screen_.isOpen()) return false;
   bool queued = false;
-  // Keys queued by a pump may be delivered at the delivery point that is
-  // about to begin, so the close's Esc release waits for a later point: the
-  // loop then reads Esc held in one frame at least.
-  if (closeEscHeld_ && pc::deliveryPointsRun() > closeEscPoint_) {
-    pc::queueKeyByte(pc::kScanEsc | pc::kBreakBit);
-    closeEscHeld_ = false;
-    queued = true;
-  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -270,9 +239,8 @@ bool WindowHost::pumpEvents() {
         queued = closeWindow() || queued;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !held_.empty()) {
-          releaseHeldKeys(false);
-          queued = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          queued = keys_.releaseAll() || queued;
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           screen_.redraw();
@@ -299,10 +267,13 @@ bool WindowHost::pumpEvents() {
         }
         const pc::PcKey* key = pcKeyForScancode(scancode);
         if (key == nullptr) break;
-        uint16_t id = static_cast<uint16_t>((key->extended ? 0x100 : 0) | key->code);
-        if (!down && held_.count(id) == 0) break;  // a release of a key pressed elsewhere
-        queueKey(key->code, key->extended, !down);
-        queued = true;
+        if (down) {
+          keys_.press(*key);
+          queued = true;
+        } else {
+          // A release of a key pressed elsewhere queues nothing.
+          queued = keys_.release(*key) || queued;
+        }
         break;
       }
       default:

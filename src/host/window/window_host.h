@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "host/headless_host.h"
+#include "host/held_keys.h"
 #include "host/window/script_feed.h"
 #include "host/window/window_screen.h"
 #include "host/window/window_sound.h"
@@ -48,8 +48,6 @@ class WindowHost : public HeadlessHost {
   bool closeWindow();
   // Queues what the key script has due now.
   void feedScript();
-  void queueKey(uint8_t code, bool grey, bool release);
-  void releaseHeldKeys(bool modifiersOnly);
   // Draws the text screen when it changed or its blink moved on (or always,
   // with force), at the blink phase of the host's clock.
   void drawText(bool force);
@@ -81,11 +79,9 @@ class WindowHost : public HeadlessHost {
   int windowTextScreens_ = 0;
   bool windowCaptureFailed_ = false;
   bool closed_ = false;
-  bool keeping_ = false;        // after the end, waiting for a key or the close
-  bool keepingEnded_ = false;   // a key or the close came while keeping
-  bool closeEscHeld_ = false;   // the close pressed Esc and has not released it
-  uint64_t closeEscPoint_ = 0;  // the delivery point counter at that press
-  std::set<uint16_t> held_;     // (grey << 8) | code of the keys held down
+  bool keeping_ = false;       // after the end, waiting for a key or the close
+  bool keepingEnded_ = false;  // a key or the close came while keeping
+  HeldKeys keys_;
 };
 
 }  // namespace host
