@@ -14,6 +14,7 @@
 #include "host/held_keys.h"
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/text_screen_clock.h"
 #include "pc/machine.h"
 #include "pc/scan_codes.h"
 
@@ -51,10 +52,8 @@ class WebHost : public pc::Host {
   bool pumpKeys();
   // Puts the view on the canvas.
   void draw(const pc::DisplayView& view);
-  // The text screen on the canvas, in the blink phase given.
-  void drawText(uint64_t blinkPhase);
-  // The blink phase now: display refreshes (70 a second) since text mode was set.
-  uint64_t blinkPhase() const;
+  // The text screen on the canvas, in the blink phase of the text clock now.
+  void drawText();
   // Gives the browser its turn when it has not had one for a refresh's time.
   void giveTurnWhenDue();
   // Waits until the next frame is due at the pacing rate.
@@ -67,10 +66,7 @@ class WebHost : public pc::Host {
   std::vector<uint32_t> pixels_;
   FrameStats stats_;
   bool textMode_ = true;
-  double textSinceMs_ = 0;
-  double lastTextDrawMs_ = -1e9;
-  bool textDirty_ = false;
-  int shownBlinkState_ = -1;
+  TextScreenClock textClock_;
   double lastTurnMs_ = 0;
   double lastFrameMs_ = 0;
 };

@@ -20,10 +20,6 @@
 namespace host {
 namespace {
 
-// The display's refresh in text mode, which counts the blink phase.
-constexpr uint64_t kRefreshHertz = kDefaultRefreshRate;
-// Text printed in a burst is drawn at most once a refresh.
-constexpr uint64_t kTextDrawMicros = 1000000 / kRefreshHertz;
 // How long a wait for events lasts at most, so that the terminal is read too.
 constexpr uint64_t kEventWaitMicros = 10000;
 
@@ -97,7 +93,7 @@ void WindowHost::queueScript() {
   feed_ = ScriptFeed(script_);
   feedScript();
   // The screen the PC starts with: blank, the cursor at the top left.
-  blinkOrigin_ = monotonicMicros();
+  textClock_.restart(monotonicMicros());
   drawText(true);
 }
 
@@ -105,36 +101,26 @@ void WindowHost::feedScript() {
   feed_.advance(monotonicMicros(), !textShown_, framesSinceModeSet_);
 }
 
-uint64_t WindowHost::blinkPhase() {
-  return (monotonicMicros() - blinkOrigin_) * kRefreshHertz / 1000000;
-}
-
 void WindowHost::drawText(bool force) {
   if (!textShown_) return;
-  const uint64_t phase = blinkPhase();
-  // The cursor and blinking characters change every 8 refreshes.
-  const uint64_t step = phase / 8;
-  if (!force && !textDirty_ && step == shownBlinkStep_) return;
+  const uint64_t now = monotonicMicros();
+  if (!force && !textClock_.drawDue(now)) return;
+  const uint64_t phase = textClock_.phase(now);
   screen_.show(pc::currentDisplay(phase));
-  textDirty_ = false;
-  shownBlinkStep_ = step;
-  shownPhase_ = phase;
-  lastTextDraw_ = monotonicMicros();
+  textClock_.drawn(now, phase);
 }
 
 void WindowHost::drawTextForCapture() {
   // The blink starts again, so that the window shows the cursor now, as the
   // headless capture does.
-  blinkOrigin_ = monotonicMicros();
+  const uint64_t now = monotonicMicros();
+  textClock_.restart(now);
   if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
     drawText(true);
     return;
   }
   showCaptured(pc::currentDisplay(0), "text", windowTextScreens_);
-  textDirty_ = false;
-  shownBlinkStep_ = 0;
-  shownPhase_ = 0;
-  lastTextDraw_ = blinkOrigin_;
+  textClock_.drawn(now, 0);
 }
 
 void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int& count) {
@@ -155,10 +141,10 @@ void WindowHost::textModeSet() {
 }
 
 void WindowHost::textScreenChanged() {
-  textDirty_ = true;
+  textClock_.changed();
   // While text pours out, the window follows once a refresh and stays
   // responsive; what is left is drawn when the program waits.
-  if (monotonicMicros() - lastTextDraw_ >= kTextDrawMicros) {
+  if (textClock_.burstDrawDue(monotonicMicros())) {
     drawText(false);
     pumpEvents();
   }
@@ -197,7 +183,7 @@ void WindowHost::screenshot() {
     if (access(name, F_OK) == 0) continue;
     // Said with its folder, so that it can be found.
     const std::string path = named ? std::string(folder) + "/" + name : std::string(name);
-    const pc::DisplayView view = pc::currentDisplay(textShown_ ? shownPhase_ : 0);
+    const pc::DisplayView view = pc::currentDisplay(textShown_ ? textClock_.shownPhase() : 0);
     std::string reason;
     if (!writeDisplayPng(path, view, &reason)) {
       reportWriteFailure("trovak: cannot write the screenshot " + path + ": " + reason);
@@ -287,7 +273,7 @@ void WindowHost::waitForEvents() {
   uint64_t wait = kEventWaitMicros;
   const uint64_t now = monotonicMicros();
   if (textShown_) {
-    const uint64_t nextStep = blinkOrigin_ + (shownBlinkStep_ + 1) * 8 * 1000000 / kRefreshHertz;
+    const uint64_t nextStep = textClock_.nextStepMicros();
     if (nextStep > now && nextStep - now < wait) wait = nextStep - now;
   }
   const uint64_t scriptStep = feed_.waitEndMicros();

@@ -9,6 +9,7 @@
 
 #include "host/headless_host.h"
 #include "host/held_keys.h"
+#include "host/text_screen_clock.h"
 #include "host/window/script_feed.h"
 #include "host/window/window_screen.h"
 #include "host/window/window_sound.h"
@@ -63,17 +64,12 @@ class WindowHost : public HeadlessHost {
   // every wait of the key script has run; true when stopped by one.
   void keepUntilKey(uint64_t untilMicros);
   void screenshot();
-  uint64_t blinkPhase();
 
   WindowScreen screen_;
   SpeakerSound speaker_;
   ScriptFeed feed_;
   bool textShown_ = true;  // text mode in force
-  bool textDirty_ = true;  // the text screen changed since drawn
-  uint64_t blinkOrigin_ = 0;
-  uint64_t shownBlinkStep_ = ~uint64_t{0};
-  uint64_t shownPhase_ = 0;
-  uint64_t lastTextDraw_ = 0;
+  TextScreenClock textClock_;
   int framesSinceModeSet_ = 0;
   int windowFrames_ = 0;
   int windowTextScreens_ = 0;
