@@ -26,8 +26,11 @@ constexpr size_t kEndingReserveBytes = 1024 * 1024;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
-  fps_ = options.fps < 0 ? 0 : options.fps;
+HeadlessHost::HeadlessHost(const HostOptions& options)
+    : HeadlessHost(options, options.fps < 0 ? 0 : options.fps, true) {}
+
+HeadlessHost::HeadlessHost(const HostOptions& options, int fps, bool showsProgress)
+    : options_(options), fps_(fps), showsProgress_(showsProgress) {
   reserve_ = std::malloc(kEndingReserveBytes);
 }
 

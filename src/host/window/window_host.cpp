@@ -66,21 +66,22 @@ bool windowAvailable() {
   return true;
 }
 
-WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options), screen_(options.scale) {
-  fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
-  showsProgress_ = false;  // the window shows the run itself
-}
+// Paced to the display's refresh by default; the window shows the run itself,
+// so there is no progress line.
+WindowHost::WindowHost(const HostOptions& options)
+    : HeadlessHost(options, options.fps < 0 ? kDefaultRefreshRate : options.fps, false),
+      screen_(options.scale) {}
 
 WindowHost::~WindowHost() { shutDown(); }
 
 bool WindowHost::open(std::string& error) {
   if (!HeadlessHost::open(error)) return false;
-  if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+  if (!options().windowCaptureDir.empty() && !makeFolder(options().windowCaptureDir)) {
+    error = "cannot make the window capture folder " + options().windowCaptureDir + ": " +
             std::strerror(errno);
     return false;
   }
-  return screen_.open(options_.fullscreen, error);
+  return screen_.open(options().fullscreen, error);
 }
 
 void WindowHost::shutDown() {
@@ -90,7 +91,7 @@ void WindowHost::shutDown() {
 }
 
 void WindowHost::queueScript() {
-  feed_ = ScriptFeed(script_);
+  feed_ = ScriptFeed(script());
   feedScript();
   // The screen the PC starts with: blank, the cursor at the top left.
   textClock_.restart(monotonicMicros());
@@ -115,7 +116,7 @@ void WindowHost::drawTextForCapture() {
   // headless capture does.
   const uint64_t now = monotonicMicros();
   textClock_.restart(now);
-  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
+  if (options().windowCaptureDir.empty() || windowCaptureFailed_) {
     drawText(true);
     return;
   }
@@ -124,7 +125,7 @@ void WindowHost::drawTextForCapture() {
 }
 
 void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int& count) {
-  const std::string path = numberedName(options_.windowCaptureDir, stem, ++count);
+  const std::string path = numberedName(options().windowCaptureDir, stem, ++count);
   std::string reason;
   if (!screen_.show(view, &path, &reason)) {
     windowCaptureFailed_ = true;
@@ -165,7 +166,7 @@ void WindowHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPix
 void WindowHost::framePresented(const pc::DisplayView& view) {
   HeadlessHost::framePresented(view);  // capture, pacing, statistics
   ++framesSinceModeSet_;
-  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
+  if (options().windowCaptureDir.empty() || windowCaptureFailed_) {
     screen_.show(view);
   } else {
     showCaptured(view, "frame", windowFrames_);
@@ -288,7 +289,7 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
     const size_t before = pc::keyBytesQueued();
     feedScript();
     pumpEvents();
-    if (source_ != KeySource::Script && !inputEnded_) {
+    if (typingOpen()) {
       fetchStandardInput(pc::InputNeed::Poll);  // never block the window's events
     }
     drawText(false);
@@ -325,9 +326,9 @@ void WindowHost::keepUntilKey(uint64_t untilMicros) {
   for (;;) {
     if (pendingSignal() != 0) break;  // the run ends as the signal asks
     pumpEvents();
-    if (source_ != KeySource::Script && !inputEnded_) {
+    if (typingOpen()) {
       const int byte = readInputByte(0);  // a key typed in the terminal
-      if (byte == -2) inputEnded_ = true;
+      if (byte == -2) markTypingEnded();
       if (byte >= 0) keepingEnded_ = true;
     }
     if (keepingEnded_ || (untilMicros != 0 && monotonicMicros() >= untilMicros)) break;
@@ -342,11 +343,11 @@ void WindowHost::keepLastScreen() {
     // The last screen as the program left it; the window keeps it for a
     // person to read, or for what the key script still waits.
     if (textShown_) drawTextForCapture();
-    if (source_ == KeySource::Script) {
+    if (scripted()) {
       const uint64_t now = monotonicMicros();
       const uint64_t left = feed_.remainingMicros(now);
       if (left > 0) keepUntilKey(now + left);
-    } else if (!options_.closeAtEnd) {
+    } else if (!options().closeAtEnd) {
       screen_.setTitle("trovak - Press a key to close");
       keepUntilKey(0);
     }
