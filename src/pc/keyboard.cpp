@@ -148,8 +148,12 @@ int getch() {
   while (bufferEmpty(m)) {
     deliverKeys(true);
     if (!bufferEmpty(m)) break;
-    // Nothing deliverable: only the host can bring more keys.
+    // Nothing deliverable: only the host can bring more keys. What it brings
+    // comes at a later point than what came before, as the BIOS polls the
+    // keyboard on: a key released there and held back for a later point
+    // (after a Shift tapped alone, say) goes up before the next key.
     if (!m.host->fetchInput(InputNeed::Wait)) m.host->noMoreInput();
+    beginDeliveryPoint();
   }
   uint16_t word = m.keyBuffer[m.keyHead];
   m.keyHead = (m.keyHead + 1) % 16;

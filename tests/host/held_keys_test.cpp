@@ -11,6 +11,7 @@
 #include "app/interactive.h"
 #include "app/program_state.h"
 #include "display/video.h"
+#include "pc/pc.h"
 #include "pc/scan_codes.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
@@ -104,6 +105,34 @@ TEST(HeldKeys, AKeyHeldAcrossPointsGoesUpAtTheNextOne) {
   EXPECT_TRUE(keys.release(key("Esc")));
   machine.deliverKeys();
   EXPECT_EQ(machine.trace(), (std::vector<std::string>{"key 0x01", "key 0x81"}));
+}
+
+// A Shift tapped alone while the program waits for a key, then a letter: the
+// Shift's release, held back for a later point, goes up before the letter,
+// which is read unshifted (the wait does not stall behind the release).
+TEST(HeldKeys, ATapAloneInAKeyWaitDoesNotHoldBackTheNextKey) {
+  pc::TestMachine machine;
+  host::HeldKeys keys;
+  int waits = 0;
+  machine.onKeyWait([&] {
+    ++waits;
+    if (waits == 1) {
+      keys.press(key("LShift"));
+      keys.release(key("LShift"));
+    } else if (waits == 2) {
+      keys.press(key("A"));
+      keys.release(key("A"));
+    }
+    return waits <= 2;
+  });
+  int typed = 0;
+  try {
+    typed = pc::getch();
+  } catch (const pc::ProgramExit&) {
+    ADD_FAILURE() << "the wait ended for want of keys: " << machine.errors();
+  }
+  EXPECT_EQ(typed, 'a');
+  machine.onKeyWait(nullptr);
 }
 
 // The viewer's loop with taps as a window gives them: press and release

@@ -49,6 +49,7 @@ class RecordingHost : public Host {
   bool keepDigests = false;
   std::vector<uint64_t> frameDigests;
   std::function<void(int)> frameHook;
+  std::function<bool()> keyWaitHook;
 
   void writeOutput(const char* text, size_t length) override { output.append(text, length); }
   void writeError(const char* text, size_t length) override { errors.append(text, length); }
@@ -67,7 +68,9 @@ class RecordingHost : public Host {
     if (keepDigests) frameDigests.push_back(digestOf(view));
     if (frameHook) frameHook(machine().framesShown);
   }
-  bool fetchInput(InputNeed) override { return false; }
+  bool fetchInput(InputNeed need) override {
+    return need == InputNeed::Wait && keyWaitHook && keyWaitHook();
+  }
   [[noreturn]] void noMoreInput() override {
     errors += "trovak: no more keys (key queue ended) while waiting for a key\n";
     RecordingHost::terminate(2);
@@ -125,6 +128,10 @@ void TestMachine::useFiles(std::map<std::string, std::vector<uint8_t>> files) {
 
 void TestMachine::onFrameShown(std::function<void(int)> hook) {
   TheRecordingHost->frameHook = std::move(hook);
+}
+
+void TestMachine::onKeyWait(std::function<bool()> hook) {
+  TheRecordingHost->keyWaitHook = std::move(hook);
 }
 
 void TestMachine::deliverKeys() {
