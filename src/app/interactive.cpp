@@ -9,7 +9,7 @@
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
 #include "pc/pc.h"
-#include "render/pipeline.h"
+#include "render/draw_frame.h"
 #include "render/plot_dot.h"
 #include "scene/camera.h"
 #include "scene/local_frame.h"
@@ -196,8 +196,8 @@ void runFrame(LoopState& loop, Scene& scene) {
     rebase(*selected->midpoint, *selected->originPoint);
   }
   ScenePoint* marker = markedPoint(loop);
-  if (marker != nullptr) toCamera(*marker);
-  transformSortAndDraw(scene);
+  if (marker != nullptr) toCamera(*marker, screenCentre());
+  render::drawFrame(scene, render::FramePasses::kTransformSortAndDraw);
   if (marker != nullptr) plotDot(*marker, kMarkerColour);
   showFrame(Display.FrameBuffer);
   clearFrame(Display.FrameBuffer);

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "display/video.h"
 #include "render/face_tests.h"
-#include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/lighting.h"
 #include "render/pipeline_sort.h"
@@ -120,26 +120,14 @@ size_t sortFaces(MeshObject& object, bool test) {
 
 }  // namespace
 
+void releaseFaceSortArrays() {
+  std::vector<uint64_t>().swap(sortEntries);
+  std::vector<uint32_t>().swap(lastPlace);
+  std::vector<uint32_t>().swap(facesToDraw);
+}
+
 void transformObjects(Scene& scene) {
   for (MeshObject* object : scene.objects) transformPoints(*object);
-}
-
-void transformSortAndDraw(Scene& scene) {
-  if (frame_draw::drawsInParallel(scene)) {
-    transformMidpoints(scene);
-    sortObjects(scene);
-    frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTransform);
-    return;
-  }
-  transformObjects(scene);
-  sortObjects(scene);
-  drawObjects(scene);
-}
-
-void transformMidpoints(Scene& scene) {
-  for (MeshObject* object : scene.objects) {
-    if (object->midpoint != nullptr) toCamera(*object->midpoint);
-  }
 }
 
 void sortObjects(Scene& scene) {
@@ -151,20 +139,18 @@ void sortObjects(Scene& scene) {
 }
 
 void drawObjects(Scene& scene) {
-  if (frame_draw::drawsInParallel(scene)) {
-    frame_draw::drawObjectsInParallel(scene);
-    return;
-  }
   for (MeshObject* object : scene.objects) drawObject(*object);
 }
 
 void transformPoints(MeshObject& object) {
-  if (object.midpoint != nullptr) toCamera(*object.midpoint);
+  const ProjectionCentre centre = screenCentre();
+  if (object.midpoint != nullptr) toCamera(*object.midpoint, centre);
   // Each vertex on its own: the threads take pieces of the list.
   ScenePoint* vertices = object.vertices.data();
-  frame_workers::forEachRange(
-      object.vertices.size(), kPointsPerThread,
-      [&](size_t begin, size_t end, unsigned) { toCameraEach(vertices + begin, end - begin); });
+  frame_workers::forEachRange(object.vertices.size(), kPointsPerThread,
+                              [&](size_t begin, size_t end, unsigned) {
+                                toCameraEach(vertices + begin, end - begin, centre);
+                              });
 }
 
 void drawObject(MeshObject& object) {
