@@ -1,6 +1,8 @@
-// The headless host: text on the terminal, the display in memory (written to
-// PNG when asked: every frame shown, and the text screen at each key it waits
-// for and at the end), keys from a key script, standard input or the terminal.
+// The console host, which the headless run uses as it is and the window
+// builds on: text on the terminal, the display in memory (written to PNG when
+// asked: every frame shown, and the text screen at each key it waits for and
+// at the end), keys from a key script, standard input or the terminal, the
+// trace and the recording, the signals and the one ending.
 #pragma once
 
 #include <cstdio>
@@ -22,10 +24,10 @@ namespace host {
 // one of its outputs completely (the failure was reported on standard error).
 constexpr int kWriteFailedStatus = 3;
 
-class HeadlessHost : public pc::Host {
+class ConsoleHost : public pc::Host {
  public:
-  explicit HeadlessHost(const HostOptions& options);
-  ~HeadlessHost() override;
+  explicit ConsoleHost(const HostOptions& options);
+  ~ConsoleHost() override;
 
   // Opens the trace file, the capture folder and the key script; false with
   // a message for stderr when one cannot be used or an output would
@@ -58,7 +60,7 @@ class HeadlessHost : public pc::Host {
  protected:
   // For a host that shows the run itself (the window): shown frames paced to
   // fps, and no progress line.
-  HeadlessHost(const HostOptions& options, int fps, bool showsProgress);
+  ConsoleHost(const HostOptions& options, int fps, bool showsProgress);
 
   const HostOptions& options() const { return options_; }
   // The key script's events, and whether keys come from it alone.
@@ -116,6 +118,12 @@ class HeadlessHost : public pc::Host {
   std::unique_ptr<Recording> recorder_;
   ProgressLine progress_;
   bool showsProgress_ = true;
+};
+
+// The headless run: the console host as it is, showing no display of its own.
+class HeadlessHost final : public ConsoleHost {
+ public:
+  explicit HeadlessHost(const HostOptions& options) : ConsoleHost(options) {}
 };
 
 }  // namespace host

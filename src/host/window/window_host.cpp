@@ -69,13 +69,13 @@ bool windowAvailable() {
 // Paced to the display's refresh by default; the window shows the run itself,
 // so there is no progress line.
 WindowHost::WindowHost(const HostOptions& options)
-    : HeadlessHost(options, options.fps < 0 ? kDefaultRefreshRate : options.fps, false),
+    : ConsoleHost(options, options.fps < 0 ? kDefaultRefreshRate : options.fps, false),
       screen_(options.scale) {}
 
 WindowHost::~WindowHost() { shutDown(); }
 
 bool WindowHost::open(std::string& error) {
-  if (!HeadlessHost::open(error)) return false;
+  if (!ConsoleHost::open(error)) return false;
   if (!options().windowCaptureDir.empty() && !makeFolder(options().windowCaptureDir)) {
     error = "cannot make the window capture folder " + options().windowCaptureDir + ": " +
             std::strerror(errno);
@@ -135,7 +135,7 @@ void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int
 }
 
 void WindowHost::textModeSet() {
-  HeadlessHost::textModeSet();
+  ConsoleHost::textModeSet();
   textShown_ = true;
   framesSinceModeSet_ = 0;
   textScreenChanged();
@@ -152,7 +152,7 @@ void WindowHost::textScreenChanged() {
 }
 
 void WindowHost::textKeyWait() {
-  HeadlessHost::textKeyWait();
+  ConsoleHost::textKeyWait();
   drawTextForCapture();
 }
 
@@ -164,7 +164,7 @@ void WindowHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPix
 }
 
 void WindowHost::framePresented(const pc::DisplayView& view) {
-  HeadlessHost::framePresented(view);  // capture, pacing, statistics
+  ConsoleHost::framePresented(view);  // capture, pacing, statistics
   ++framesSinceModeSet_;
   if (options().windowCaptureDir.empty() || windowCaptureFailed_) {
     screen_.show(view);
@@ -299,17 +299,17 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
 }
 
 void WindowHost::sound(uint16_t hertz) {
-  HeadlessHost::sound(hertz);  // the recording
+  ConsoleHost::sound(hertz);  // the recording
   speaker_.play(hertz);
 }
 
 void WindowHost::nosound() {
-  HeadlessHost::nosound();
+  ConsoleHost::nosound();
   speaker_.play(0);
 }
 
 void WindowHost::delay(uint16_t milliseconds) {
-  HeadlessHost::delay(milliseconds);
+  ConsoleHost::delay(milliseconds);
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
     pumpEvents();

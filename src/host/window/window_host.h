@@ -20,7 +20,7 @@ namespace host {
 // driver that shows a window.
 bool windowAvailable();
 
-class WindowHost : public HeadlessHost {
+class WindowHost : public ConsoleHost {
  public:
   explicit WindowHost(const HostOptions& options);
   ~WindowHost() override;
