@@ -28,7 +28,7 @@
 namespace host {
 namespace {
 
-HeadlessHost* TheHost = nullptr;
+ConsoleHost* TheHost = nullptr;
 
 // Memory that runs out in the host before the viewer has installed its own
 // handler, or an allocation refused with an exception: the viewer's message
@@ -73,7 +73,7 @@ int run(int argc, char** argv) {
     enterSceneFolder(options);
   }
   installSignalHandlers();
-  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<ConsoleHost> host;
 #ifdef TROVAK_WINDOW
   if (!options.headless && displayNamed() && !openWindowHost(options, host, error)) {
     return notStarted(error);

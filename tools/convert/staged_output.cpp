@@ -1,6 +1,5 @@
 #include "staged_output.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,31 +9,14 @@
 #include <cstring>
 
 #include "convert_error.h"
+#include "host/files.h"
 
 namespace convert {
 namespace {
 
-bool isFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* directory = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(directory)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace
@@ -66,7 +48,7 @@ StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
     }
     madeFolders_.push_back(path);
   }
-  if (!isFolder(folder)) {
+  if (!host::isFolder(folder)) {
     discard();
     throw ConvertError("cannot write into " + folder + ": not a folder");
   }
@@ -103,9 +85,9 @@ void StagedOutput::write(const std::string& name, const std::string& bytes) cons
 }
 
 void StagedOutput::commit() {
-  const std::vector<std::string> names = namesIn(staging_);
+  const std::vector<std::string> names = host::folderNames(staging_);
   for (const std::string& name : names) {
-    if (isFolder(finalPath(name))) {
+    if (host::isFolder(finalPath(name))) {
       throw ConvertError("cannot write " + finalPath(name) + ": it is a folder");
     }
   }
@@ -120,7 +102,7 @@ void StagedOutput::commit() {
 
 void StagedOutput::discard() {
   if (!staging_.empty()) {
-    for (const std::string& name : namesIn(staging_)) unlink(stagedPath(name).c_str());
+    for (const std::string& name : host::folderNames(staging_)) unlink(stagedPath(name).c_str());
     rmdir(staging_.c_str());
   }
   for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {
