@@ -13,8 +13,8 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/trig.h"
-#include "scene/turn_pairs.h"
 
 namespace {
 // Points worth a thread of their own.
@@ -45,12 +45,8 @@ void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t a
                               });
   frame_workers::forEachRange(object.faces.size(), kPointsPerThread,
                               [&](size_t begin, size_t end, unsigned) {
-                                const TurnPairs pairs(block);
-                                for (size_t f = begin; f < end; ++f) {
-                                  NormalPoint& normal = faces[f].normalPoint;
-                                  turnXYZ(normal.local, pairs);
-                                  placeAbout(normal.world, normal.local, pivot);
-                                }
+                                simd::kernels().turnNormals(&faces[begin].normalPoint, sizeof(Face),
+                                                            end - begin, pivot, block);
                               });
   frame_workers::forEachRange(object.normalPoints.size(), kPointsPerThread,
                               [&](size_t begin, size_t end, unsigned) {

@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/lambert.h"
 #include "scene/vector3.h"
 
 struct ScenePoint;
 struct NormalPoint;
 struct Face;
 struct MeshObject;
-
-constexpr float AmbientLight = 0.2f;
 
 float lambertSum(const ScenePoint& position, const NormalPoint& normal);
 
@@ -52,3 +51,9 @@ void drawFlat(const MeshObject& object, const Face& face);
 // Leaves the corners' shades in the object's vertices.
 void drawGouraud(MeshObject& object, const Face& face);
 void drawTextured(MeshObject& object, const Face& face);
+
+// Draws the faces faces[order[0]] to faces[order[count - 1]] of the object,
+// which passed the tests, in that order, each as drawFace draws it; their
+// lighting is done first for all of them over arrays (a vertex lit with its
+// vertex normal once for all its faces), by the kernels in force.
+void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count);

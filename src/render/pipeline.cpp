@@ -40,8 +40,6 @@ std::vector<uint64_t> sortEntries;
 std::vector<uint32_t> lastPlace;
 std::vector<uint32_t> facesToDraw;
 constexpr uint64_t kShown = 1;
-// How far ahead of the pass over the faces their records are asked for.
-constexpr size_t kFaceAhead = 8;
 
 // Hands a face that passed the tests to the drawing operation of its code.
 void dispatch(MeshObject& object, const Face& face) {
@@ -176,11 +174,7 @@ void drawObject(MeshObject& object) {
     return;
   }
   // The faces that passed the tests, first to last in the sorted order.
-  const Face* faces = object.faces.data();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kFaceAhead < count) __builtin_prefetch(&faces[facesToDraw[i + kFaceAhead]]);
-    dispatch(object, faces[facesToDraw[i]]);
-  }
+  drawFacesLit(object, facesToDraw.data(), count);
 }
 
 void drawDots(MeshObject& object, uint8_t colour) {

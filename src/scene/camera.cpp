@@ -8,6 +8,7 @@
 #include "scene/camera_view.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/trig.h"
 
 Camera* currentCamera = nullptr;
@@ -81,10 +82,10 @@ void toCamera(ScenePoint& point) {
 
 void toCameraEach(ScenePoint* points, size_t count) {
   if (currentCamera == nullptr) return;
-  const camera_view::ViewAxes axes(*currentCamera);
-  const int16_t centreX = Display.ScreenCentreX;
-  const int16_t centreY = Display.ScreenCentreY;
-  for (size_t i = 0; i < count; ++i) camera_view::viewAndProject(points[i], axes, centreX, centreY);
+  const Camera& camera = *currentCamera;
+  simd::kernels().viewAndProject(points, count,
+                                 {camera.position->world, camera.right, camera.up, camera.forward},
+                                 Display.ScreenCentreX, Display.ScreenCentreY);
 }
 
 void project(ScenePoint& point) {
