@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "display/video.h"
 #include "scene/camera_view.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
@@ -74,20 +73,19 @@ void computeAxes(Camera& camera) {
   camera.right = right;
 }
 
-void toCamera(ScenePoint& point) {
+void toCamera(ScenePoint& point, ProjectionCentre centre) {
   if (currentCamera == nullptr) return;
-  camera_view::viewAndProject(point, camera_view::ViewAxes(*currentCamera), Display.ScreenCentreX,
-                              Display.ScreenCentreY);
+  camera_view::viewAndProject(point, camera_view::ViewAxes(*currentCamera), centre.x, centre.y);
 }
 
-void toCameraEach(ScenePoint* points, size_t count) {
+void toCameraEach(ScenePoint* points, size_t count, ProjectionCentre centre) {
   if (currentCamera == nullptr) return;
   const Camera& camera = *currentCamera;
   simd::kernels().viewAndProject(points, count,
                                  {camera.position->world, camera.right, camera.up, camera.forward},
-                                 Display.ScreenCentreX, Display.ScreenCentreY);
+                                 centre.x, centre.y);
 }
 
-void project(ScenePoint& point) {
-  camera_view::projectAbout(point, Display.ScreenCentreX, Display.ScreenCentreY);
+void project(ScenePoint& point, ProjectionCentre centre) {
+  camera_view::projectAbout(point, centre.x, centre.y);
 }
