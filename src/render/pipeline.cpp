@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/video.h"
+#include "render/face_depths.h"
 #include "render/face_tests.h"
 #include "render/frame_draw.h"
 #include "render/frame_workers.h"
@@ -40,6 +41,9 @@ float objectDepth(const MeshObject* object) {
 std::vector<uint64_t> sortEntries;
 std::vector<uint32_t> lastPlace;
 std::vector<uint32_t> facesToDraw;
+// Each face's depth and whether it passed the tests, by its place in faces.
+std::vector<float> faceDepths;
+std::vector<uint8_t> faceShown;
 constexpr uint64_t kShown = 1;
 
 // Hands a face that passed the tests to the drawing operation of its code.
@@ -85,23 +89,25 @@ size_t sortFaces(MeshObject& object, bool test) {
     sortEntries.resize(count);
     lastPlace.resize(count);
     facesToDraw.resize(count);
+    faceDepths.resize(count);
+    faceShown.resize(count);
   }
   for (size_t i = 0; i < count; ++i) lastPlace[order[i]] = static_cast<uint32_t>(i);
   const FaceTests tests;
   const Face* faces = object.faces.data();
   const ScenePoint* vertices = object.vertices.data();
+  face_depths::depthsAndTests(
+      faces, [](size_t f) { return f; }, count, tests, test,
+      [vertices](uint16_t v) { return vertices[v].view.z; },
+      [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; }, faceDepths.data(),
+      faceShown.data());
   // The lowest and highest keys, for the sort.
   uint32_t low = UINT32_MAX, high = 0;
   for (size_t f = 0; f < count; ++f) {
-    const Face& face = faces[f];
-    const ScenePoint& a = vertices[face.vertexA];
-    const ScenePoint& b = vertices[face.vertexB];
-    const ScenePoint& c = vertices[face.vertexC];
-    const uint32_t key = depth_order::farFirstKey(depthOfFace(a, b, c));
-    const bool shown = test && tests.passes(face, a, b, c);
+    const uint32_t key = depth_order::farFirstKey(faceDepths[f]);
     // Places fit in 31 bits: no object holds 2^31 faces.
     sortEntries[lastPlace[f]] =
-        depth_order::entryOf(key, static_cast<uint32_t>(f << 1) | (shown ? kShown : 0));
+        depth_order::entryOf(key, static_cast<uint32_t>(f << 1) | faceShown[f]);
     low = std::min(low, key);
     high = std::max(high, key);
   }

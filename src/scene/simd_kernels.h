@@ -72,6 +72,22 @@ struct Kernels {
                      uint8_t* shown);
 };
 
+// The plain kernels, which the vector tables also take where a vector kernel
+// measured no faster (the points' records are gathered into lanes and
+// scattered back one field at a time, which can cost more than the
+// arithmetic saves).
+namespace plain {
+void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block);
+void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3& pivot,
+                 const RotationBlock& block);
+void viewAndProject(ScenePoint* points, size_t count, const ViewFrame& view, int16_t centreX,
+                    int16_t centreY);
+void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
+                   int32_t* values);
+void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
+                uint8_t* shown);
+}  // namespace plain
+
 // The tables, each built only where its instruction set can be compiled.
 extern const Kernels kScalarKernels;
 #if defined(__x86_64__)

@@ -10,6 +10,13 @@
 // (round to nearest), truncation toward zero only of values known to be in
 // range. A step of fewer than kLanes values (the last one) repeats its last
 // value in the lanes beyond it and stores only its own.
+//
+// The camera transform is the plain kernel everywhere: in lanes (the points
+// gathered from their records and scattered back field by field) it took
+// 1.7 to 2.4 times the plain code's time, which forms a point's view x and y
+// side by side already. A file may take the plain turns too, where the vector
+// ones measured no faster on its instruction set (bench_kernels), with
+// TROVAK_SIMD_PLAIN_TURNS.
 #include <algorithm>
 #include <cstring>
 
@@ -31,19 +38,24 @@ constexpr size_t L = kLanes;
 typedef float VF __attribute__((vector_size(L * 4)));
 typedef double VD __attribute__((vector_size(L * 8)));
 typedef int32_t VI __attribute__((vector_size(L * 4)));
+// The same lanes read from or written to memory of any alignment.
+typedef float VFMemory __attribute__((vector_size(L * 4), aligned(4), may_alias));
 
 template <typename V, typename T>
-inline V splat(T value) {
+[[gnu::always_inline]] inline V splat(T value) {
   V v{};
   for (size_t k = 0; k < L; ++k) v[k] = value;
   return v;
 }
 
-inline VD wide(VF v) { return __builtin_convertvector(v, VD); }
-inline VF narrow(VD v) { return __builtin_convertvector(v, VF); }
+[[gnu::always_inline]] inline VD wide(VF v) { return __builtin_convertvector(v, VD); }
+[[gnu::always_inline]] inline VF narrow(VD v) { return __builtin_convertvector(v, VF); }
+
+// (The helpers are always inlined: a vector wider than the file's registers
+// would otherwise pass through memory.)
 
 // The square root of each lane, the IEEE one, a native register at a time.
-inline VD sqrtOf(VD v) {
+[[gnu::always_inline]] inline VD sqrtOf(VD v) {
 #if defined(__AVX512F__)
   using Native = __m512d;
   // Every lane of the mask: GCC 12 warns of the undefined source that the
@@ -69,13 +81,10 @@ inline VD sqrtOf(VD v) {
 }
 
 // count values (1 to L) from an array; the lanes beyond repeat the last.
-inline VF load(const float* from, size_t count) {
+[[gnu::always_inline]] inline VF load(const float* from, size_t count) {
+  if (count == L) return *reinterpret_cast<const VFMemory*>(from);
   VF v{};
-  if (count == L) {
-    std::memcpy(&v, from, sizeof v);
-  } else {
-    for (size_t k = 0; k < L; ++k) v[k] = from[std::min(k, count - 1)];
-  }
+  for (size_t k = 0; k < L; ++k) v[k] = from[std::min(k, count - 1)];
   return v;
 }
 
@@ -90,7 +99,7 @@ struct Turn {
         sZ(splat<VD>(double{b.sinZ})),
         cZ(splat<VD>(double{b.cosZ})) {}
 
-  void operator()(VF& lx, VF& ly, VF& lz) const {
+  [[gnu::always_inline]] void operator()(VF& lx, VF& ly, VF& lz) const {
     const VD x = wide(lx), y = wide(ly), z = wide(lz);
     // About Z.
     const VD t1 = wide(narrow(x * cZ - y * sZ));
@@ -104,6 +113,7 @@ struct Turn {
   }
 };
 
+#if !defined(TROVAK_SIMD_PLAIN_TURNS)
 void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
   const Turn turn(block);
   for (size_t i = 0; i < count; i += L) {
@@ -154,51 +164,7 @@ void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3&
   }
 }
 
-void viewAndProject(ScenePoint* points, size_t count, const ViewFrame& view, int16_t centreX,
-                    int16_t centreY) {
-  const VF eyeX = splat<VF>(view.eye.x), eyeY = splat<VF>(view.eye.y), eyeZ = splat<VF>(view.eye.z);
-  const VD rX = splat<VD>(double{view.right.x}), rY = splat<VD>(double{view.right.y}),
-           rZ = splat<VD>(double{view.right.z});
-  const VD uX = splat<VD>(double{view.up.x}), uY = splat<VD>(double{view.up.y}),
-           uZ = splat<VD>(double{view.up.z});
-  const VD fX = splat<VD>(double{view.forward.x}), fY = splat<VD>(double{view.forward.y}),
-           fZ = splat<VD>(double{view.forward.z});
-  const VD scale = splat<VD>(256.0), lowest = splat<VD>(-2147483649.0),
-           beyond = splat<VD>(2147483648.0), zero = splat<VD>(0.0);
-  for (size_t i = 0; i < count; i += L) {
-    const size_t n = std::min(L, count - i);
-    ScenePoint* p = points + i;
-    VF wx{}, wy{}, wz{};
-    for (size_t k = 0; k < L; ++k) {
-      const Vector3& world = p[std::min(k, n - 1)].world;
-      wx[k] = world.x;
-      wy[k] = world.y;
-      wz[k] = world.z;
-    }
-    const VD dx = wide(wx - eyeX), dy = wide(wy - eyeY), dz = wide(wz - eyeZ);
-    const VF vx = narrow(rX * dx + rY * dy + rZ * dz);
-    const VF vy = narrow(uX * dx + uY * dy + uZ * dz);
-    const VF vz = narrow(fX * dx + fY * dy + fZ * dz);
-    // The screen offsets: each quotient times 256, truncated toward zero where
-    // it lies in the 32-bit range (only those lanes are converted).
-    const VD z = wide(vz);
-    const VD sx = wide(vx) / z * scale, sy = wide(vy) / z * scale;
-    const auto inX = (sx > lowest) & (sx < beyond);
-    const auto inY = (sy > lowest) & (sy < beyond);
-    const VI wholeX = __builtin_convertvector(inX ? sx : zero, VI);
-    const VI wholeY = __builtin_convertvector(inY ? sy : zero, VI);
-    for (size_t k = 0; k < n; ++k) {
-      ScenePoint& point = p[k];
-      point.view = {vx[k], vy[k], vz[k]};
-      // At or behind the eye: no screen position this frame.
-      if (!(vz[k] > 0.0f)) continue;
-      const auto offsetX = static_cast<uint16_t>(inX[k] != 0 ? wholeX[k] : 0x8000);
-      const auto offsetY = static_cast<uint16_t>(inY[k] != 0 ? wholeY[k] : 0x8000);
-      point.screenX = static_cast<int16_t>(static_cast<uint16_t>(centreX + offsetX));
-      point.screenY = static_cast<int16_t>(static_cast<uint16_t>(centreY - offsetY));
-    }
-  }
-}
+#endif
 
 void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
                    int32_t* values) {
@@ -242,7 +208,11 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
              c = load(faces.depthC + i, n);
     const VF sum = a + b;
     const VF depth = (sum + c) / three;
-    std::memcpy(depths + i, &depth, n * sizeof(float));
+    if (n == L) {
+      *reinterpret_cast<VFMemory*>(depths + i) = depth;
+    } else {
+      std::memcpy(depths + i, &depth, n * sizeof(float));
+    }
     const VF x = eyeX - load(faces.ax + i, n), y = eyeY - load(faces.ay + i, n),
              z = eyeZ - load(faces.az + i, n);
     const VF facing =
@@ -256,11 +226,15 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
 }  // namespace
 }  // namespace TROVAK_SIMD_NAMESPACE
 
-const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
-                                   TROVAK_SIMD_NAMESPACE::turnPoints,
-                                   TROVAK_SIMD_NAMESPACE::turnNormals,
-                                   TROVAK_SIMD_NAMESPACE::viewAndProject,
-                                   TROVAK_SIMD_NAMESPACE::lambertScaled,
-                                   TROVAK_SIMD_NAMESPACE::faceDepths};
+// Where the file chose the plain kernel for a step (measured faster there).
+#if defined(TROVAK_SIMD_PLAIN_TURNS)
+#define TROVAK_SIMD_TURNS plain
+#else
+#define TROVAK_SIMD_TURNS TROVAK_SIMD_NAMESPACE
+#endif
+
+const Kernels TROVAK_SIMD_TABLE = {
+    TROVAK_SIMD_SET,       TROVAK_SIMD_TURNS::turnPoints,        TROVAK_SIMD_TURNS::turnNormals,
+    plain::viewAndProject, TROVAK_SIMD_NAMESPACE::lambertScaled, TROVAK_SIMD_NAMESPACE::faceDepths};
 
 }  // namespace simd

@@ -8,8 +8,7 @@
 #include "scene/simd_kernels.h"
 #include "scene/turn_pairs.h"
 
-namespace simd {
-namespace {
+namespace simd::plain {
 
 void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
   turnEachPoint(points, count, block);
@@ -58,9 +57,11 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
   }
 }
 
-}  // namespace
+}  // namespace simd::plain
 
-const Kernels kScalarKernels = {InstructionSet::kScalar, turnPoints,    turnNormals,
-                                viewAndProject,          lambertScaled, faceDepths};
+namespace simd {
+
+const Kernels kScalarKernels = {InstructionSet::kScalar, plain::turnPoints,    plain::turnNormals,
+                                plain::viewAndProject,   plain::lambertScaled, plain::faceDepths};
 
 }  // namespace simd
