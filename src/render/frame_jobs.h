@@ -10,6 +10,7 @@
 
 #include "render/frame_draw.h"
 #include "render/frame_draw_state.h"
+#include "scene/simd_kernels.h"
 
 struct FaceTests;
 struct Scene;
@@ -34,8 +35,9 @@ void planFrame(Scene& scene, PointSteps steps);
 void planChunks(size_t chunks);
 
 // The first job, on the threads: a part of the vertices, and one of the loose
-// normal points.
-void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& state);
+// normal points, Gouraud shades lit with the lights given.
+void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
+                  WorkerState& state);
 void looseNormalsOfPart(const Part& part);
 // The second job: a part of the faces.
 void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state);

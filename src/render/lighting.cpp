@@ -159,20 +159,6 @@ int32_t textureLevelAt(const Vector3& corner, const Face& face) {
   return scaled(lambert(corner, face.normalPoint.world), kLevelScale);
 }
 
-void VertexShades::light() {
-  const Vector3* positions[3];
-  const Vector3* normals[3];
-  for (size_t i = 0; i < 3; ++i) {
-    const size_t k = std::min(i, waiting_ - 1);
-    positions[i] = &lit_[k]->world;
-    normals[i] = &normals_[k]->world;
-  }
-  int32_t values[3];
-  colourValues(positions, normals, values);
-  for (size_t i = 0; i < waiting_; ++i) lit_[i]->shade = static_cast<int16_t>(values[i]);
-  waiting_ = 0;
-}
-
 void drawFlat(const MeshObject& object, const Face& face) {
   fillFlatTriangle(object, face, flatColourOf(object, face));
 }

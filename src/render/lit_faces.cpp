@@ -65,7 +65,9 @@ std::vector<int32_t> faceValues;
 // By vertex: its shade lit with its vertex normal.
 std::vector<int16_t> vertexShades;
 
-simd::LightSet sceneLights() {
+}  // namespace
+
+simd::LightSet takeSceneLights() {
   const size_t count = currentScene != nullptr ? currentScene->lights.size() : 0;
   lightX.resize(count);
   lightY.resize(count);
@@ -78,6 +80,37 @@ simd::LightSet sceneLights() {
   }
   return {lightX.data(), lightY.data(), lightZ.data(), count};
 }
+
+void shadeVertices(ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                   size_t normalCount, const simd::LightSet& lights) {
+  constexpr size_t kBlock = 128;
+  float px[kBlock], py[kBlock], pz[kBlock], nx[kBlock], ny[kBlock], nz[kBlock];
+  ScenePoint* lit[kBlock];
+  int32_t values[kBlock];
+  const simd::Kernels& kernels = simd::kernels();
+  size_t waiting = 0;
+  const auto light = [&] {
+    kernels.lambertScaled({px, py, pz, nx, ny, nz}, waiting, lights, kColourScale, values);
+    for (size_t k = 0; k < waiting; ++k) lit[k]->shade = static_cast<int16_t>(values[k]);
+    waiting = 0;
+  };
+  for (size_t v = 0; v < count; ++v) {
+    ScenePoint& vertex = vertices[v];
+    if (vertex.normalPoint >= normalCount) continue;
+    const Vector3& normal = normals[vertex.normalPoint].world;
+    px[waiting] = vertex.world.x;
+    py[waiting] = vertex.world.y;
+    pz[waiting] = vertex.world.z;
+    nx[waiting] = normal.x;
+    ny[waiting] = normal.y;
+    nz[waiting] = normal.z;
+    lit[waiting++] = &vertex;
+    if (waiting == kBlock) light();
+  }
+  if (waiting > 0) light();
+}
+
+namespace {
 
 bool litByVertexNormals(const Face& face) {
   switch (face.shadingMode) {
@@ -115,7 +148,7 @@ void drawGouraudLit(MeshObject& object, const Face& face) {
 void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   const Face* faces = object.faces.data();
   const ScenePoint* vertices = object.vertices.data();
-  const simd::LightSet lights = sceneLights();
+  const simd::LightSet lights = takeSceneLights();
   if (faceValues.size() < count) faceValues.resize(count);
   colours.start(count);
   levels.start(count);
