@@ -29,7 +29,7 @@ const Kernels* tableOf(InstructionSet set) {
     case InstructionSet::kAvx512:
       return &kAvx512Kernels;
 #endif
-#if defined(__wasm_simd128__)
+#if defined(__EMSCRIPTEN__)
     case InstructionSet::kWasm128:
       return &kWasmKernels;
 #endif

@@ -95,7 +95,7 @@ extern const Kernels kSse2Kernels;
 extern const Kernels kAvx2Kernels;
 extern const Kernels kAvx512Kernels;
 #endif
-#if defined(__wasm_simd128__)
+#if defined(__EMSCRIPTEN__)
 extern const Kernels kWasmKernels;
 #endif
 
