@@ -56,9 +56,11 @@ void drawOnOneThread(Scene& scene, FramePasses passes) {
       sortObjects(scene);
       break;
     case FramePasses::kTurnTransformAndDraw:
-      for (MeshObject* object : scene.objects) turnObjectPoints(*object);
-      transformObjects(scene);
-      break;
+      // Each point turned and transformed in one pass over the vertices, the
+      // face normals turned in the pass over the faces.
+      for (MeshObject* object : scene.objects) turnAndTransformPoints(*object);
+      drawObjects(scene, true);
+      return;
   }
   drawObjects(scene);
 }

@@ -47,3 +47,5 @@ simd::LightSet takeSceneLights();
 // allocating nothing.
 void shadeVertices(ScenePoint* vertices, size_t count, const NormalPoint* normals,
                    size_t normalCount, const simd::LightSet& lights);
+// Gives back the work arrays of drawFacesLit, grown to the largest object.
+void releaseLightingArrays();

@@ -229,3 +229,10 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     }
   }
 }
+
+void releaseLightingArrays() {
+  for (std::vector<float>* v : {&lightX, &lightY, &lightZ}) std::vector<float>().swap(*v);
+  for (LitBatch* batch : {&colours, &levels, &vertexLights}) *batch = LitBatch{};
+  std::vector<int32_t>().swap(faceValues);
+  std::vector<int16_t>().swap(vertexShades);
+}

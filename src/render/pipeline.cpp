@@ -20,6 +20,7 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void dispatch(MeshObject& object, const Face& face) {
 // in the same pass over the faces (dots need no tests), which goes through
 // them as they lie in memory; those that pass are left in facesToDraw, in the
 // sorted order. Returns how many there are.
-size_t sortFaces(MeshObject& object, bool test) {
+size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
   const size_t count = object.faces.size();
   std::vector<uint32_t>& order = object.faceOrder;
   if (order.size() != count) {
@@ -95,11 +96,21 @@ size_t sortFaces(MeshObject& object, bool test) {
   const FaceTests tests;
   const Face* faces = object.faces.data();
   const ScenePoint* vertices = object.vertices.data();
-  face_depths::depthsAndTests(
-      faces, [](size_t f) { return f; }, count, tests, test,
-      [vertices](uint16_t v) { return vertices[v].view.z; },
-      [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; }, faceDepths.data(),
-      faceShown.data());
+  // A block of faces at a time, while it is in the cache: their normals
+  // turned (the automatic run's turn), then their depths and tests.
+  const simd::Kernels& kernels = simd::kernels();
+  for (size_t first = 0; first < count; first += face_depths::kBlock) {
+    const size_t n = std::min(face_depths::kBlock, count - first);
+    if (turnFaceNormals) {
+      kernels.turnNormals(&object.faces[first].normalPoint, sizeof(Face), n, object.normalOrigin,
+                          object.rotation);
+    }
+    face_depths::depthsAndTests(
+        faces + first, [](size_t f) { return f; }, n, tests, test,
+        [vertices](uint16_t v) { return vertices[v].view.z; },
+        [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; },
+        faceDepths.data() + first, faceShown.data() + first);
+  }
   // The lowest and highest keys, for the sort.
   uint32_t low = UINT32_MAX, high = 0;
   for (size_t f = 0; f < count; ++f) {
@@ -128,6 +139,9 @@ void releaseFaceSortArrays() {
   std::vector<uint64_t>().swap(sortEntries);
   std::vector<uint32_t>().swap(lastPlace);
   std::vector<uint32_t>().swap(facesToDraw);
+  std::vector<float>().swap(faceDepths);
+  std::vector<uint8_t>().swap(faceShown);
+  releaseLightingArrays();
 }
 
 void transformObjects(Scene& scene) {
@@ -142,8 +156,25 @@ void sortObjects(Scene& scene) {
       });
 }
 
-void drawObjects(Scene& scene) {
-  for (MeshObject* object : scene.objects) drawObject(*object);
+void drawObjects(Scene& scene, bool turnFaceNormals) {
+  for (MeshObject* object : scene.objects) drawObject(*object, turnFaceNormals);
+}
+
+void turnAndTransformPoints(MeshObject& object) {
+  const ProjectionCentre centre = screenCentre();
+  if (object.midpoint != nullptr) toCamera(*object.midpoint, centre);
+  const simd::Kernels& kernels = simd::kernels();
+  ScenePoint* vertices = object.vertices.data();
+  const size_t count = object.vertices.size();
+  // A block of vertices at a time, transformed while it is in the cache.
+  constexpr size_t kBlock = 256;
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t n = std::min(kBlock, count - first);
+    kernels.turnPoints(vertices + first, n, object.rotation);
+    toCameraEach(vertices + first, n, centre);
+  }
+  kernels.turnNormals(object.normalPoints.data(), sizeof(NormalPoint), object.normalPoints.size(),
+                      object.normalOrigin, object.rotation);
 }
 
 void transformPoints(MeshObject& object) {
@@ -157,10 +188,10 @@ void transformPoints(MeshObject& object) {
                               });
 }
 
-void drawObject(MeshObject& object) {
+void drawObject(MeshObject& object, bool turnFaceNormals) {
   // Sorted whatever the mode, dots included.
   const bool dots = object.shadingMode == kModeDots;
-  const size_t count = sortFaces(object, !dots);
+  const size_t count = sortFaces(object, !dots, turnFaceNormals);
   if (dots) {
     drawDots(object, kDotColour);
     return;
