@@ -161,8 +161,11 @@ TEST_F(SimdKernels, NormalTurnsGiveThePlainTurnsPointsAtAnyStride) {
               sceneValue(random, 1.5f));
       }
       std::vector<Held> got = expected;
-      plain_.turnNormals(&expected.data()->normal, sizeof(Held), count, pivot, turn);
-      table->turnNormals(&got.data()->normal, sizeof(Held), count, pivot, turn);
+      const auto first = [](std::vector<Held>& held) {
+        return held.empty() ? nullptr : &held.front().normal;
+      };
+      plain_.turnNormals(first(expected), sizeof(Held), count, pivot, turn);
+      table->turnNormals(first(got), sizeof(Held), count, pivot, turn);
       for (size_t i = 0; i < count; ++i) {
         EXPECT_TRUE(same(expected[i].normal.local, got[i].normal.local)) << i;
         EXPECT_TRUE(same(expected[i].normal.world, got[i].normal.world)) << i;
