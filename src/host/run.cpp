@@ -16,8 +16,10 @@
 #include "app/startup.h"
 #include "host/headless_host.h"
 #include "host/options.h"
+#include "host/scene_folder.h"
 #include "host/signals.h"
 #include "host/terminal.h"
+#include "host/thumbnail_run.h"
 #include "pc/pc.h"
 #ifdef TROVAK_WINDOW
 #include "host/window_module.h"
@@ -68,6 +70,14 @@ int run(int argc, char** argv) {
       std::fprintf(stderr, "trovak: TROVAK_SIMD=%s: %s\n", simd, error.c_str());
       return 2;
     }
+  }
+  if (options.thumbnailSize > 0) {
+    if (!prepareThumbnailRun(options, error)) {
+      std::fprintf(stderr, "trovak: %s\n", error.c_str());
+      return 2;
+    }
+  } else {
+    enterSceneFolder(options);
   }
   installSignalHandlers();
   std::unique_ptr<HeadlessHost> host;

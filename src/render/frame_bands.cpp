@@ -19,24 +19,27 @@ constexpr uint8_t kDotColour = 255;
 template <typename Listed>
 void drawListed(Listed listedAt, size_t count, const ProjectedCorner* corners,
                 raster::RowWindow band, int32_t* const* tables, bool checkRows) {
+  // The arrays taken once, not again after every item drawn.
+  const DrawItem* shownItems = placeArrays.shownItems.get();
+  const uint32_t* shownList = placeArrays.shownList.get();
+  const uint32_t* rows = placeArrays.rows.get();
+  const TextureImage* const* textures = placeArrays.itemTextures.get();
   for (size_t k = 0; k < count; ++k) {
     const uint32_t at = listedAt(k);
-    if (k + 2 * kItemsAhead < count)
-      __builtin_prefetch(&placeArrays.shownItems[listedAt(k + 2 * kItemsAhead)]);
+    if (k + 2 * kItemsAhead < count) __builtin_prefetch(&shownItems[listedAt(k + 2 * kItemsAhead)]);
     if (k + kItemsAhead < count) {
-      const DrawItem& ahead = placeArrays.shownItems[listedAt(k + kItemsAhead)];
+      const DrawItem& ahead = shownItems[listedAt(k + kItemsAhead)];
       __builtin_prefetch(&corners[ahead.a]);
       __builtin_prefetch(&corners[ahead.b]);
       __builtin_prefetch(&corners[ahead.c]);
     }
     if (checkRows) {
-      const uint32_t itemRows = placeArrays.rows[placeArrays.shownList[at]];
+      const uint32_t itemRows = rows[shownList[at]];
       if (topOf(itemRows) > band.last || bottomOf(itemRows) < band.first) continue;
     }
-    const DrawItem& item = placeArrays.shownItems[at];
-    drawItem(item, corners,
-             isTextured(item.kind) ? placeArrays.itemTextures[placeArrays.shownList[at]] : nullptr,
-             band, tables);
+    const DrawItem& item = shownItems[at];
+    drawItem(item, corners, isTextured(item.kind) ? textures[shownList[at]] : nullptr, band,
+             tables);
   }
 }
 

@@ -172,9 +172,11 @@ struct FaceSort {
   std::vector<Unit> units;
   // Lists by band of the faces each unit shows, and the start of each list.
   std::vector<uint32_t> binned;
-  std::atomic<size_t> binnedUsed{0};
   size_t binnedWanted = 0;
   std::vector<uint32_t> binStarts;
+  // Taken by every unit's thread in turn: on a cache line of its own (the
+  // record's last), so that taking it does not move the lines the others read.
+  alignas(64) std::atomic<size_t> binnedUsed{0};
 };
 
 // The screen's rows shared into bands, one drawing thread each.

@@ -21,7 +21,8 @@ struct ViewAxes;
 
 namespace frame_draw {
 
-// The plan, on the main thread.
+// The plan, on the main thread (frame_plan.cpp).
+
 // The faces the frame draws, those of an object drawn as dots counting for a
 // part of one: what decides whether the threads are worth waking.
 size_t frameWork(const Scene& scene);
@@ -34,21 +35,23 @@ void planFrame(Scene& scene, PointSteps steps);
 // buckets' starts of every part of the faces.
 void planChunks(size_t chunks);
 
-// The first job, on the threads: a part of the vertices, and one of the loose
-// normal points, Gouraud shades lit with the lights given.
+// The first two jobs, on the threads (frame_points_faces.cpp).
+
+// The first job: a part of the vertices, and one of the loose normal points;
+// Gouraud shades lit with the lights given.
 void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
                   WorkerState& state);
 void looseNormalsOfPart(const Part& part);
 // The second job: a part of the faces.
 void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state);
 
-// The third job: its units planned on the main thread, then each sorted on
-// a thread.
+// The third job (frame_buckets.cpp): its units planned on the main thread,
+// then each sorted on a thread.
 void planSort(size_t faces, size_t pieces);
 void sortUnit(Unit& unit, WorkerState& state);
 
-// The fourth job: the bands chosen on the main thread, then each drawn on a
-// thread.
+// The fourth job (frame_bands.cpp): the bands chosen on the main thread,
+// then each drawn on a thread.
 void chooseBands(unsigned threads);
 void drawBand(size_t band, int32_t* const* tables);
 

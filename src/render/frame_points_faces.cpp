@@ -68,11 +68,12 @@ void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::Lig
   for (size_t v = 0; v < count; ++v) corners[v] = projectedOf(vertices[v]);
   uint32_t dots = 0;
   if (job.dots) {
+    DotPosition* positions = &placeArrays.dotPositions[part.begin];
     for (size_t v = 0; v < count; ++v) {
       ItemBox box;
       if (!dotOnScreen(vertices[v], box)) continue;
       state.add(box);
-      placeArrays.dotPositions[part.begin + dots++] = {vertices[v].screenX, vertices[v].screenY};
+      positions[dots++] = {vertices[v].screenX, vertices[v].screenY};
     }
   }
   part.shown = dots;
@@ -101,6 +102,11 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
   const depth_order::Buckets buckets = job.buckets;
   uint32_t* starts = faceSort.bucketStarts.data() + part.starts;
   std::fill_n(starts, buckets.count + 1, 0u);
+  // The arrays taken once, not again after every call in the loop.
+  DrawItem* items = placeArrays.items.get();
+  uint32_t* rows = placeArrays.rows.get();
+  const TextureImage** textures = placeArrays.itemTextures.get();
+  uint64_t* entries = placeArrays.entries.get();
   uint32_t low = UINT32_MAX, high = 0, shown = 0;
   // A block of faces at a time: their normals turned, then their depths and
   // tests side by side, then each keyed and, when it passes, made an item.
@@ -139,16 +145,16 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
       // Places fit in 31 bits: no object holds 2^31 faces.
       uint32_t payload = static_cast<uint32_t>(i) << 1;
       if (passed[i - blockFirst] != 0 &&
-          itemOfFace(object, corners, face, placeArrays.items[at], box, job.shadesLit)) {
+          itemOfFace(object, corners, face, items[at], box, job.shadesLit)) {
         payload |= kShown;
-        placeArrays.rows[at] = rowsOf(box);
+        rows[at] = rowsOf(box);
         // Only a textured item's texture is kept: the others leave its line
         // alone, and the threads of the bands read no line of it.
-        if (isTextured(placeArrays.items[at].kind)) placeArrays.itemTextures[at] = face.texture;
+        if (isTextured(items[at].kind)) textures[at] = face.texture;
         state.add(box);
         ++shown;
       }
-      placeArrays.entries[at] = depth_order::entryOf(key, payload);
+      entries[at] = depth_order::entryOf(key, payload);
       ++starts[buckets.of(key) + 1];
       low = std::min(low, key);
       high = std::max(high, key);
@@ -157,8 +163,8 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
   part.lowKey = low;
   part.highKey = high;
   part.shown = shown;
-  depth_order::spreadCounted(&placeArrays.entries[part.begin], part.end - part.begin, buckets,
-                             starts, &placeArrays.spread[part.begin]);
+  depth_order::spreadCounted(&entries[part.begin], part.end - part.begin, buckets, starts,
+                             &placeArrays.spread[part.begin]);
 }
 
 }  // namespace frame_draw
