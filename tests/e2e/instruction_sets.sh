@@ -58,3 +58,6 @@ grep -q '^trovak: TROVAK_SIMD=wasm128: this CPU or build does not run it (it run
 # Empty is as if unset.
 TROVAK_SIMD= run_in "$WORK" --keys "$WORK/keys" small.asc 3 5 9 3
 expect_status 0
+# --version and --help do not look at it.
+TROVAK_SIMD=bogus run_in "$WORK" --version
+expect_status 0
