@@ -64,6 +64,13 @@ int run(int argc, char** argv) {
     std::fputs(hostVersionText().c_str(), stdout);
     return 0;
   }
+  // The instruction set of the frame's arithmetic, for tests and benchmarks.
+  if (const char* simd = std::getenv("TROVAK_SIMD"); simd != nullptr && *simd != '\0') {
+    if (!useInstructionSetNamed(simd, error)) {
+      std::fprintf(stderr, "trovak: TROVAK_SIMD=%s: %s\n", simd, error.c_str());
+      return 2;
+    }
+  }
   if (options.thumbnailSize > 0) {
     if (!prepareThumbnailRun(options, error)) {
       std::fprintf(stderr, "trovak: %s\n", error.c_str());
