@@ -21,8 +21,10 @@ constexpr double kLevelScale = 31.0;
 constexpr int32_t kFullTextureLevel = 31;
 constexpr int16_t kModeGouraudFaceNormal = 6;
 constexpr int16_t kModeTextureLit = 9;
-// How far ahead of the drawing the faces' records are asked for.
-constexpr size_t kFaceAhead = 8;
+// How far ahead of the drawing the faces' records are asked for, and then
+// their corners' screen positions (once the face's record has come in).
+constexpr size_t kFaceAhead = 16;
+constexpr size_t kCornersAhead = 8;
 
 // Points to be lit, one array per coordinate, and where each result goes.
 struct LitBatch {
@@ -154,6 +156,10 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   levels.start(count);
   bool vertexNormals = false;
   for (size_t i = 0; i < count; ++i) {
+    if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
+    if (i + kCornersAhead < count) {
+      __builtin_prefetch(&vertices[faces[order[i + kCornersAhead]].vertexA].world);
+    }
     const Face& face = faces[order[i]];
     const auto at = static_cast<uint32_t>(i);
     switch (face.shadingMode) {
@@ -201,6 +207,12 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
 
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
+    if (i + kCornersAhead < count) {
+      const Face& ahead = faces[order[i + kCornersAhead]];
+      __builtin_prefetch(&vertices[ahead.vertexA].screenX);
+      __builtin_prefetch(&vertices[ahead.vertexB].screenX);
+      __builtin_prefetch(&vertices[ahead.vertexC].screenX);
+    }
     const Face& face = faces[order[i]];
     switch (face.shadingMode) {
       case 2:

@@ -149,6 +149,52 @@ inline void walkNarrow(const Corners& k, const NarrowSteps& x, const NarrowSteps
   part(yb, yc, k.b, yb, x.bc, s.bc);
 }
 
+// The spans of a narrow triangle over at most four rows, for columns: the
+// values walkNarrow gives at each row, formed in closed form (a side's value
+// at a row is its start plus the rows from its start times its step, which
+// is what the walk's repeated wrapping sums come to) with the steps'
+// divisions by 2 and 3 done by the compiler's constant division, which
+// truncates as the double quotient does. Calls span(y, left, right) for each
+// row from A's to C's within the window, top to bottom.
+inline bool overAtMostFourRows(const Corners& k) { return k.c->screenY - k.a->screenY <= 3; }
+
+template <typename Span>
+inline void fewRowSpans(const Corners& k, RowWindow window, Span span) {
+  const int32_t ya = k.a->screenY, yb = k.b->screenY, yc = k.c->screenY;
+  const int32_t xa = k.a->screenX, xb = k.b->screenX, xc = k.c->screenX;
+  // As narrowSteps' step for edges over at most three rows; A to B over one
+  // row or none is used only at A, where its step counts for nothing.
+  const auto step = [](int32_t n, int32_t rowsSpanned) {
+    const int32_t third = n / 3, half = n / 2;
+    return static_cast<uint32_t>(rowsSpanned >= 3 ? third : rowsSpanned == 2 ? half : n);
+  };
+  const uint32_t ab = step((xb - xa) * 65536, yb - ya);
+  const uint32_t ac = step((xc - xa) * 65536, yc - ya);
+  const uint32_t bc = step((xc - xb) * 65536, yc - yb);
+  const uint32_t fa = fixedOf(xa), fb = fixedOf(xb);
+  const bool longLeft = wholeOf(fa + static_cast<uint32_t>(yb - ya) * ac) < xb;
+  const int32_t first = std::max(ya, window.first), last = std::min(yc, window.last);
+  for (int32_t y = first; y <= last; ++y) {
+    const auto fromA = static_cast<uint32_t>(y - ya);
+    const uint32_t shortSide = y < yb ? fa + fromA * ab : fb + static_cast<uint32_t>(y - yb) * bc;
+    const int32_t s = wholeOf(shortSide), l = wholeOf(fa + fromA * ac);
+    span(y, longLeft ? l : s, longLeft ? s : l);
+  }
+}
+
+// The spans of any narrow triangle over two rows or more, for columns, by
+// walkNarrow: span(y, left, right) for each row within the window.
+template <typename Span>
+inline void walkedSpans(const Corners& k, RowWindow window, Span span) {
+  const NarrowRows rows(k);
+  const NarrowSteps x = narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
+  const bool longLeft = narrowLongEdgeOnLeft(k, x);
+  walkNarrow<false>(k, x, x, window, [&](int32_t row, SidePair columns, SidePair) {
+    span(row, wholeOf(longLeft ? columns.longSide : columns.shortSide),
+         wholeOf(longLeft ? columns.shortSide : columns.longSide));
+  });
+}
+
 // Sets count bytes from at to value; short runs without a call.
 inline void fillBytes(uint8_t* at, uint8_t value, size_t count) {
   if (count > 16) {

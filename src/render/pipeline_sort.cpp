@@ -70,10 +70,32 @@ void radixPasses(uint64_t* values, size_t count, uint64_t* scratch, uint32_t low
   const uint32_t mask = digits - 1;
   const size_t row = size_t{1} << mostDigitBits;
   for (int pass = 0; pass < passes; ++pass) std::fill_n(counts + pass * row, digits, 0u);
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t key = keyOfEntry(values[i]) - low;
-    for (int pass = 0; pass < passes; ++pass)
-      ++counts[pass * row + ((key >> (pass * digitBits)) & mask)];
+  // The counts of every pass in one go over the entries, with the number of
+  // passes known to the compiler so that the loop holds only the counting.
+  const auto countDigits = [&]<int kPasses>() {
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t key = keyOfEntry(values[i]) - low;
+      for (int pass = 0; pass < kPasses; ++pass)
+        ++counts[pass * row + ((key >> (pass * digitBits)) & mask)];
+    }
+  };
+  switch (passes) {
+    case 1:
+      countDigits.template operator()<1>();
+      break;
+    case 2:
+      countDigits.template operator()<2>();
+      break;
+    case 3:
+      countDigits.template operator()<3>();
+      break;
+    default:
+      for (size_t i = 0; i < count; ++i) {
+        const uint32_t key = keyOfEntry(values[i]) - low;
+        for (int pass = 0; pass < passes; ++pass)
+          ++counts[pass * row + ((key >> (pass * digitBits)) & mask)];
+      }
+      break;
   }
   uint64_t* from = values;
   uint64_t* to = scratch;

@@ -345,10 +345,23 @@ void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* 
     return;
   }
   const int32_t maxX = Display.ScreenMaxX;
+  // Spans of at most three pixels (or none) in the FrameBuffer are three
+  // stores, chosen without a branch on their width; those of no width go to
+  // a byte of scratch.
+  uint8_t scratch = 0;
   const auto span = [&](int32_t row, int32_t left, int32_t right) {
     if (right > maxX) right = maxX;
     if (left < 0) left = 0;
     const int32_t width = right - left;
+    if (vga && width <= 3) {
+      const bool any = width > 0;
+      uint8_t* at = any ? frameRow(row) + (any ? left : 0) : &scratch;
+      const int32_t last = any ? width - 1 : 0;
+      at[0] = low;
+      at[last >> 1] = low;
+      at[last] = low;
+      return;
+    }
     if (width <= 0) return;
     if (vga) {
       // Columns left to right - 1.
@@ -365,14 +378,13 @@ void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* 
     span(row, std::min(xl, xs), std::max(xl, xs));
     return;
   }
-  const raster::NarrowRows rows(k);
-  const raster::NarrowSteps x = raster::narrowSteps(rows, k.a->screenX, k.b->screenX, k.c->screenX);
-  const bool longLeft = raster::narrowLongEdgeOnLeft(k, x);
-  raster::walkNarrow<false>(
-      k, x, x, window, [&](int32_t row, raster::SidePair columns, raster::SidePair) {
-        span(row, raster::wholeOf(longLeft ? columns.longSide : columns.shortSide),
-             raster::wholeOf(longLeft ? columns.shortSide : columns.longSide));
-      });
+  // Most triangles of a detailed scene span a few rows: those take no
+  // division and no walk.
+  if (raster::overAtMostFourRows(k)) {
+    raster::fewRowSpans(k, window, span);
+  } else {
+    raster::walkedSpans(k, window, span);
+  }
 }
 
 void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables) {

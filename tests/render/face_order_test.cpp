@@ -49,6 +49,38 @@ TEST(SortByKey, KeepsEqualKeysInTheirOrder) {
   }
 }
 
+// The passes with digits of any width: one to eight passes of counting and
+// distribution, each keeping equal digits in their order.
+TEST(RadixPasses, SortWithAnyNumberOfPasses) {
+  std::mt19937 random(6);
+  for (int mostDigitBits : {4, 5, 8, 11, 12}) {
+    for (int bits : {1, 3, 4, 9, 12, 13, 22, 24, 25, 31, 32}) {
+      SCOPED_TRACE(testing::Message()
+                   << mostDigitBits << "-bit digits, keys over " << bits << " bits");
+      const size_t count = 3000;
+      const uint32_t low = bits == 32 ? 0 : 12345;
+      const uint32_t range = bits == 32 ? 0 : uint32_t{1} << bits;
+      std::vector<uint64_t> entries(count), scratch(count);
+      for (size_t i = 0; i < count; ++i) {
+        uint32_t key = static_cast<uint32_t>(random());
+        if (range != 0) key = low + key % range;
+        // Runs of equal keys, as last frame's order leaves them.
+        if (i > 0 && random() % 3 == 0) key = depth_order::keyOfEntry(entries[i - 1]);
+        entries[i] = depth_order::entryOf(key, static_cast<uint32_t>(i));
+      }
+      std::vector<uint64_t> expected = entries;
+      std::stable_sort(expected.begin(), expected.end(), [](uint64_t p, uint64_t q) {
+        return depth_order::keyOfEntry(p) < depth_order::keyOfEntry(q);
+      });
+      const int passes = (bits + mostDigitBits - 1) / mostDigitBits;
+      std::vector<uint32_t> counts(static_cast<size_t>(passes) << mostDigitBits);
+      depth_order::radixPasses(entries.data(), count, scratch.data(), low, bits, mostDigitBits,
+                               counts.data());
+      EXPECT_EQ(entries, expected);
+    }
+  }
+}
+
 class FaceOrderTest : public RenderTest {
  protected:
   // A face whose depth is the given one.
