@@ -114,54 +114,57 @@ struct Turn {
 };
 
 #if !defined(TROVAK_SIMD_PLAIN_TURNS)
-void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
-  const Turn turn(block);
-  for (size_t i = 0; i < count; i += L) {
-    const size_t n = std::min(L, count - i);
-    ScenePoint* p = points + i;
-    VF x{}, y{}, z{};
-    for (size_t k = 0; k < L; ++k) {
-      const Vector3& local = p[std::min(k, n - 1)].local;
-      x[k] = local.x;
-      y[k] = local.y;
-      z[k] = local.z;
-    }
-    turn(x, y, z);
-    for (size_t k = 0; k < n; ++k) {
-      ScenePoint& point = p[k];
-      point.local = {x[k], y[k], z[k]};
-      point.world.x = point.local.x + point.origin.x;
-      point.world.y = point.local.y + point.origin.y;
-      point.world.z = point.local.z + point.origin.z;
-    }
+// One step of the turns over n records (1 to L) of type Record lying
+// `stride` bytes apart from `at`: each one's local position turned, its world
+// position the turned local plus the pivot that pivotOf gives for it. Whole
+// steps (kWhole, n == L) are unrolled by the compiler: no lane repeats
+// another and every store is of a known place.
+template <bool kWhole, typename Record, typename Pivot>
+[[gnu::always_inline]] inline void turnStep(unsigned char* at, size_t stride, size_t n,
+                                            const Turn& turn, Pivot pivotOf) {
+  if constexpr (kWhole) n = L;
+  const auto record = [&](size_t k) -> Record& {
+    return *reinterpret_cast<Record*>(at + k * stride);
+  };
+  VF x{}, y{}, z{};
+  for (size_t k = 0; k < L; ++k) {
+    const Vector3& local = record(kWhole ? k : std::min(k, n - 1)).local;
+    x[k] = local.x;
+    y[k] = local.y;
+    z[k] = local.z;
   }
+  turn(x, y, z);
+  for (size_t k = 0; k < n; ++k) {
+    Record& r = record(k);
+    r.local = {x[k], y[k], z[k]};
+    const Vector3& pivot = pivotOf(r);
+    r.world.x = r.local.x + pivot.x;
+    r.world.y = r.local.y + pivot.y;
+    r.world.z = r.local.z + pivot.z;
+  }
+}
+
+template <typename Record, typename Pivot>
+[[gnu::always_inline]] inline void turnAll(Record* first, size_t stride, size_t count,
+                                           const RotationBlock& block, Pivot pivotOf) {
+  const Turn turn(block);
+  auto* base = reinterpret_cast<unsigned char*>(first);
+  size_t i = 0;
+  for (; i + L <= count; i += L)
+    turnStep<true, Record>(base + i * stride, stride, L, turn, pivotOf);
+  if (i < count) turnStep<false, Record>(base + i * stride, stride, count - i, turn, pivotOf);
+}
+
+void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
+  // Each point's world position is its turned local one plus its origin.
+  turnAll(points, sizeof(ScenePoint), count, block,
+          [](const ScenePoint& point) -> const Vector3& { return point.origin; });
 }
 
 void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3& pivot,
                  const RotationBlock& block) {
-  const Turn turn(block);
-  auto* base = reinterpret_cast<unsigned char*>(first);
-  const auto at = [&](size_t i) -> NormalPoint& {
-    return *reinterpret_cast<NormalPoint*>(base + i * stride);
-  };
-  for (size_t i = 0; i < count; i += L) {
-    const size_t n = std::min(L, count - i);
-    VF x{}, y{}, z{};
-    for (size_t k = 0; k < L; ++k) {
-      const Vector3& local = at(i + std::min(k, n - 1)).local;
-      x[k] = local.x;
-      y[k] = local.y;
-      z[k] = local.z;
-    }
-    turn(x, y, z);
-    for (size_t k = 0; k < n; ++k) {
-      NormalPoint& normal = at(i + k);
-      normal.local = {x[k], y[k], z[k]};
-      normal.world.x = normal.local.x + pivot.x;
-      normal.world.y = normal.local.y + pivot.y;
-      normal.world.z = normal.local.z + pivot.z;
-    }
-  }
+  turnAll(first, stride, count, block,
+          [&pivot](const NormalPoint&) -> const Vector3& { return pivot; });
 }
 
 #endif
