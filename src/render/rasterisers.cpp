@@ -329,22 +329,16 @@ void fillGouraudNarrow(const Corners& k, const SpanTarget& target, RowWindow win
 
 }  // namespace
 
-namespace raster {
+namespace {
 
-void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
-  if (raster::rejected(t) || !canFill(tables, 2)) return;
-  const Corners k = raster::sortByRow(t);
-  const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
-  const bool vga = Display.VideoMode == kModeVga;
-  const KitPage page;
-  // Through the kit the low byte goes out read as signed, widened with its sign.
-  const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low)));
-  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
-                         k.c->screenY)) {
-    fillFlatWide(k, low, wide, vga, page, window, tables);
-    return;
-  }
+// The rows of a narrow flat triangle, corners sorted by row: bytes into the
+// FrameBuffer (kVga, columns left to right - 1) or the kit's draw page
+// (columns left to right inclusive).
+template <bool kVga>
+void fillFlatNarrow(const Corners& k, uint8_t low, uint32_t wide, RowWindow window) {
   const int32_t maxX = Display.ScreenMaxX;
+  uint8_t* const frame = Display.FrameBuffer;
+  const uint16_t* const rowOffsets = Display.RowOffsets;
   // Spans of at most three pixels (or none) in the FrameBuffer are three
   // stores, chosen without a branch on their width; those of no width go to
   // a byte of scratch.
@@ -353,21 +347,20 @@ void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* 
     if (right > maxX) right = maxX;
     if (left < 0) left = 0;
     const int32_t width = right - left;
-    if (vga && width <= 3) {
-      const bool any = width > 0;
-      uint8_t* at = any ? frameRow(row) + (any ? left : 0) : &scratch;
-      const int32_t last = any ? width - 1 : 0;
-      at[0] = low;
-      at[last >> 1] = low;
-      at[last] = low;
-      return;
-    }
-    if (width <= 0) return;
-    if (vga) {
-      // Columns left to right - 1.
-      raster::fillBytes(frameRow(row) + left, low, static_cast<size_t>(width));
+    if constexpr (kVga) {
+      if (width <= 3) {
+        const bool any = width > 0;
+        uint8_t* at = any ? frame + rowOffsets[row] + (any ? left : 0) : &scratch;
+        const int32_t last = any ? width - 1 : 0;
+        at[0] = low;
+        at[last >> 1] = low;
+        at[last] = low;
+        return;
+      }
+      raster::fillBytes(frame + rowOffsets[row] + left, low, static_cast<size_t>(width));
     } else {
-      page.span(left, right, row, wide);
+      if (width <= 0) return;
+      KitPage().span(left, right, row, wide);
     }
   };
   if (raster::overAtMostTwoRows(k)) {
@@ -385,6 +378,35 @@ void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* 
   } else {
     raster::walkedSpans(k, window, span);
   }
+}
+
+// flatTriangle of a triangle that is not rejected.
+void flatShown(const raster::Triangle& t, int16_t colour, RowWindow window,
+               int32_t* const* tables) {
+  if (!canFill(tables, 2)) return;
+  const Corners k = raster::sortByRow(t);
+  const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
+  const bool vga = Display.VideoMode == kModeVga;
+  // Through the kit the low byte goes out read as signed, widened with its sign.
+  const uint32_t wide = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(low)));
+  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
+                         k.c->screenY)) {
+    fillFlatWide(k, low, wide, vga, KitPage(), window, tables);
+    return;
+  }
+  if (vga) {
+    fillFlatNarrow<true>(k, low, wide, window);
+  } else {
+    fillFlatNarrow<false>(k, low, wide, window);
+  }
+}
+
+}  // namespace
+
+namespace raster {
+
+void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
+  if (!raster::rejected(t)) flatShown(t, colour, window, tables);
 }
 
 void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables) {
@@ -417,10 +439,28 @@ void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables
 }  // namespace raster
 
 void fillFlatTriangle(const MeshObject& object, const Face& face, int16_t colour) {
-  const raster::Triangle t = raster::triangleOf(object, face);
-  if (raster::rejected(t)) return;
-  raster::markTriangle(t);
-  raster::flatTriangle(t, colour, raster::screenWindow(), Display.EdgeTables);
+  // A flat triangle reads only its corners' screen positions; their box is
+  // found once, for the rejection and for what the frame has drawn.
+  const ScenePoint* v = object.vertices.data();
+  const ScenePoint &a = v[face.vertexA], &b = v[face.vertexB], &c = v[face.vertexC];
+  raster::Triangle t{};
+  t.a.screenX = a.screenX;
+  t.a.screenY = a.screenY;
+  t.b.screenX = b.screenX;
+  t.b.screenY = b.screenY;
+  t.c.screenX = c.screenX;
+  t.c.screenY = c.screenY;
+  const int32_t x0 = std::min({a.screenX, b.screenX, c.screenX});
+  const int32_t y0 = std::min({a.screenY, b.screenY, c.screenY});
+  const int32_t x1 = std::max({a.screenX, b.screenX, c.screenX});
+  const int32_t y1 = std::max({a.screenY, b.screenY, c.screenY});
+  const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
+  // raster::rejected.
+  if (x0 > maxX || y0 > maxY || x1 < 0 || y1 < 0) return;
+  // raster::markTriangle.
+  markDrawn(static_cast<int16_t>(std::max(x0, 0)), static_cast<int16_t>(std::max(y0, 0)),
+            static_cast<int16_t>(std::min(x1, maxX)), static_cast<int16_t>(std::min(y1, maxY)));
+  flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
 }
 
 void fillGouraudTriangle(const MeshObject& object, const Face& face) {
