@@ -7,6 +7,7 @@
 
 #include "render/lighting.h"
 #include "render/rasterisers.h"
+#include "render/rasterisers_common.h"
 #include "render/textured.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
@@ -142,7 +143,10 @@ void drawGouraudLit(MeshObject& object, const Face& face) {
   a.shade = vertexShades[face.vertexA];
   b.shade = vertexShades[face.vertexB];
   c.shade = vertexShades[face.vertexC];
-  fillGouraudTriangle(object, face);
+  // fillGouraudTriangle, with the shades as just set.
+  raster::fillGouraud({{a.screenX, a.screenY, a.shade, 0, 0},
+                       {b.screenX, b.screenY, b.shade, 0, 0},
+                       {c.screenX, c.screenY, c.shade, 0, 0}});
 }
 
 }  // namespace

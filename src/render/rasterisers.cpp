@@ -380,6 +380,48 @@ void fillFlatNarrow(const Corners& k, uint8_t low, uint32_t wide, RowWindow wind
   }
 }
 
+// raster::rejected and, for a triangle that is not, raster::markTriangle,
+// from one box of its corners.
+bool markShown(const raster::Triangle& t) {
+  const int32_t x0 = std::min({t.a.screenX, t.b.screenX, t.c.screenX});
+  const int32_t y0 = std::min({t.a.screenY, t.b.screenY, t.c.screenY});
+  const int32_t x1 = std::max({t.a.screenX, t.b.screenX, t.c.screenX});
+  const int32_t y1 = std::max({t.a.screenY, t.b.screenY, t.c.screenY});
+  const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
+  if (x0 > maxX || y0 > maxY || x1 < 0 || y1 < 0) return false;
+  markDrawn(static_cast<int16_t>(std::max(x0, 0)), static_cast<int16_t>(std::max(y0, 0)),
+            static_cast<int16_t>(std::min(x1, maxX)), static_cast<int16_t>(std::min(y1, maxY)));
+  return true;
+}
+
+// gouraudTriangle of a triangle that is not rejected.
+void gouraudShown(const raster::Triangle& t, RowWindow window, int32_t* const* tables) {
+  if (!canFill(tables, 4)) return;
+  const Corners k = raster::sortByRow(t);
+  const bool vga = Display.VideoMode == kModeVga;
+  const KitPage page;
+  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
+                         k.c->screenY, k.a->shade, k.b->shade, k.c->shade)) {
+    fillGouraudWide(k, vga, page, window, tables);
+    return;
+  }
+  const SpanTarget target(vga, page);
+  switch (surfaceOf(vga, page)) {
+    case Surface::kFrameBuffer:
+      fillGouraudNarrow<Surface::kFrameBuffer>(k, target, window);
+      break;
+    case Surface::kPageBytes:
+      fillGouraudNarrow<Surface::kPageBytes>(k, target, window);
+      break;
+    case Surface::kPage:
+      fillGouraudNarrow<Surface::kPage>(k, target, window);
+      break;
+    case Surface::kKit:
+      fillGouraudNarrow<Surface::kKit>(k, target, window);
+      break;
+  }
+}
+
 // flatTriangle of a triangle that is not rejected.
 void flatShown(const raster::Triangle& t, int16_t colour, RowWindow window,
                int32_t* const* tables) {
@@ -410,62 +452,30 @@ void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* 
 }
 
 void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables) {
-  if (raster::rejected(t) || !canFill(tables, 4)) return;
-  const Corners k = raster::sortByRow(t);
-  const bool vga = Display.VideoMode == kModeVga;
-  const KitPage page;
-  if (!raster::allNarrow(k.a->screenX, k.b->screenX, k.c->screenX, k.a->screenY, k.b->screenY,
-                         k.c->screenY, k.a->shade, k.b->shade, k.c->shade)) {
-    fillGouraudWide(k, vga, page, window, tables);
-    return;
-  }
-  const SpanTarget target(vga, page);
-  switch (surfaceOf(vga, page)) {
-    case Surface::kFrameBuffer:
-      fillGouraudNarrow<Surface::kFrameBuffer>(k, target, window);
-      break;
-    case Surface::kPageBytes:
-      fillGouraudNarrow<Surface::kPageBytes>(k, target, window);
-      break;
-    case Surface::kPage:
-      fillGouraudNarrow<Surface::kPage>(k, target, window);
-      break;
-    case Surface::kKit:
-      fillGouraudNarrow<Surface::kKit>(k, target, window);
-      break;
-  }
+  if (!raster::rejected(t)) gouraudShown(t, window, tables);
+}
+
+void fillGouraud(const Triangle& t) {
+  if (markShown(t)) gouraudShown(t, screenWindow(), Display.EdgeTables);
 }
 
 }  // namespace raster
 
 void fillFlatTriangle(const MeshObject& object, const Face& face, int16_t colour) {
-  // A flat triangle reads only its corners' screen positions; their box is
-  // found once, for the rejection and for what the frame has drawn.
+  // A flat triangle reads only its corners' screen positions.
   const ScenePoint* v = object.vertices.data();
   const ScenePoint &a = v[face.vertexA], &b = v[face.vertexB], &c = v[face.vertexC];
-  raster::Triangle t{};
-  t.a.screenX = a.screenX;
-  t.a.screenY = a.screenY;
-  t.b.screenX = b.screenX;
-  t.b.screenY = b.screenY;
-  t.c.screenX = c.screenX;
-  t.c.screenY = c.screenY;
-  const int32_t x0 = std::min({a.screenX, b.screenX, c.screenX});
-  const int32_t y0 = std::min({a.screenY, b.screenY, c.screenY});
-  const int32_t x1 = std::max({a.screenX, b.screenX, c.screenX});
-  const int32_t y1 = std::max({a.screenY, b.screenY, c.screenY});
-  const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
-  // raster::rejected.
-  if (x0 > maxX || y0 > maxY || x1 < 0 || y1 < 0) return;
-  // raster::markTriangle.
-  markDrawn(static_cast<int16_t>(std::max(x0, 0)), static_cast<int16_t>(std::max(y0, 0)),
-            static_cast<int16_t>(std::min(x1, maxX)), static_cast<int16_t>(std::min(y1, maxY)));
-  flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
+  const raster::Triangle t{{a.screenX, a.screenY, 0, 0, 0},
+                           {b.screenX, b.screenY, 0, 0, 0},
+                           {c.screenX, c.screenY, 0, 0, 0}};
+  if (markShown(t)) flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
 }
 
 void fillGouraudTriangle(const MeshObject& object, const Face& face) {
-  const raster::Triangle t = raster::triangleOf(object, face);
-  if (raster::rejected(t)) return;
-  raster::markTriangle(t);
-  raster::gouraudTriangle(t, raster::screenWindow(), Display.EdgeTables);
+  // A Gouraud triangle reads its corners' screen positions and shades.
+  const ScenePoint* v = object.vertices.data();
+  const ScenePoint &a = v[face.vertexA], &b = v[face.vertexB], &c = v[face.vertexC];
+  raster::fillGouraud({{a.screenX, a.screenY, a.shade, 0, 0},
+                       {b.screenX, b.screenY, b.shade, 0, 0},
+                       {c.screenX, c.screenY, c.shade, 0, 0}});
 }
