@@ -57,9 +57,14 @@ void drawOnOneThread(Scene& scene, FramePasses passes) {
       break;
     case FramePasses::kTurnTransformAndDraw:
       // Each point turned and transformed in one pass over the vertices, the
-      // face normals turned in the pass over the faces.
-      for (MeshObject* object : scene.objects) turnAndTransformPoints(*object);
-      drawObjects(scene, true);
+      // face normals turned in the pass over the faces. Each object is drawn
+      // straight after its points, while they are in the cache: its drawing
+      // reads no other object's points, so the frame is the same as with
+      // every object's points done first.
+      for (MeshObject* object : scene.objects) {
+        turnAndTransformPoints(*object);
+        drawObject(*object, true);
+      }
       return;
   }
   drawObjects(scene);
