@@ -52,9 +52,17 @@ void drawOnOneThread(Scene& scene, FramePasses passes) {
     case FramePasses::kDraw:
       break;
     case FramePasses::kTransformSortAndDraw:
-      transformObjects(scene);
+      // The midpoints first, for the objects' sort; then each object's
+      // points transformed straight before it is drawn, while they are in
+      // the cache (its drawing reads no other object's points, so the frame
+      // is the same as with every object's points done first).
+      transformMidpoints(scene);
       sortObjects(scene);
-      break;
+      for (MeshObject* object : scene.objects) {
+        transformPoints(*object);
+        drawObject(*object, false);
+      }
+      return;
     case FramePasses::kTurnTransformAndDraw:
       // Each point turned and transformed in one pass over the vertices, the
       // face normals turned in the pass over the faces. Each object is drawn
