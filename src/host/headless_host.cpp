@@ -32,6 +32,11 @@ HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
 
 HeadlessHost::~HeadlessHost() { std::free(reserve_); }
 
+void HeadlessHost::startAgain() {
+  ending_ = false;
+  if (reserve_ == nullptr) reserve_ = std::malloc(kEndingReserveBytes);
+}
+
 bool HeadlessHost::open(std::string& error) {
   if (!checkOutputPaths(options_, error)) return false;
   if (!options_.keysFile.empty()) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/automatic.h"
+#include "app/program_state.h"
 #include "app/startup.h"
 #include "host/headless_host.h"
 #include "host/options.h"
@@ -82,12 +83,25 @@ int run(int argc, char** argv) {
   setDrawingThreads(options.threads != 0 ? options.threads
                                          : std::max(1u, std::thread::hardware_concurrency()));
 
-  std::vector<const char*> viewerArguments = {"trovak"};
-  for (const std::string& argument : options.positional) {
-    viewerArguments.push_back(argument.c_str());
+  std::vector<std::string> arguments = options.positional;
+  for (;;) {
+    std::vector<const char*> viewerArguments = {"trovak"};
+    for (const std::string& argument : arguments) viewerArguments.push_back(argument.c_str());
+    try {
+      int status = runViewer(static_cast<int>(viewerArguments.size()), viewerArguments.data());
+      pc::terminate(status);
+    } catch (const RunAgain& again) {
+      // The same command line on the new scene, from a fresh start.
+      if (arguments.empty()) {
+        arguments.push_back(again.scenePath);
+      } else {
+        arguments[0] = again.scenePath;
+      }
+      resetProgramState();
+      pc::installHost(host.get(), options.vbe);
+      host->startAgain();
+    }
   }
-  int status = runViewer(static_cast<int>(viewerArguments.size()), viewerArguments.data());
-  pc::terminate(status);
 }
 
 }  // namespace

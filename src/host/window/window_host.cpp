@@ -12,6 +12,7 @@
 #include "host/clock.h"
 #include "host/files.h"
 #include "host/png_file.h"
+#include "host/window/screenshot_folder.h"
 #include "host/signals.h"
 #include "host/terminal.h"
 #include "host/window/window_keys.h"
@@ -26,6 +27,8 @@ constexpr uint64_t kRefreshHertz = kDefaultRefreshRate;
 constexpr uint64_t kTextDrawMicros = 1000000 / kRefreshHertz;
 // How long a wait for events lasts at most, so that the terminal is read too.
 constexpr uint64_t kEventWaitMicros = 10000;
+// How long the title says where a screenshot went.
+constexpr uint64_t kNoticeMicros = 4000000;
 
 bool isModifier(SDL_Scancode scancode) {
   switch (scancode) {
@@ -70,7 +73,10 @@ bool windowAvailable() {
   return true;
 }
 
-WindowHost::WindowHost(const HostOptions& options) : HeadlessHost(options), screen_(options.scale) {
+WindowHost::WindowHost(const HostOptions& options)
+    : HeadlessHost(options),
+      screen_(options.scale),
+      title_(options.positional.empty() ? std::string() : options.positional[0]) {
   fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
   showsProgress_ = false;  // the window shows the run itself
 }
@@ -84,7 +90,37 @@ bool WindowHost::open(std::string& error) {
             std::strerror(errno);
     return false;
   }
-  return screen_.open(options_.fullscreen, error);
+  // Named now, while the current folder is the one trovak was started in.
+  char started[PATH_MAX];
+  const std::string startFolder = getcwd(started, sizeof started) != nullptr ? started : "";
+  if (!screenshotFolder(options_.screenshotsDir, startFolder, screenshotFolder_,
+                        screenshotError_)) {
+    screenshotFolder_.clear();
+  }
+  if (!screen_.open(options_.fullscreen, error)) return false;
+  refreshTitle();
+  return true;
+}
+
+void WindowHost::startAgain() {
+  HeadlessHost::startAgain();
+  // The new run starts as the first did: at the PC's blank text screen.
+  title_ = WindowTitle(droppedScene_);
+  droppedScene_.clear();
+  keepingEnded_ = false;
+  textShown_ = true;
+  textDirty_ = true;
+  framesSinceModeSet_ = 0;
+  closed_ = false;
+  closeEscHeld_ = false;
+  held_.clear();
+  blinkOrigin_ = monotonicMicros();
+  refreshTitle();
+  drawText(true);
+}
+
+void WindowHost::refreshTitle() {
+  if (title_.changed(monotonicMicros())) screen_.setTitle(title_.text().c_str());
 }
 
 void WindowHost::shutDown() {
@@ -149,6 +185,8 @@ void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int
 
 void WindowHost::textModeSet() {
   HeadlessHost::textModeSet();
+  title_.textMode();
+  refreshTitle();
   textShown_ = true;
   framesSinceModeSet_ = 0;
   textScreenChanged();
@@ -169,7 +207,9 @@ void WindowHost::textKeyWait() {
   drawTextForCapture();
 }
 
-void WindowHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPixel*/) {
+void WindowHost::graphicsModeSet(int width, int height, int bitsPerPixel) {
+  title_.graphicsMode(width, height, bitsPerPixel);
+  refreshTitle();
   textShown_ = false;
   framesSinceModeSet_ = 0;
   screen_.show(pc::currentDisplay());  // the cleared screen of the new mode
@@ -189,26 +229,39 @@ void WindowHost::framePresented(const pc::DisplayView& view) {
 }
 
 void WindowHost::screenshot() {
-  char folder[PATH_MAX];
-  const bool named = getcwd(folder, sizeof folder) != nullptr;
+  if (screenshotFolder_.empty()) {
+    const std::string message = "trovak: no screenshot: " + screenshotError_ + "\n";
+    writeError(message.data(), message.size());
+    title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
+    return;
+  }
+  if (!makeFolder(screenshotFolder_)) {
+    reportWriteFailure("trovak: cannot make the screenshot folder " + screenshotFolder_ + ": " +
+                       std::strerror(errno));
+    title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
+    return;
+  }
   for (int number = 1; number < 1000; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "trovak-shot-%03d.png", number);
-    if (access(name, F_OK) == 0) continue;
     // Said with its folder, so that it can be found.
-    const std::string path = named ? std::string(folder) + "/" + name : std::string(name);
+    const std::string path = screenshotFolder_ + "/" + name;
+    if (access(path.c_str(), F_OK) == 0) continue;
     const pc::DisplayView view = pc::currentDisplay(textShown_ ? shownPhase_ : 0);
     std::string reason;
     if (!writeDisplayPng(path, view, &reason)) {
       reportWriteFailure("trovak: cannot write the screenshot " + path + ": " + reason);
+      title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
       return;
     }
     const std::string message = "trovak: screenshot written to " + path + "\n";
     writeError(message.data(), message.size());
+    title_.notice("Screenshot written to " + path, monotonicMicros() + kNoticeMicros);
     return;
   }
   static const char kFull[] = "trovak: no screenshot: trovak-shot-001.png to 999 all exist\n";
   writeError(kFull, sizeof kFull - 1);
+  title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
 }
 
 void WindowHost::queueKey(uint8_t code, bool grey, bool release) {
@@ -280,6 +333,15 @@ bool WindowHost::pumpEvents() {
           queued = closeWindow() || queued;
         }
         break;
+      case SDL_DROPFILE:
+        // A scene dropped on the last screen runs next; elsewhere it waits
+        // for no one and is let go.
+        if (keeping_ && event.drop.file != nullptr && droppedScene_.empty()) {
+          droppedScene_ = event.drop.file;
+          keepingEnded_ = true;
+        }
+        SDL_free(event.drop.file);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         bool down = event.type == SDL_KEYDOWN;
@@ -309,6 +371,7 @@ bool WindowHost::pumpEvents() {
         break;
     }
   }
+  refreshTitle();
   return queued;
 }
 
@@ -319,6 +382,8 @@ void WindowHost::waitForEvents() {
     const uint64_t nextStep = blinkOrigin_ + (shownBlinkStep_ + 1) * 8 * 1000000 / kRefreshHertz;
     if (nextStep > now && nextStep - now < wait) wait = nextStep - now;
   }
+  const uint64_t noticeEnd = title_.noticeEndMicros();
+  if (noticeEnd != 0 && noticeEnd > now && noticeEnd - now < wait) wait = noticeEnd - now;
   const uint64_t scriptStep = feed_.waitEndMicros();
   if (scriptStep != 0 && scriptStep > now && scriptStep - now < wait) wait = scriptStep - now;
   SDL_WaitEventTimeout(nullptr, static_cast<int>((wait + 999) / 1000));
@@ -390,8 +455,10 @@ void WindowHost::keepLastScreen() {
       const uint64_t left = feed_.remainingMicros(now);
       if (left > 0) keepUntilKey(now + left);
     } else if (!options_.closeAtEnd) {
-      screen_.setTitle("trovak - Press a key to close");
+      title_.ended();
+      refreshTitle();
       keepUntilKey(0);
+      if (!droppedScene_.empty()) throw RunAgain{droppedScene_};
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "host/window/script_feed.h"
 #include "host/window/window_screen.h"
 #include "host/window/window_sound.h"
+#include "host/window/window_title.h"
 
 namespace host {
 
@@ -25,6 +26,7 @@ class WindowHost : public HeadlessHost {
   ~WindowHost() override;
 
   bool open(std::string& error) override;
+  void startAgain() override;
   void textModeSet() override;
   void textScreenChanged() override;
   void textKeyWait() override;
@@ -65,13 +67,19 @@ class WindowHost : public HeadlessHost {
   // every wait of the key script has run; true when stopped by one.
   void keepUntilKey(uint64_t untilMicros);
   void screenshot();
+  // Sets the window's title when it changed (or a notice ran out).
+  void refreshTitle();
   uint64_t blinkPhase();
 
   WindowScreen screen_;
   SpeakerSound speaker_;
   ScriptFeed feed_;
-  bool textShown_ = true;  // text mode in force
-  bool textDirty_ = true;  // the text screen changed since drawn
+  WindowTitle title_;
+  std::string screenshotFolder_;  // absolute; empty with the reason in screenshotError_
+  std::string screenshotError_;
+  std::string droppedScene_;  // a scene dropped on the last screen, to run next
+  bool textShown_ = true;     // text mode in force
+  bool textDirty_ = true;     // the text screen changed since drawn
   uint64_t blinkOrigin_ = 0;
   uint64_t shownBlinkStep_ = ~uint64_t{0};
   uint64_t shownPhase_ = 0;
