@@ -12,9 +12,9 @@
 #include "host/clock.h"
 #include "host/files.h"
 #include "host/png_file.h"
-#include "host/window/screenshot_folder.h"
 #include "host/signals.h"
 #include "host/terminal.h"
+#include "host/window/screenshot_folder.h"
 #include "host/window/window_keys.h"
 #include "pc/scan_codes.h"
 

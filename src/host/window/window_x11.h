@@ -11,4 +11,10 @@ namespace host {
 // window is full screen while it keeps its size.
 bool windowManagerHandlesFullscreen(SDL_Window* window);
 
+// On X11: an event sent to a window of another client that has gone by the
+// time the server takes it (a drag's source window, answered by SDL) no
+// longer ends the program with Xlib's "BadWindow (X_SendEvent)"; other X
+// errors are handled as before.
+void tolerateVanishedWindows(SDL_Window* window);
+
 }  // namespace host
