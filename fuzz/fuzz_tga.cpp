@@ -8,7 +8,7 @@
 #include <string>
 
 #include "formats/tga.h"
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 std::string imagePath;
