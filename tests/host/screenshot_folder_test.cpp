@@ -55,6 +55,12 @@ TEST(ScreenshotFolder, TheOptionsFolder) {
     ASSERT_TRUE(host::screenshotFolder(c.option, "/started/here", folder, error)) << c.option;
     EXPECT_EQ(folder, c.folder) << c.option;
   }
+  // A start folder that could not be named: relative to the current one.
+  std::string folder, error;
+  ASSERT_TRUE(host::screenshotFolder("", "", folder, error));
+  EXPECT_EQ(folder, ".");
+  ASSERT_TRUE(host::screenshotFolder("shots", "", folder, error));
+  EXPECT_EQ(folder, "shots");
 }
 
 // HOME and XDG_CONFIG_HOME as the test sets them, put back afterwards.

@@ -60,7 +60,8 @@ bool screenshotFolder(const std::string& option, const std::string& startFolder,
                       std::string& folder, std::string& error) {
   if (option == kPicturesFolderValue) return desktopPicturesFolder(folder, error);
   if (option.empty()) {
-    folder = startFolder;
+    // A start folder that cannot be named (it was removed): its own "."
+    folder = startFolder.empty() ? "." : startFolder;
   } else if (option[0] == '/' || startFolder.empty()) {
     folder = option;
   } else {
