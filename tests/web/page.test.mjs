@@ -416,12 +416,30 @@ const SCREENSHOTS = path.join(BUILD, "web-screenshots");
 
 describe("the page fits the viewport", () => {
   // A run that has printed its counts: the status and the output in view.
-  for (const [width, height, wide] of [[1280, 800, true], [1920, 1080, true], [390, 844, false]]) {
-    test(`${width} x ${height}`, async () => {
+  // With your own files the drop zone lists them and a note says that they
+  // cannot be linked: a line or two more.
+  const sizes = [[1280, 800, true], [1920, 1080, true], [390, 844, false]];
+  for (const [width, height, wide, own] of [...sizes, [1280, 800, true, true], [390, 844, false, true]]) {
+    test(`${width} x ${height}${own ? " with your own files" : ""}`, async () => {
       const page = await browser.newPage();
       try {
         await page.setViewport({ width, height });
-        await page.goto(`${baseUrl}index.html?files=samples/scene.asc&args=scene.asc,5`);
+        if (own) {
+          await page.goto(`${baseUrl}index.html`);
+          await page.waitForFunction(() => document.getElementById("status").dataset.state === "idle");
+          await page.evaluate((scene) => {
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([scene], "mine.asc"));
+            document.getElementById("drop-zone").dispatchEvent(
+              new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+          }, TINY_SCENE);
+          await page.waitForFunction(() => document.getElementById("scene").value === "mine.asc");
+          await page.select("#shading", "5");
+          await page.click("#run");
+          assert.equal(await page.$eval("#link-note", (note) => note.hidden), false);
+        } else {
+          await page.goto(`${baseUrl}index.html?files=samples/scene.asc&args=scene.asc,5`);
+        }
         await waitForOutput(page, "Press a key...");
         const layout = await page.evaluate(() => {
           const box = (selector) => (({ left, top, right, bottom, width, height }) => ({ left, top, right, bottom, width, height }))(
@@ -432,13 +450,18 @@ describe("the page fits the viewport", () => {
         });
         // Kept for a person to look at.
         fs.mkdirSync(SCREENSHOTS, { recursive: true });
-        fs.writeFileSync(path.join(SCREENSHOTS, `page-${width}x${height}.png`), await page.screenshot());
+        fs.writeFileSync(path.join(SCREENSHOTS, `page-${width}x${height}${own ? "-own" : ""}.png`),
+          await page.screenshot());
         assert.ok(layout.scrollHeight <= layout.clientHeight, `scrolls down: ${JSON.stringify(layout)}`);
         assert.ok(layout.scrollWidth <= layout.clientWidth, `scrolls sideways: ${JSON.stringify(layout)}`);
         for (const part of ["screen", "status", "output", "footer"]) {
           const { left, top, right, bottom } = layout[part];
           assert.ok(left >= 0 && top >= 0 && right <= width && bottom <= height, `${part} out of view: ${JSON.stringify(layout[part])}`);
         }
+        // Nothing lies over another: the status under the display, and in
+        // one column the output under both.
+        assert.ok(layout.status.top >= layout.screen.bottom, `status over the display: ${JSON.stringify(layout)}`);
+        if (!wide) assert.ok(layout.output.top >= layout.status.bottom, `output over the status: ${JSON.stringify(layout)}`);
         assert.ok(Math.abs(layout.screen.width / layout.screen.height - 4 / 3) < 0.01, `screen ${JSON.stringify(layout.screen)}`);
         assert.ok(layout.output.height >= 60, `output ${layout.output.height} high`);
         // Wide: the display takes most of the height; narrow: the width.
