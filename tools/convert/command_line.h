@@ -1,8 +1,11 @@
-// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N].
+// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N] [--up AXIS].
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "up_axis.h"
 
 namespace convert {
 
@@ -10,7 +13,8 @@ struct ConvertOptions {
   std::string input;
   std::string output;
   bool fit = true;
-  size_t decimateTo = 0;  // 0: no decimation
+  size_t decimateTo = 0;   // 0: no decimation
+  std::optional<Axis> up;  // nothing: the file's or its format's own
   bool help = false;
   bool version = false;
 };
