@@ -34,7 +34,8 @@ HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
 
 HeadlessHost::~HeadlessHost() { std::free(reserve_); }
 
-void HeadlessHost::startAgain() {
+void HeadlessHost::startAgain(const std::string& dosFolder) {
+  options_.dosFolder = dosFolder;
   ending_ = false;
   if (reserve_ == nullptr) reserve_ = std::malloc(kEndingReserveBytes);
 }

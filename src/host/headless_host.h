@@ -42,8 +42,9 @@ class HeadlessHost : public pc::Host {
   // Queues the key script; called once the machine exists.
   void start();
   // After a RunAgain: the host is ready for the next run, whose outputs go
-  // on where the last run's left off (a recording ends with the first run).
-  virtual void startAgain();
+  // on where the last run's left off (a recording ends with the first run),
+  // the PC's current folder dosFolder (empty: the host's).
+  virtual void startAgain(const std::string& dosFolder);
   // The frames the run will show, for the progress line (0: not known).
   void expectFrames(int frames) { progress_.expect(frames); }
 

@@ -101,15 +101,21 @@ int run(int argc, char** argv) {
       int status = runViewer(static_cast<int>(viewerArguments.size()), viewerArguments.data());
       pc::terminate(status);
     } catch (const RunAgain& again) {
-      // The same command line on the new scene, from a fresh start.
-      if (arguments.empty()) {
-        arguments.push_back(again.scenePath);
+      // The same command line on the new scene, from a fresh start; with
+      // --in-scene-folder in the new scene's folder.
+      HostOptions next = options;
+      next.positional = arguments;
+      if (next.positional.empty()) {
+        next.positional.push_back(again.scenePath);
       } else {
-        arguments[0] = again.scenePath;
+        next.positional[0] = again.scenePath;
       }
+      next.dosFolder.clear();
+      enterSceneFolder(next);
+      arguments = next.positional;
       resetProgramState();
       pc::installHost(host.get(), options.vbe);
-      host->startAgain();
+      host->startAgain(next.dosFolder);
     }
   }
 }

@@ -5,13 +5,16 @@
 # the home); --scale integer shows the text screen at 2 x 3 and 320 x 200 at
 # 5 x 6 in the window it opens; a scene dropped on the closing screen (XDND,
 # as a file manager drops it) runs next in the same window, with the same
-# command line; a drag whose source window vanishes at once does no harm.
+# command line (with --in-scene-folder in the new scene's folder); a drag
+# whose source window vanishes at once does no harm.
 # What the X server shows is kept in the build's window-screenshots/.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb xdotool ffmpeg python3
 start_xvfb
-cp "$SAMPLES/scene.asc" "$WORK/"
+cp "$SAMPLES/scene.asc" "$SAMPLES/textures.dat" "$WORK/"
 write_tiny_scene "$WORK/tiny.asc"
+mkdir "$WORK/other"
+write_tiny_scene "$WORK/other/tiny.asc"  # no textures.dat beside it
 cd "$WORK"
 mkdir -p home/.config shots "$BUILD/window-screenshots"
 printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' > home/.config/user-dirs.dirs
@@ -26,9 +29,11 @@ expect_title() {
   wait_until titled "$WINDOW" "$1" || fail "$2: the title is '$(window_name "$WINDOW")'"
 }
 
-# Started from another folder than the pictures' and the scene's.
-(cd shots && HOME="$WORK/home" XDG_CONFIG_HOME='' exec timeout 120 "$TROVAK" --scale integer \
-  --fps 30 --capture ../run --screenshots pictures ../scene.asc 5 < /dev/null > ../run.out 2> ../run.err) &
+# Started from another folder than the pictures' and the scene's, shading 9:
+# textures.dat is found beside the scene.
+(cd shots && HOME="$WORK/home" XDG_CONFIG_HOME='' exec timeout 120 "$TROVAK" --in-scene-folder \
+  --scale integer --fps 30 --capture ../run --screenshots pictures ../scene.asc 9 \
+  < /dev/null > ../run.out 2> ../run.err) &
 RUN=$!
 CHILD_PIDS+=("$RUN")
 WINDOW=$(find_window "$TROVAK_TITLE" "$RUN") || fail "no window ($(head -c 300 run.err))"
@@ -71,11 +76,17 @@ python3 "$HERE/xdnd_drop.py" --vanish "$WINDOW" || fail "the vanishing drag did 
 sleep 0.5
 kill -0 "$RUN" 2> /dev/null || fail "a vanished drag ended the run: $(head -c 300 run.err)"
 
-# A scene dropped on it runs next in the same window, with shading 5.
+# A scene dropped on it runs next in the same window, with shading 9, in its
+# own folder: there is no textures.dat there.
+python3 "$HERE/xdnd_drop.py" "$WINDOW" "$WORK/other/tiny.asc" || fail "the drop was not taken"
+expect_title '^trovak - tiny\.asc - Press a key to close$' "dropped scene without textures.dat"
+wait_until said 'Error opening file TEXTURES.DAT' || fail "the dropped scene's folder was not used"
+
+# And again, beside textures.dat.
 texts=$(count text)
-python3 "$HERE/xdnd_drop.py" "$WINDOW" "$WORK/tiny.asc" || fail "the drop was not taken"
+python3 "$HERE/xdnd_drop.py" "$WINDOW" "$WORK/tiny.asc" || fail "the second drop was not taken"
 expect_title '^trovak - tiny\.asc$' "dropped scene"
-wait_until said "Loading $WORK/tiny.asc..." || fail "the dropped scene was not loaded: $(tail -3 run.out)"
+wait_until said "Loading tiny.asc..." || fail "the dropped scene was not loaded: $(tail -3 run.out)"
 [ "$(find_window "$TROVAK_TITLE" "$RUN")" = "$WINDOW" ] || fail "the dropped scene runs in another window"
 wait_until at_least text $((texts + 1)) || fail "no counts screen of the dropped scene"
 expect_x_shows "$WINDOW" 80,0,2,3 "$(latest text)" "the dropped scene's counts screen"

@@ -102,8 +102,8 @@ bool WindowHost::open(std::string& error) {
   return true;
 }
 
-void WindowHost::startAgain() {
-  HeadlessHost::startAgain();
+void WindowHost::startAgain(const std::string& dosFolder) {
+  HeadlessHost::startAgain(dosFolder);
   // The new run starts as the first did: at the PC's blank text screen.
   title_ = WindowTitle(droppedScene_);
   droppedScene_.clear();

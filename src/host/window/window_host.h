@@ -26,7 +26,7 @@ class WindowHost : public HeadlessHost {
   ~WindowHost() override;
 
   bool open(std::string& error) override;
-  void startAgain() override;
+  void startAgain(const std::string& dosFolder) override;
   void textModeSet() override;
   void textScreenChanged() override;
   void textKeyWait() override;
