@@ -15,7 +15,7 @@ start_xvfb
 start_openbox
 write_tiny_scene "$WORK/tiny.asc"
 cd "$WORK"
-TRIES=10
+TRIES=${TROVAK_CLOSE_TRIES:-10}  # more to look for a rare race
 
 said() { grep -qF "$2" "$1.out"; }
 

@@ -16,6 +16,7 @@
 #include "host/terminal.h"
 #include "host/window/screenshot_folder.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_x11.h"
 #include "pc/scan_codes.h"
 
 namespace host {
@@ -58,6 +59,7 @@ std::string numberedName(const std::string& folder, const char* stem, int number
 bool windowAvailable() {
   // Ctrl+C in the terminal must still end the program, not become a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  tolerateVanishedWindows();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   // Where the display named does not answer, SDL falls back to drawing off
   // screen: a window no one sees, which would wait for keys for ever. The

@@ -58,7 +58,6 @@ bool WindowScreen::open(bool fullscreen, std::string& error) {
     close();
     return false;
   }
-  tolerateVanishedWindows(window_);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (fullscreen) setFullscreen(true);
   return true;

@@ -34,10 +34,15 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 XErrorHandler handlerBefore = nullptr;
 
-// An event sent to another client's window that has gone meanwhile has no
-// one to reach, and Xlib's default handler would end the program for it:
-// SDL answers a drag's source window (XdndStatus, XdndFinished), which a
-// file manager may close at any moment. Every other error goes on as before.
+// An event sent to a window that has gone by the time the server takes it
+// has no one to reach, and Xlib's default handler would end the program for
+// it. SDL sends such events: the wake-up of its event wait, on a second
+// connection of its own, to our window, which a close may destroy on the
+// main connection before the server has taken the wake-up (the error then
+// surfaces as SDL closes that connection, after it has put back the handler
+// it found when it opened the display); and its answers to a drag's source
+// window (XdndStatus, XdndFinished), which a file manager may close at any
+// moment. Every other error goes on as before.
 int toleratingVanishedWindows(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return handlerBefore != nullptr ? handlerBefore(display, error) : 0;
@@ -45,10 +50,7 @@ int toleratingVanishedWindows(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-void tolerateVanishedWindows(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+void tolerateVanishedWindows() {
   XErrorHandler current = XSetErrorHandler(toleratingVanishedWindows);
   if (current != toleratingVanishedWindows) handlerBefore = current;
 }
@@ -75,7 +77,7 @@ bool windowManagerHandlesFullscreen(SDL_Window* window) {
 
 bool windowManagerHandlesFullscreen(SDL_Window* /*window*/) { return true; }
 
-void tolerateVanishedWindows(SDL_Window* /*window*/) {}
+void tolerateVanishedWindows() {}
 
 #endif
 
