@@ -1,4 +1,5 @@
-// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N].
+// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N]
+// [--time-limit SECONDS].
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@ struct ConvertOptions {
   std::string output;
   bool fit = true;
   size_t decimateTo = 0;  // 0: no decimation
+  int timeLimit = 60;     // processor seconds the model library may take
   bool help = false;
   bool version = false;
 };

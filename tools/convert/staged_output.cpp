@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "convert_error.h"
 
@@ -37,6 +38,10 @@ std::vector<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
+// The staging folder the parent made, in a conversion's child process.
+const StagedOutput* handedOverStaging = nullptr;
+std::function<void()> handedOverFirstUse;
+
 }  // namespace
 
 std::string folderOf(const std::string& path) {
@@ -52,6 +57,15 @@ std::string nameOf(const std::string& path) {
 }
 
 StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
+  if (handedOverStaging != nullptr) {
+    if (folder != handedOverStaging->folder_) {
+      throw ConvertError("cannot write into " + folder + ": not the output's folder");
+    }
+    staging_ = handedOverStaging->staging_;
+    handedOver_ = true;
+    if (handedOverFirstUse) std::exchange(handedOverFirstUse, nullptr)();
+    return;
+  }
   // The missing folders, outermost first.
   std::vector<std::string> missing;
   for (std::string at = folder; !at.empty() && at != "." && at != "/" && !exists(at);
@@ -82,7 +96,12 @@ StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
 }
 
 StagedOutput::~StagedOutput() {
-  if (!committed_) discard();
+  if (!committed_ && !handedOver_) discard();
+}
+
+void StagedOutput::handOver(const StagedOutput& made, std::function<void()> firstUse) {
+  handedOverStaging = &made;
+  handedOverFirstUse = std::move(firstUse);
 }
 
 std::string StagedOutput::stagedPath(const std::string& name) const {
@@ -103,6 +122,10 @@ void StagedOutput::write(const std::string& name, const std::string& bytes) cons
 }
 
 void StagedOutput::commit() {
+  if (handedOver_) {
+    committed_ = true;
+    return;
+  }
   const std::vector<std::string> names = namesIn(staging_);
   for (const std::string& name : names) {
     if (isFolder(finalPath(name))) {
