@@ -196,7 +196,7 @@ void runFrame(LoopState& loop, Scene& scene) {
     rebase(*selected->midpoint, *selected->originPoint);
   }
   ScenePoint* marker = markedPoint(loop);
-  if (marker != nullptr) toCamera(*marker);
+  if (marker != nullptr) toCamera(*marker, screenCentre());
   transformSortAndDraw(scene);
   if (marker != nullptr) plotDot(*marker, kMarkerColour);
   showFrame(Display.FrameBuffer);

@@ -8,6 +8,7 @@
 
 #include "display/drawn_box.h"
 #include "display/svga_kit.h"
+#include "scene/projection_centre.h"
 
 constexpr int16_t kModeVga = 0x13;           // 320 x 200, 256 colours, FrameBuffer
 constexpr int16_t kModeSvga320 = 0x10F;      // 320 x 200, 16 million colours
@@ -42,6 +43,9 @@ struct DisplaySurface {
 };
 
 extern DisplaySurface Display;
+
+// The screen centre of the mode in force, about which the camera projects.
+inline ProjectionCentre screenCentre() { return {Display.ScreenCentreX, Display.ScreenCentreY}; }
 
 // The row of the kit's draw page, for y on the screen.
 inline uint8_t* svgaDrawRow(int16_t y) {

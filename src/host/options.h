@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screen_scaling.h"
+#include "host/window/screen_scaling.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -22,7 +22,7 @@ struct HostOptions {
   std::string recordFile;
   int fps = -1;  // -1: the host's default (headless 0, window 70)
   bool stats = false;
-  unsigned threads = 0;  // 0: the machine's cores
+  unsigned threads = 0;     // 0: the machine's cores
   bool fullscreen = false;  // the window starts full screen
   bool closeAtEnd = false;  // the window closes when the program ends
   ScaleMode scale = ScaleMode::Aspect;

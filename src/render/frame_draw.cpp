@@ -693,7 +693,7 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   planFrame(scene, steps);
   if (steps == PointSteps::kTurnAndTransform) {
     for (MeshObject* object : scene.objects) {
-      if (object->midpoint != nullptr) toCamera(*object->midpoint);
+      if (object->midpoint != nullptr) toCamera(*object->midpoint, screenCentre());
     }
   }
   const size_t work = facesWorkedOn(scene);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "display/video.h"
 #include "render/face_tests.h"
 #include "render/frame_draw.h"
 #include "render/frame_workers.h"
@@ -137,8 +138,9 @@ void transformSortAndDraw(Scene& scene) {
 }
 
 void transformMidpoints(Scene& scene) {
+  const ProjectionCentre centre = screenCentre();
   for (MeshObject* object : scene.objects) {
-    if (object->midpoint != nullptr) toCamera(*object->midpoint);
+    if (object->midpoint != nullptr) toCamera(*object->midpoint, centre);
   }
 }
 
@@ -159,12 +161,14 @@ void drawObjects(Scene& scene) {
 }
 
 void transformPoints(MeshObject& object) {
-  if (object.midpoint != nullptr) toCamera(*object.midpoint);
+  const ProjectionCentre centre = screenCentre();
+  if (object.midpoint != nullptr) toCamera(*object.midpoint, centre);
   // Each vertex on its own: the threads take pieces of the list.
   ScenePoint* vertices = object.vertices.data();
-  frame_workers::forEachRange(
-      object.vertices.size(), kPointsPerThread,
-      [&](size_t begin, size_t end, unsigned) { toCameraEach(vertices + begin, end - begin); });
+  frame_workers::forEachRange(object.vertices.size(), kPointsPerThread,
+                              [&](size_t begin, size_t end, unsigned) {
+                                toCameraEach(vertices + begin, end - begin, centre);
+                              });
 }
 
 void drawObject(MeshObject& object) {

@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "display/video.h"
 #include "scene/camera_view.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
@@ -73,20 +72,19 @@ void computeAxes(Camera& camera) {
   camera.right = right;
 }
 
-void toCamera(ScenePoint& point) {
+void toCamera(ScenePoint& point, ProjectionCentre centre) {
   if (currentCamera == nullptr) return;
-  camera_view::viewAndProject(point, camera_view::ViewAxes(*currentCamera), Display.ScreenCentreX,
-                              Display.ScreenCentreY);
+  camera_view::viewAndProject(point, camera_view::ViewAxes(*currentCamera), centre.x, centre.y);
 }
 
-void toCameraEach(ScenePoint* points, size_t count) {
+void toCameraEach(ScenePoint* points, size_t count, ProjectionCentre centre) {
   if (currentCamera == nullptr) return;
   const camera_view::ViewAxes axes(*currentCamera);
-  const int16_t centreX = Display.ScreenCentreX;
-  const int16_t centreY = Display.ScreenCentreY;
-  for (size_t i = 0; i < count; ++i) camera_view::viewAndProject(points[i], axes, centreX, centreY);
+  for (size_t i = 0; i < count; ++i) {
+    camera_view::viewAndProject(points[i], axes, centre.x, centre.y);
+  }
 }
 
-void project(ScenePoint& point) {
-  camera_view::projectAbout(point, Display.ScreenCentreX, Display.ScreenCentreY);
+void project(ScenePoint& point, ProjectionCentre centre) {
+  camera_view::projectAbout(point, centre.x, centre.y);
 }

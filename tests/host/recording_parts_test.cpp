@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/progress_line.h"
-#include "host/record_formats.h"
-#include "host/record_palette.h"
-#include "host/speaker_track.h"
+#include "host/record/record_formats.h"
+#include "host/record/record_palette.h"
+#include "host/record/speaker_track.h"
 
 namespace {
 

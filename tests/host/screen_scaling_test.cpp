@@ -1,5 +1,5 @@
 // Where each screen mode's picture goes in windows of several sizes.
-#include "host/screen_scaling.h"
+#include "host/window/screen_scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A key script fed in real time: the bytes after a wait come once it has run,
 // and a wait runs once the bytes before it are delivered and its frame is due.
-#include "host/script_feed.h"
+#include "host/window/script_feed.h"
 
 #include <gtest/gtest.h>
 

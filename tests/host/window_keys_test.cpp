@@ -1,6 +1,6 @@
 // Window keys as the PC keyboard sends them.
 #ifdef TROVAK_WINDOW
-#include "host/window_keys.h"
+#include "host/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

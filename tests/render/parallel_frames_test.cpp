@@ -179,7 +179,7 @@ class ParallelFrames : public ::testing::Test {
     Frames result;
     ScenePoint* marker = currentScene->lights[0];
     for (int frame = 0; frame < kFrames; ++frame) {
-      toCamera(*marker);
+      toCamera(*marker, screenCentre());
       if (passes == Passes::kAutomatic) {
         drawAutomaticFrame(*currentScene, 7, 11, 3);
       } else {

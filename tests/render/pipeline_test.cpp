@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "display/video.h"
 #include "formats/tga.h"
 #include "render_fixture.h"
 #include "scene/camera.h"
@@ -238,7 +239,7 @@ TEST_F(PipelineTest, TransformMovesTheMidpointAndVerticesOnly) {
   transformObjects(*currentScene);
   for (ScenePoint* p : {o.midpoint, &o.vertices[0], &o.vertices[1]}) {
     ScenePoint expected = *p;
-    toCamera(expected);
+    toCamera(expected, screenCentre());
     EXPECT_EQ(p->view.z, expected.view.z);
     EXPECT_EQ(p->view.z, p->world.z + 1024.0f);
     EXPECT_EQ(p->screenX, expected.screenX);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "display/video.h"
 #include "scene/scene_point.h"
 #include "scene_model_fixture.h"
 
@@ -84,26 +83,15 @@ TEST_F(CameraTest, TargetMovedOntoThePositionKeepsTheLastAxes) {
 
 class ProjectionTest : public SceneModelTest {
  protected:
-  void SetUp() override {
-    SceneModelTest::SetUp();
-    savedX = Display.ScreenCentreX;
-    savedY = Display.ScreenCentreY;
-    Display.ScreenCentreX = 160;
-    Display.ScreenCentreY = 100;
-  }
-  void TearDown() override {
-    Display.ScreenCentreX = savedX;
-    Display.ScreenCentreY = savedY;
-    SceneModelTest::TearDown();
-  }
-  int16_t savedX = 0, savedY = 0;
+  // The centre of the 320 x 200 modes unless a case says otherwise.
+  ProjectionCentre centre{160, 100};
 
   ScenePoint& projected(const Vector3& view) {
     ScenePoint& point = *newScenePoint(0, 0, 0);
     point.view = view;
     point.screenX = 1234;
     point.screenY = -4321;
-    project(point);
+    project(point, centre);
     return point;
   }
 };
@@ -123,10 +111,9 @@ TEST_F(ProjectionTest, DefaultCameraInBothScreenSizes) {
   currentCamera = newCamera(0, 0, -1024, 0, 0, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.centreX << " " << c.world.x);
-    Display.ScreenCentreX = c.centreX;
-    Display.ScreenCentreY = c.centreY;
+    centre = {c.centreX, c.centreY};
     ScenePoint& point = *newScenePoint(c.world.x, c.world.y, c.world.z);
-    toCamera(point);
+    toCamera(point, centre);
     expectExact(point.view, {c.world.x, c.world.y, 1024});
     EXPECT_EQ(point.screenX, c.x);
     EXPECT_EQ(point.screenY, c.y);
@@ -136,7 +123,7 @@ TEST_F(ProjectionTest, DefaultCameraInBothScreenSizes) {
 TEST_F(ProjectionTest, CameraTransformUsesTheCurrentCamerasAxes) {
   currentCamera = newCamera(0, 0, 0, 100, 0, 0);
   ScenePoint& point = *newScenePoint(512, 10, -20);
-  toCamera(point);
+  toCamera(point, centre);
   expectNear(point.view, {20, 10, 512});
 }
 
@@ -176,13 +163,12 @@ TEST_F(ProjectionTest, UnrepresentableOffsetsLandOffTheScreen) {
       {nan, nan, 1},      {1, -1, tiny},      {1e20f, 1e20f, 3e-5f},
   };
   for (const int16_t centreX : {160, 320}) {
-    Display.ScreenCentreX = centreX;
-    Display.ScreenCentreY = centreX == 160 ? 100 : 240;
+    centre = {centreX, static_cast<int16_t>(centreX == 160 ? 100 : 240)};
     for (const Vector3& view : views) {
       SCOPED_TRACE(testing::Message() << centreX << " " << view.x << "," << view.z);
       const ScenePoint& point = projected(view);
       EXPECT_TRUE(point.screenX < 0 || point.screenX > 2 * centreX);
-      EXPECT_TRUE(point.screenY < 0 || point.screenY > 2 * Display.ScreenCentreY);
+      EXPECT_TRUE(point.screenY < 0 || point.screenY > 2 * centre.y);
     }
   }
 }

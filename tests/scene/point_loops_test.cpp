@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "display/video.h"
 #include "scene/camera.h"
 #include "scene/local_frame.h"
 #include "scene/normal_point.h"
@@ -101,8 +100,8 @@ TEST_F(PointLoopsTest, TurningEveryPointIsTurningEachPoint) {
 TEST_F(PointLoopsTest, TransformingEveryPointIsTransformingEachPoint) {
   std::mt19937 random(22);
   for (int round = 0; round < 200; ++round) {
-    Display.ScreenCentreX = round % 2 ? 160 : 320;
-    Display.ScreenCentreY = round % 2 ? 100 : 240;
+    const ProjectionCentre centre =
+        round % 2 ? ProjectionCentre{160, 100} : ProjectionCentre{320, 240};
     // A camera looking at the points from all sides, and now and then axes of
     // any values at all.
     currentCamera = newCamera(anyCoordinate(random), anyCoordinate(random), anyCoordinate(random),
@@ -112,8 +111,8 @@ TEST_F(PointLoopsTest, TransformingEveryPointIsTransformingEachPoint) {
       currentCamera->up = {anyCoordinate(random), anyCoordinate(random), anyCoordinate(random)};
     }
     makePoints(random, 50);
-    toCameraEach(looped.data(), looped.size());
-    for (ScenePoint& p : single) toCamera(p);
+    toCameraEach(looped.data(), looped.size(), centre);
+    for (ScenePoint& p : single) toCamera(p, centre);
     for (size_t i = 0; i < looped.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", point " << i);
       ASSERT_TRUE(same(looped[i].view, single[i].view));

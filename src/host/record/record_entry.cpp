@@ -2,7 +2,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "host/recorder.h"
+#include "host/record/recorder.h"
 #include "host/recording_module.h"
 
 extern "C" host::Recording* trovakOpenRecording(const std::string& path, int frameRate,

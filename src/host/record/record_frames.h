@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/record_formats.h"
+#include "host/record/record_formats.h"
 #include "pc/machine.h"
 
 struct AVFrame;

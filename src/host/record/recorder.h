@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "host/record_encoder.h"
-#include "host/record_formats.h"
-#include "host/record_frames.h"
+#include "host/record/record_encoder.h"
+#include "host/record/record_formats.h"
+#include "host/record/record_frames.h"
+#include "host/record/speaker_track.h"
 #include "host/recording_module.h"
-#include "host/speaker_track.h"
 #include "pc/machine.h"
 
 struct AVFrame;

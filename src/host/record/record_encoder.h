@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "host/record_formats.h"
-#include "host/record_frames.h"
+#include "host/record/record_formats.h"
+#include "host/record/record_frames.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -47,7 +47,7 @@ class RecordEncoder {
   AVFormatContext* container_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVStream* stream_ = nullptr;
-  bool headerWritten_ = false;  // and the trailer not yet
+  bool headerWritten_ = false;            // and the trailer not yet
   std::map<int64_t, int64_t> durations_;  // by pts, until the frame's packet comes out
 };
 

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "host/window_host.h"
+#include "host/window/window_host.h"
 #include "host/window_module.h"
 
 extern "C" host::HeadlessHost* trovakOpenWindowHost(const host::HostOptions& options) {

@@ -1,4 +1,4 @@
-#include "host/record_palette.h"
+#include "host/record/record_palette.h"
 
 #include <libimagequant.h>
 

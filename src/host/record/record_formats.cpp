@@ -1,4 +1,4 @@
-#include "host/record_formats.h"
+#include "host/record/record_formats.h"
 
 #include <cctype>
 #include <iterator>

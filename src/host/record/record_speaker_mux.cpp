@@ -1,8 +1,8 @@
-#include "host/record_speaker_mux.h"
+#include "host/record/record_speaker_mux.h"
 
 #include <vector>
 
-#include "host/record_encoder.h"
+#include "host/record/record_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

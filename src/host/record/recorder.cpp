@@ -1,11 +1,11 @@
-#include "host/recorder.h"
+#include "host/record/recorder.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "host/files.h"
-#include "host/record_speaker_mux.h"
+#include "host/record/record_speaker_mux.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

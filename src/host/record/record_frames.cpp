@@ -1,10 +1,10 @@
-#include "host/record_frames.h"
+#include "host/record/record_frames.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
-#include "host/record_palette.h"
+#include "host/record/record_palette.h"
 
 extern "C" {
 #include <libavutil/frame.h>

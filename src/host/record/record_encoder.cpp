@@ -1,4 +1,4 @@
-#include "host/record_encoder.h"
+#include "host/record/record_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "host/script_feed.h"
+#include "host/window/script_feed.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "host/speaker_track.h"
+#include "host/record/speaker_track.h"
 
 namespace host {
 

@@ -1,11 +1,11 @@
-#include "host/window_screen.h"
+#include "host/window/window_screen.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
 #include "host/png_file.h"
-#include "host/window_x11.h"
+#include "host/window/window_x11.h"
 
 namespace host {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/record_formats.h"
-#include "host/speaker_track.h"
+#include "host/record/record_formats.h"
+#include "host/record/speaker_track.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/window_host.h"
+#include "host/window/window_host.h"
 
 #include <SDL.h>
 #include <limits.h>
@@ -14,7 +14,7 @@
 #include "host/png_file.h"
 #include "host/signals.h"
 #include "host/terminal.h"
-#include "host/window_keys.h"
+#include "host/window/window_keys.h"
 #include "pc/scan_codes.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/screen_scaling.h"
+#include "host/window/screen_scaling.h"
 
 #include <cstdint>
 

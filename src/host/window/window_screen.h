@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screen_scaling.h"
+#include "host/window/screen_scaling.h"
 #include "pc/machine.h"
 
 struct SDL_Window;

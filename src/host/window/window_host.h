@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host/headless_host.h"
-#include "host/script_feed.h"
-#include "host/window_screen.h"
-#include "host/window_sound.h"
+#include "host/window/script_feed.h"
+#include "host/window/window_screen.h"
+#include "host/window/window_sound.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/window_sound.h"
+#include "host/window/window_sound.h"
 
 #include <SDL.h>
 
