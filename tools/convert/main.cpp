@@ -23,10 +23,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // The child's faults end it by their signal, as in the plain build, so that
-// the parent tells them as the plain build does; ASAN_OPTIONS can say
-// otherwise.
+// the parent tells them as the plain build does, and an allocation larger
+// than the plain build's least address space fails at once, as it would
+// there; ASAN_OPTIONS can say otherwise.
 extern "C" const char* __asan_default_options() {
-  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:"
+         "max_allocation_size_mb=2048";
 }
 #endif
 

@@ -17,6 +17,11 @@
 
 #include "convert_error.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TROVAK_SHADOW_MEMORY 1
 #elif defined(__has_feature)
@@ -67,6 +72,19 @@ void outOfMemory() {
   throw std::bad_alloc();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer ends the process itself when an allocation fails: its
+// report's kind tells whether that was memory running out.
+extern "C" void sanitizerEndsChild() {
+  const std::string kind = __asan_get_report_description();
+  if (kind == "out-of-memory" || kind == "allocation-size-too-big" ||
+      kind == "rss-limit-exceeded" || kind == "calloc-overflow" ||
+      kind == "reallocarray-overflow" || kind == "pvalloc-overflow") {
+    report(kNoMemory);
+  }
+}
+#endif
+
 const int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile sig_atomic_t caughtSignal = 0;
 
@@ -104,6 +122,9 @@ uint64_t residentBytes(pid_t child) {
     setrlimit(RLIMIT_AS, &addressSpace);
   }
   std::set_new_handler(outOfMemory);
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(sanitizerEndsChild);
+#endif
   int status = 0;
   try {
     work();

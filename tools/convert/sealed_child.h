@@ -30,7 +30,7 @@ struct ChildLimits {
 // reserve terabytes of address space for their shadow memory, there is no
 // address-space limit; the parent watches the child's resident memory
 // instead and ends it past kShadowFactor times the same amount.
-constexpr uint64_t kShadowFactor = 3;
+constexpr uint64_t kShadowFactor = 2;
 ChildLimits limitsFor(uint64_t inputBytes, int cpuSeconds);
 
 // How the child's run ended.
