@@ -65,6 +65,9 @@ std::string failureLine(const convert::ChildOutcome& outcome,
     default:
       break;
   }
+  if (!outcome.sanitizerReport.empty()) {
+    return side + ": the model library crashed (" + outcome.sanitizerReport + ")";
+  }
   if (outcome.signal != 0) {
     return side + ": the model library crashed (signal " + std::to_string(outcome.signal) + ")";
   }
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
   output.reset();
   if (signals.caught() != 0) signals.endBySignal();
   // What the libraries said is shown only when the child ended in a way of
-  // its own (a sanitizer's report, an exit from inside a library).
+  // its own (a sanitizer's report, which is kept whole, or an exit from
+  // inside a library).
   if (outcome->end == convert::ChildEnd::Crashed && outcome->signal == 0) {
     std::fputs(outcome->libraryText.c_str(), stderr);
   }

@@ -47,6 +47,7 @@ constexpr char kWriting = 'W';
 constexpr char kNoMemory = 'M';
 constexpr char kDone = 'D';
 constexpr char kError = 'E';
+constexpr char kSanitizer = 'S';  // the kind of a sanitizer's report after it
 
 int reportFd = -1;
 
@@ -81,6 +82,8 @@ extern "C" void sanitizerEndsChild() {
       kind == "rss-limit-exceeded" || kind == "calloc-overflow" ||
       kind == "reallocarray-overflow" || kind == "pvalloc-overflow") {
     report(kNoMemory);
+  } else {
+    report(kSanitizer, kind + "\n");
   }
 }
 #endif
@@ -359,6 +362,12 @@ ChildOutcome runInChild(const ChildLimits& limits, const ParentSignals& signals,
     if (record == kWriting) outcome.writing = true;
     if (record == kNoMemory) noMemory = true;
     if (record == kDone) done = true;
+    if (record == kSanitizer) {
+      const size_t end = reportText.find('\n', at);
+      outcome.sanitizerReport = reportText.substr(at + 1, end - at - 1);
+      if (end == std::string::npos) break;
+      at = end;
+    }
     if (record == kError) {
       failed = true;
       outcome.message = reportText.substr(at + 1);

@@ -37,21 +37,23 @@ ChildLimits limitsFor(uint64_t inputBytes, int cpuSeconds);
 enum class ChildEnd {
   Done,         // it finished and said so
   Failed,       // it reported an error of its own (message)
-  Crashed,      // a signal ended it (signal), or it ended without saying how
+  Crashed,      // a signal ended it (signal), a sanitizer's report, or it ended
+                // without saying how
   OutOfTime,    // it reached the processor-time limit or the wall-clock bound
   OutOfMemory,  // an allocation failed, or it grew past the memory limit
 };
 
 struct ChildOutcome {
   ChildEnd end = ChildEnd::Crashed;
-  int signal = 0;           // for Crashed by a signal
-  int exitStatus = 0;       // for Crashed without a signal
-  int seconds = 0;          // for OutOfTime: the limit it reached
-  uint64_t megabytes = 0;   // for OutOfMemory: the limit it went beyond
-  bool writing = false;     // it had begun to write the output
-  std::string message;      // for Failed
-  std::string output;       // what it wrote on standard output
-  std::string libraryText;  // what the libraries wrote on standard error
+  int signal = 0;               // for Crashed by a signal
+  int exitStatus = 0;           // for Crashed without a signal
+  int seconds = 0;              // for OutOfTime: the limit it reached
+  uint64_t megabytes = 0;       // for OutOfMemory: the limit it went beyond
+  bool writing = false;         // it had begun to write the output
+  std::string message;          // for Failed
+  std::string sanitizerReport;  // for Crashed: the kind of a sanitizer's report
+  std::string output;           // what it wrote on standard output
+  std::string libraryText;      // what the libraries wrote on standard error
 };
 
 // The child's side of the pipes, for the work it runs.
