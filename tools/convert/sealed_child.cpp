@@ -320,7 +320,8 @@ ChildOutcome runInChild(const ChildLimits& limits, const ParentSignals& signals,
     for (int which = 0; which < 3; ++which) {
       if (fds[which] >= 0) polled[count++] = {fds[which], POLLIN, 0};
     }
-    const int ready = poll(polled, count, 100);
+    // With every pipe closed the child is ending: look again soon.
+    const int ready = poll(polled, count, count == 0 ? 1 : 100);
     if (ready > 0) {
       for (nfds_t i = 0; i < count; ++i) {
         if (polled[i].revents == 0) continue;
