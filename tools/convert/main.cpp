@@ -31,6 +31,12 @@ extern "C" const char* __asan_default_options() {
          "max_allocation_size_mb=2048";
 }
 #endif
+#if defined(__SANITIZE_THREAD__)
+// The same for ThreadSanitizer's handlers (TSAN_OPTIONS can say otherwise).
+extern "C" const char* __tsan_default_options() {
+  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+}
+#endif
 
 namespace {
 

@@ -153,13 +153,20 @@ class ErrorRelay {
  public:
   void add(const char* bytes, size_t length) {
     pending_.append(bytes, length);
-    for (;;) {
+    while (!pending_.empty()) {
       size_t end;
-      if (!pending_.empty() && pending_[0] == '\r') {
-        end = pending_.find("\x1b[K");
-        if (end == std::string::npos) return;
-        end += 3;
-        pass(pending_.substr(0, end));
+      const size_t lineEnd = pending_.find('\n');
+      if (pending_[0] == '\r') {
+        const size_t eraseEnd = pending_.find("\x1b[K");
+        if (eraseEnd < lineEnd) {
+          end = eraseEnd + 3;
+          pass(pending_.substr(0, end));
+        } else if (lineEnd == std::string::npos) {
+          return;  // a progress update still coming
+        } else {
+          end = lineEnd + 1;
+          take(pending_.substr(0, end));
+        }
       } else {
         end = pending_.find_first_of("\n\r");
         if (end == std::string::npos) return;
