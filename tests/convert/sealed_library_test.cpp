@@ -51,8 +51,9 @@ const DamagedModel kDamaged[] = {
     {"crash", "OpenGEX/empty_camera.ogex", DamagedModel::Cut, 1, "crashed (signal 11)"},
     {"crash", "X/test_cube_binary.x", DamagedModel::Flip, 27, "crashed (signal 11)"},
     {"assert", "3MF/box.3mf", DamagedModel::Flip, 3, "crashed (signal 6)"},
-    {"loop", "PLY/cube.ply", DamagedModel::FirstBytes, 32, "gave up after 1 s"},
-    {"loop", "PLY/cube_binary.ply", DamagedModel::FirstBytes, 32, "gave up after 1 s"},
+    // After 1 s of processor time, or on a busy machine 2 s on the clock.
+    {"loop", "PLY/cube.ply", DamagedModel::FirstBytes, 32, "gave up after "},
+    {"loop", "PLY/cube_binary.ply", DamagedModel::FirstBytes, 32, "gave up after "},
     {"memory", "OFF/Cube.off", DamagedModel::HugeCounts, 0, "needs more than "},
 };
 
