@@ -26,7 +26,6 @@
 #include "display/video.h"
 #include "formats/asc_reader.h"
 #include "pc/pc.h"
-#include "pc/test_machine.h"
 #include "render/pipeline.h"
 #include "scene/camera.h"
 #include "scene/face.h"
@@ -34,6 +33,7 @@
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace {
 

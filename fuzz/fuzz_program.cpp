@@ -17,9 +17,9 @@
 
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "pc/test_machine.h"
 #include "program_input.h"
 #include "render/frame_draw.h"
+#include "support/test_machine.h"
 
 namespace {
 

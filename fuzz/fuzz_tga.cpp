@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/tga.h"
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The reader prints nothing, so one machine serves every input.

@@ -2,24 +2,13 @@
 // in file order, for a repeatable measure of drawing speed.
 #include "app/automatic.h"
 
-#include <algorithm>
-
 #include "display/video.h"
 #include "pc/pc.h"
-#include "render/frame_draw.h"
-#include "render/frame_workers.h"
-#include "render/pipeline.h"
+#include "render/draw_frame.h"
 #include "scene/local_frame.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
-#include "scene/scene_point.h"
 #include "scene/trig.h"
-#include "scene/turn_pairs.h"
-
-namespace {
-// Points worth a thread of their own.
-constexpr size_t kPointsPerThread = 1024;
-}  // namespace
 
 void startTurnXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {
   // The remainder takes the sign of the angle, which the tables accept.
@@ -32,43 +21,15 @@ void startTurnXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t an
 
 void turnObjectXYZ(MeshObject& object, int16_t angleX, int16_t angleY, int16_t angleZ) {
   startTurnXYZ(object, angleX, angleY, angleZ);
-  // Each point turns on its own: the drawing threads take pieces of the
-  // vertices, of the faces' normal points and of the vertices' ones.
-  const RotationBlock& block = object.rotation;
-  const Vector3 pivot = object.normalOrigin;
-  ScenePoint* vertices = object.vertices.data();
-  Face* faces = object.faces.data();
-  NormalPoint* normals = object.normalPoints.data();
-  frame_workers::forEachRange(object.vertices.size(), kPointsPerThread,
-                              [&](size_t begin, size_t end, unsigned) {
-                                rotateEachXYZBy(vertices + begin, end - begin, block);
-                              });
-  frame_workers::forEachRange(object.faces.size(), kPointsPerThread,
-                              [&](size_t begin, size_t end, unsigned) {
-                                const TurnPairs pairs(block);
-                                for (size_t f = begin; f < end; ++f) {
-                                  NormalPoint& normal = faces[f].normalPoint;
-                                  turnXYZ(normal.local, pairs);
-                                  placeAbout(normal.world, normal.local, pivot);
-                                }
-                              });
-  frame_workers::forEachRange(object.normalPoints.size(), kPointsPerThread,
-                              [&](size_t begin, size_t end, unsigned) {
-                                rotateEachXYZBy(normals + begin, end - begin, pivot, block);
-                              });
+  render::turnObjectPoints(object);
 }
 
 void drawAutomaticFrame(Scene& scene, int16_t angleX, int16_t angleY, int16_t angleZ) {
-  // No object sort: the objects are drawn in the order of the scene file.
-  if (frame_draw::drawsInParallel(scene)) {
-    // The points are turned on the drawing threads, with the transform.
-    for (MeshObject* object : scene.objects) startTurnXYZ(*object, angleX, angleY, angleZ);
-    frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTurnAndTransform);
-    return;
-  }
-  for (MeshObject* object : scene.objects) turnObjectXYZ(*object, angleX, angleY, angleZ);
-  transformObjects(scene);
-  drawObjects(scene);
+  // Every object's turn starts here; its points are turned with the frame's
+  // passes. No object sort: the objects are drawn in the order of the scene
+  // file.
+  for (MeshObject* object : scene.objects) startTurnXYZ(*object, angleX, angleY, angleZ);
+  render::drawFrame(scene, render::FramePasses::kTurnTransformAndDraw);
 }
 
 void runAutomatic(int16_t angleX, int16_t angleY, int16_t angleZ) {

@@ -9,7 +9,7 @@
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
 #include "pc/pc.h"
-#include "render/pipeline.h"
+#include "render/draw_frame.h"
 #include "render/plot_dot.h"
 #include "scene/camera.h"
 #include "scene/local_frame.h"
@@ -197,7 +197,7 @@ void runFrame(LoopState& loop, Scene& scene) {
   }
   ScenePoint* marker = markedPoint(loop);
   if (marker != nullptr) toCamera(*marker, screenCentre());
-  transformSortAndDraw(scene);
+  render::drawFrame(scene, render::FramePasses::kTransformSortAndDraw);
   if (marker != nullptr) plotDot(*marker, kMarkerColour);
   showFrame(Display.FrameBuffer);
   clearFrame(Display.FrameBuffer);

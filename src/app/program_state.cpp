@@ -6,14 +6,14 @@
 #include "formats/materials.h"
 #include "input/commands.h"
 #include "input/keyboard_handler.h"
-#include "render/textured.h"
+#include "render/draw_frame.h"
 #include "scene/model_store.h"
 
 void resetProgramState() {
   releaseSceneModel();
   releaseMaterialTable();
   resetDisplayState();
-  TexturedTriangleRoutine = nullptr;
+  render::resetRenderState();
   resetPaletteState();
   resetKeyboardState();
   resetCommands(Commands);

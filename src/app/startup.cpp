@@ -13,7 +13,7 @@
 #include "formats/asc_reader.h"
 #include "formats/materials.h"
 #include "pc/pc.h"
-#include "render/frame_workers.h"
+#include "render/draw_frame.h"
 #include "render/textured.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
@@ -37,7 +37,7 @@ void printTimeTaken(uint32_t firstTick, uint32_t secondTick) {
   pc::print("Time taken = %4.2f seconds\n", static_cast<float>(elapsed) / ticksPerSecond);
 }
 
-void setDrawingThreads(unsigned count) { frame_workers::setThreadCount(count); }
+void setDrawingThreads(unsigned count) { render::setDrawingThreads(count); }
 
 int runViewer(int argc, const char* const* argv) {
   std::set_new_handler(outOfMemory);

@@ -40,4 +40,9 @@ enum class PointSteps {
 // frame or be left as they were.
 void drawObjectsInParallel(Scene& scene, PointSteps steps = PointSteps::kNone);
 
+// Gives back everything the threads' frames left behind (their work arrays,
+// plan and states) and the least work of a frame drawn on them to its
+// default, as at start-up. Each object keeps its own sort state.
+void resetFrameDrawing();
+
 }  // namespace frame_draw

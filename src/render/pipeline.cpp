@@ -10,7 +10,6 @@
 
 #include "display/video.h"
 #include "render/face_tests.h"
-#include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/lighting.h"
 #include "render/pipeline_sort.h"
@@ -121,27 +120,14 @@ size_t sortFaces(MeshObject& object, bool test) {
 
 }  // namespace
 
+void releaseFaceSortArrays() {
+  std::vector<uint64_t>().swap(sortEntries);
+  std::vector<uint32_t>().swap(lastPlace);
+  std::vector<uint32_t>().swap(facesToDraw);
+}
+
 void transformObjects(Scene& scene) {
   for (MeshObject* object : scene.objects) transformPoints(*object);
-}
-
-void transformSortAndDraw(Scene& scene) {
-  if (frame_draw::drawsInParallel(scene)) {
-    transformMidpoints(scene);
-    sortObjects(scene);
-    frame_draw::drawObjectsInParallel(scene, frame_draw::PointSteps::kTransform);
-    return;
-  }
-  transformObjects(scene);
-  sortObjects(scene);
-  drawObjects(scene);
-}
-
-void transformMidpoints(Scene& scene) {
-  const ProjectionCentre centre = screenCentre();
-  for (MeshObject* object : scene.objects) {
-    if (object->midpoint != nullptr) toCamera(*object->midpoint, centre);
-  }
 }
 
 void sortObjects(Scene& scene) {
@@ -153,10 +139,6 @@ void sortObjects(Scene& scene) {
 }
 
 void drawObjects(Scene& scene) {
-  if (frame_draw::drawsInParallel(scene)) {
-    frame_draw::drawObjectsInParallel(scene);
-    return;
-  }
   for (MeshObject* object : scene.objects) drawObject(*object);
 }
 

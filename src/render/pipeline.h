@@ -8,16 +8,15 @@ struct MeshObject;
 struct Face;
 
 void transformObjects(Scene& scene);
-// transformObjects, sortObjects and drawObjects, the passes of an
-// interactive frame. On the drawing threads the vertices are transformed
-// with the drawing, after the objects are sorted by their midpoints.
-void transformSortAndDraw(Scene& scene);
-// transformObjects of the midpoints alone.
-void transformMidpoints(Scene& scene);
 void sortObjects(Scene& scene);
+// drawObject for each object, on the main thread: render::drawFrame
+// (draw_frame.h) is the entry that may share a frame with the threads.
 void drawObjects(Scene& scene);
 void transformPoints(MeshObject& object);
 void drawObject(MeshObject& object);
 void drawDots(MeshObject& object, uint8_t colour);
 float faceDepth(const MeshObject& object, const Face& face);
 void drawFace(MeshObject& object, const Face& face);
+// Gives back the work arrays of drawObject's face sort, grown to the largest
+// object drawn.
+void releaseFaceSortArrays();

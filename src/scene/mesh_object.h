@@ -11,6 +11,17 @@
 #include "scene/normal_point.h"
 #include "scene/scene_point.h"
 
+// What the drawing threads' depth sort keeps of an object from frame to
+// frame: the range of the last sort's keys, which this frame's buckets are
+// made for (any range sorts right; the last one shares the faces out
+// evenly), and the other array of the face order, which the sort writes the
+// new order into while it reads the last (the two are then exchanged).
+struct KeptFaceSort {
+  uint32_t lowKey = 0;
+  uint32_t highKey = UINT32_MAX;
+  std::vector<uint32_t> spareOrder;
+};
+
 // The object holds its records in arrays, one after another in memory: the
 // vertices, the faces (each with the normal point it owns) and the normal
 // points of the vertices. The object's normal points, as its turns count them,
@@ -37,6 +48,8 @@ struct MeshObject {
   // that each frame's sort starts from the last one's order. Empty until the
   // first sort (the faces as made).
   std::vector<uint32_t> faceOrder;
+  // What the drawing threads' depth sort keeps beside faceOrder.
+  KeptFaceSort keptSort;
   int16_t cursor;
   int16_t baseMode;
 };

@@ -13,11 +13,11 @@
 #include "display/video.h"
 #include "formats/asc_reader.h"
 #include "pc/pc.h"
-#include "pc/test_machine.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "app/program_state.h"
 #include "display/video.h"
 #include "pc/scan_codes.h"
-#include "pc/test_machine.h"
 #include "scene/camera.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace {
 

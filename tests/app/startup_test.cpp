@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 

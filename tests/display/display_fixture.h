@@ -16,7 +16,7 @@
 #include "display/svga_kit.h"
 #include "display/video.h"
 #include "formats/materials.h"
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 class DisplayTest : public ::testing::Test {
  protected:

@@ -13,11 +13,11 @@
 #include "formats/asc_reader.h"
 #include "formats/materials.h"
 #include "pc/pc.h"
-#include "pc/test_machine.h"
 #include "scene/model_store.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace formats_test {
 

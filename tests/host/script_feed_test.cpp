@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pc/pc.h"
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "pc/machine.h"
 #include "pc/pc.h"
-#include "pc/test_machine.h"
 #include "pc/vga_font.h"
+#include "support/test_machine.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "display/svga_kit_state.h"
 #include "display/video.h"
 #include "formats/tga.h"
-#include "pc/test_machine.h"
+#include "render/draw_frame.h"
 #include "render/frame_draw.h"
 #include "render/frame_workers.h"
 #include "render/pipeline.h"
@@ -33,6 +33,7 @@
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -185,11 +186,11 @@ class ParallelFrames : public ::testing::Test {
       } else {
         for (MeshObject* object : currentScene->objects) turnObjectXYZ(*object, 7, 11, 3);
         if (passes == Passes::kViewer) {
-          transformSortAndDraw(*currentScene);
+          render::drawFrame(*currentScene, render::FramePasses::kTransformSortAndDraw);
         } else {
           transformObjects(*currentScene);
           sortObjects(*currentScene);
-          drawObjects(*currentScene);
+          render::drawFrame(*currentScene, render::FramePasses::kDraw);
         }
       }
       plotDot(*marker, 255);
@@ -301,6 +302,31 @@ TEST_F(ParallelFrames, OnlyAFrameWorthTheThreadsIsDrawnOnThem) {
     setShadingMode(object, c.shading);
     EXPECT_EQ(frame_draw::drawsInParallel(scene), c.parallel);
   }
+}
+
+// A run that lowered the least work of a threaded frame (as the fuzzer's
+// do) leaves it lowered for nothing that starts again after it.
+TEST_F(ParallelFrames, StartingAgainBringsBackTheLeastWorkOfAThreadedFrame) {
+  const auto smallFrameOnThreads = [this] {
+    machine_ = std::make_unique<pc::TestMachine>();
+    Display.VideoMode = kModeVga;
+    prepareDisplay(kModeVga);
+    chooseTexturedTriangleRoutine(kModeVga);
+    setVideoMode(kModeVga);
+    Scene& scene = *createScene();
+    MeshObject& object = *addMeshObject(scene);
+    addVertex(object, 0.0f, 0.0f, 0.0f);
+    addVertex(object, 10.0f, 0.0f, 0.0f);
+    addVertex(object, 0.0f, 10.0f, 0.0f);
+    for (int f = 0; f < 100; ++f) addFaceByIndices(object, 0, 1, 2);
+    return frame_draw::drawsInParallel(scene);
+  };
+  frame_workers::setThreadCount(4);
+  frame_draw::setParallelFrom(1);
+  EXPECT_TRUE(smallFrameOnThreads());
+  resetProgramState();
+  machine_.reset();
+  EXPECT_FALSE(smallFrameOnThreads());
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "display/svga_kit.h"
 #include "display/video.h"
-#include "pc/test_machine.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
+#include "support/test_machine.h"
 
 namespace {
 

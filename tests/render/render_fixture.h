@@ -12,13 +12,13 @@
 #include "display/palette.h"
 #include "display/svga_kit.h"
 #include "display/video.h"
-#include "pc/test_machine.h"
 #include "render/textured.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 // A maximal run of pixels of one value on one row, columns x0 to x1.
 struct PixelRun {

@@ -21,13 +21,13 @@
 #include "formats/asc_reader.h"
 #include "formats/materials.h"
 #include "pc/pc.h"
-#include "pc/test_machine.h"
 #include "scene/camera.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
 #include "scene/trig.h"
+#include "support/test_machine.h"
 
 namespace {
 

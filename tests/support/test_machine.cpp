@@ -1,6 +1,6 @@
 // The test machine: a fresh emulated PC with a host that records everything
 // and ends runs by throwing ProgramExit.
-#include "pc/test_machine.h"
+#include "support/test_machine.h"
 
 #include "host/dos_lookup.h"
 #include "host/memory_file.h"

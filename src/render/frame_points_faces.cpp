@@ -1,0 +1,156 @@
+// The first two jobs of a frame drawn on the threads: the points (turned,
+// into camera space and onto the screen, lit, projected; the dots listed)
+// and the faces (turned, keyed, tested, made into lit items and spread into
+// their object's buckets).
+#include <algorithm>
+
+#include "display/video.h"
+#include "render/face_tests.h"
+#include "render/frame_jobs.h"
+#include "render/lighting.h"
+#include "render/pipeline_sort.h"
+#include "scene/camera_view.h"
+#include "scene/face.h"
+#include "scene/mesh_object.h"
+#include "scene/scene_point.h"
+#include "scene/turn_pairs.h"
+
+namespace frame_draw {
+
+PlaceArrays placeArrays;
+
+namespace {
+
+// How far ahead of the pass over the faces their records are asked for.
+constexpr size_t kFaceAhead = 16;
+constexpr size_t kCornersAhead = 8;
+
+}  // namespace
+
+// The first job's work on the vertices begin to end - 1 of one object: their
+// projected corners, and the dots of an object drawn as dots.
+void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& state) {
+  const ObjectJob& job = framePlan.jobs[part.job];
+  MeshObject& object = *job.object;
+  ScenePoint* vertices = object.vertices.data() + (part.begin - job.firstVertex);
+  const size_t count = part.end - part.begin;
+  NormalPoint* normals = object.normalPoints.data();
+  const size_t normalCount = object.normalPoints.size();
+  const Vector3 pivot = object.normalOrigin;
+  const int16_t centreX = Display.ScreenCentreX, centreY = Display.ScreenCentreY;
+  VertexShades shades;
+  for (size_t v = 0; v < count; ++v) {
+    ScenePoint& vertex = vertices[v];
+    if (job.turn) {
+      turnXYZ(vertex.local, job.pairs);
+      placeAbout(vertex.world, vertex.local, vertex.origin);  // updateWorld, inline
+    }
+    if (job.transform && axes != nullptr) {
+      camera_view::viewAndProject(vertex, *axes, centreX, centreY);
+    }
+    if (vertex.normalPoint < normalCount) {
+      NormalPoint& normal = normals[vertex.normalPoint];
+      if (job.turn && job.normalsWithVertices) {
+        turnXYZ(normal.local, job.pairs);
+        placeAbout(normal.world, normal.local, pivot);
+      }
+      if (job.shadesLit) shades.add(vertex, normal);
+    }
+  }
+  shades.finish();
+  ProjectedCorner* corners = &placeArrays.projected[part.begin];
+  for (size_t v = 0; v < count; ++v) corners[v] = projectedOf(vertices[v]);
+  uint32_t dots = 0;
+  if (job.dots) {
+    DotPosition* positions = &placeArrays.dotPositions[part.begin];
+    for (size_t v = 0; v < count; ++v) {
+      ItemBox box;
+      if (!dotOnScreen(vertices[v], box)) continue;
+      state.add(box);
+      positions[dots++] = {vertices[v].screenX, vertices[v].screenY};
+    }
+  }
+  part.shown = dots;
+}
+
+// The first job's turn of normal points that are not turned with a vertex.
+void looseNormalsOfPart(const Part& part) {
+  const ObjectJob& job = framePlan.jobs[part.job];
+  MeshObject& object = *job.object;
+  NormalPoint* normals = object.normalPoints.data();
+  const Vector3 pivot = object.normalOrigin;
+  for (size_t at = part.begin; at < part.end; ++at) {
+    NormalPoint& normal = normals[at - job.firstLoose];
+    turnXYZ(normal.local, job.pairs);
+    placeAbout(normal.world, normal.local, pivot);
+  }
+}
+
+// The second job's work on the faces at places begin to end - 1 of one
+// object's last order.
+void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
+  const ObjectJob& job = framePlan.jobs[part.job];
+  MeshObject& object = *job.object;
+  Face* faces = object.faces.data();
+  const ProjectedCorner* corners = &placeArrays.projected[job.firstVertex];
+  const uint32_t* order = job.lastOrder;
+  const Vector3 pivot = object.normalOrigin;
+  const size_t first = part.begin - job.firstFace, last = part.end - job.firstFace;
+  const depth_order::Buckets buckets = job.buckets;
+  uint32_t* starts = faceSort.bucketStarts.data() + part.starts;
+  std::fill_n(starts, buckets.count + 1, 0u);
+  // The arrays taken once, not again after every call in the loop.
+  DrawItem* items = placeArrays.items.get();
+  uint32_t* rows = placeArrays.rows.get();
+  const TextureImage** textures = placeArrays.itemTextures.get();
+  uint64_t* entries = placeArrays.entries.get();
+  uint32_t low = UINT32_MAX, high = 0, shown = 0;
+  for (size_t i = first; i < last; ++i) {
+    if (i + kFaceAhead < last) {
+      // Both lines a face may lie across.
+      const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(Face) - 1);
+    }
+    if (i + kCornersAhead < last) {
+      const Face& ahead = faces[order[i + kCornersAhead]];
+      __builtin_prefetch(&corners[ahead.vertexA]);
+      __builtin_prefetch(&corners[ahead.vertexB]);
+      __builtin_prefetch(&corners[ahead.vertexC]);
+    }
+    Face& face = faces[order[i]];
+    if (job.turn) {
+      turnXYZ(face.normalPoint.local, job.pairs);
+      placeAbout(face.normalPoint.world, face.normalPoint.local, pivot);
+    }
+    const ProjectedCorner& a = corners[face.vertexA];
+    const ProjectedCorner& b = corners[face.vertexB];
+    const ProjectedCorner& c = corners[face.vertexC];
+    const uint32_t key = depth_order::farFirstKey(depthOfFace(a.depth, b.depth, c.depth));
+    const size_t at = job.firstFace + i;
+    ItemBox box;
+    // Places fit in 31 bits: no object holds 2^31 faces.
+    uint32_t payload = static_cast<uint32_t>(i) << 1;
+    if (job.test && tests.passes(face, a.world, a.depth, b.depth, c.depth) &&
+        itemOfFace(object, corners, face, items[at], box, job.shadesLit)) {
+      payload |= kShown;
+      rows[at] = rowsOf(box);
+      // Only a textured item's texture is kept: the others leave its line
+      // alone, and the threads of the bands read no line of it.
+      if (isTextured(items[at].kind)) textures[at] = face.texture;
+      state.add(box);
+      ++shown;
+    }
+    entries[at] = depth_order::entryOf(key, payload);
+    ++starts[buckets.of(key) + 1];
+    low = std::min(low, key);
+    high = std::max(high, key);
+  }
+  part.lowKey = low;
+  part.highKey = high;
+  part.shown = shown;
+  depth_order::spreadCounted(&entries[part.begin], part.end - part.begin, buckets, starts,
+                             &placeArrays.spread[part.begin]);
+}
+
+}  // namespace frame_draw
