@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "convert_fixture.h"
 #include "damaged_models.h"
 
@@ -201,6 +202,42 @@ TEST(SealedLibrary, DamagedModelsEndWholeOrWithOneLine) {
     }
   }
   if (tried == 0) GTEST_SKIP() << "assimp-testmodels are not installed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SealedLibrary, TheTimeLimitIsAWholeNumberOfSecondsUpToADay) {
+  const struct {
+    std::vector<const char*> arguments;
+    bool accepted;
+    int seconds;
+  } cases[] = {
+      {{"a.obj", "b.asc"}, true, 60},
+      {{"--time-limit", "5", "a.obj", "b.asc"}, true, 5},
+      {{"a.obj", "b.asc", "--time-limit", "86400"}, true, 86400},
+      {{"--time-limit", "0", "a.obj", "b.asc"}, false, 0},
+      {{"--time-limit", "-3", "a.obj", "b.asc"}, false, 0},
+      {{"--time-limit", "86401", "a.obj", "b.asc"}, false, 0},
+      {{"--time-limit", "2.5", "a.obj", "b.asc"}, false, 0},
+      {{"--time-limit", "99999999999999999999", "a.obj", "b.asc"}, false, 0},
+      {{"a.obj", "b.asc", "--time-limit"}, false, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"trovak-convert"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    convert::ConvertOptions options;
+    std::string error;
+    const bool accepted =
+        convert::parseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error);
+    EXPECT_EQ(accepted, c.accepted) << argv.back() << ": " << error;
+    if (c.accepted) {
+      EXPECT_EQ(options.timeLimit, c.seconds);
+    } else {
+      EXPECT_NE(error.find("--time-limit"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace
