@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 
@@ -51,19 +52,21 @@ constexpr char kSanitizer = 'S';  // the kind of a sanitizer's report after it
 
 int reportFd = -1;
 
-void report(char record, const std::string& text = {}) {
-  if (reportFd < 0) return;
-  std::string bytes(1, record);
-  bytes += text;
-  const char* at = bytes.data();
-  size_t left = bytes.size();
+bool writeAll(const char* at, size_t left) {
   while (left > 0) {
     const ssize_t written = write(reportFd, at, left);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) return false;
     at += written;
     left -= static_cast<size_t>(written);
   }
+  return true;
+}
+
+// Allocates nothing: it also runs when memory has run out.
+void report(char record, const char* text = "") {
+  if (reportFd < 0) return;
+  if (writeAll(&record, 1)) writeAll(text, std::strlen(text));
 }
 
 // Called by operator new when memory runs out: the parent learns it, whatever
@@ -77,14 +80,17 @@ void outOfMemory() {
 // AddressSanitizer ends the process itself when an allocation fails: its
 // report's kind tells whether that was memory running out.
 extern "C" void sanitizerEndsChild() {
-  const std::string kind = __asan_get_report_description();
-  if (kind == "out-of-memory" || kind == "allocation-size-too-big" ||
-      kind == "rss-limit-exceeded" || kind == "calloc-overflow" ||
-      kind == "reallocarray-overflow" || kind == "pvalloc-overflow") {
-    report(kNoMemory);
-  } else {
-    report(kSanitizer, kind + "\n");
+  const char* kind = __asan_get_report_description();
+  if (kind == nullptr) kind = "sanitizer report";
+  for (const char* memory : {"out-of-memory", "allocation-size-too-big", "rss-limit-exceeded",
+                             "calloc-overflow", "reallocarray-overflow", "pvalloc-overflow"}) {
+    if (std::strcmp(kind, memory) == 0) {
+      report(kNoMemory);
+      return;
+    }
   }
+  report(kSanitizer, kind);
+  report('\n');
 }
 #endif
 
