@@ -5,6 +5,8 @@
 #             ThreadSanitizer (all but the window tests), then the web page
 # make bench  the automatic-run benchmark table (native, and in the browser)
 # make web    the WebAssembly page into $(BUILD)/web; make web-serve serves it
+# make install  installs into PREFIX (default /usr/local; DESTDIR honoured)
+# make package  the Debian package, $(BUILD)/package/trovak_VERSION_ARCH.deb
 # make fuzz   builds the fuzz targets with clang (optimised, ASan + UBSan) and
 #             runs each for FUZZ_SECONDS
 
@@ -16,8 +18,9 @@ WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8000
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: all build demo test test-plain test-sanitize test-thread test-web bench fuzz web web-serve deps clean
+.PHONY: all build install package demo test test-plain test-sanitize test-thread test-web bench fuzz web web-serve deps clean
 
 # emscripten's own tools run on Debian's node with Debian's JavaScript modules.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
@@ -30,6 +33,18 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+
+# Installed straight into PREFIX, the file type and the desktop entry are
+# made known at once (a package leaves that to dpkg's triggers).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then \
+	  if command -v update-mime-database >/dev/null; then update-mime-database "$(PREFIX)/share/mime"; fi; \
+	  if command -v update-desktop-database >/dev/null; then update-desktop-database -q "$(PREFIX)/share/applications"; fi; \
+	fi
+
+package: build
+	@packaging/make-deb $(BUILD) $(BUILD)/package
 
 demo: build
 	@scripts/demo $(BUILD)

@@ -1,10 +1,12 @@
 // The converter's own code on scenes as the model library hands them over:
 // the fuzzer's bytes become the converter's model records (meshes of any
-// size, materials with and without image textures, lights, cameras, names,
-// with huge, tiny, degenerate and non-finite numbers), which go through the
-// steps of a conversion into a scene file: simplifying, fitting, cleaning,
-// the viewer's limits, texture fitting and quantising, the TGA and ASC
-// writers. Whatever they write is read back by the viewer's own readers, from
+// size, faces of one material or of several, materials with and without
+// image textures, repeated, mirrored or clamped, lights, cameras, names, with
+// huge, tiny, degenerate and non-finite numbers), which go through the steps
+// of a conversion into a scene file: baking repeated textures, simplifying,
+// fitting, cleaning, merging materials, splitting objects to the viewer's
+// limits, the limits themselves, texture fitting and quantising, the TGA and
+// ASC writers. Whatever they write is read back by the viewer's own readers, from
 // memory: every object, vertex and face the converter wrote must be read,
 // every image must come back with its size and pixels. A step may refuse
 // the scene (ConvertError); a crash, a sanitizer report, a scene or image the
@@ -30,9 +32,11 @@
 #include "formats/materials.h"
 #include "formats/tga.h"
 #include "image_decoder.h"
+#include "material_merge.h"
 #include "materials_file.h"
 #include "mesh_cleanup.h"
 #include "model.h"
+#include "object_split.h"
 #include "pc/pc.h"
 #include "scene/mesh_object.h"
 #include "scene/model_store.h"
@@ -43,6 +47,7 @@
 #include "scene_names.h"
 #include "support/test_machine.h"
 #include "texture_palette.h"
+#include "texture_tiling.h"
 #include "tga_writer.h"
 #include "viewer_limits.h"
 
@@ -105,6 +110,10 @@ convert::Material material(FuzzedDataProvider& bytes) {
   convert::Material made;
   made.name = bytes.ConsumeRandomLengthString(48);
   made.diffuse = {level(bytes), level(bytes), level(bytes)};
+  const convert::Wrap wraps[] = {convert::Wrap::repeat, convert::Wrap::mirroredRepeat,
+                                 convert::Wrap::clamp};
+  made.wrapU = wraps[bytes.ConsumeIntegralInRange<size_t>(0, 2)];
+  made.wrapV = wraps[bytes.ConsumeIntegralInRange<size_t>(0, 2)];
   if (bytes.ConsumeBool()) {
     convert::RgbaImage image;
     const bool large = bytes.ConsumeIntegral<uint8_t>() >= 240;
@@ -124,7 +133,9 @@ convert::Material material(FuzzedDataProvider& bytes) {
 convert::Mesh mesh(FuzzedDataProvider& bytes, size_t materials, convert::UniqueNames& names) {
   convert::Mesh made;
   made.name = names.add(bytes.ConsumeRandomLengthString(80), "Object");
-  made.material = static_cast<int>(bytes.ConsumeIntegralInRange<size_t>(0, materials - 1));
+  // Most meshes are of one material; some change it face by face.
+  const bool mixed = bytes.ConsumeIntegral<uint8_t>() >= 200;
+  const int material = static_cast<int>(bytes.ConsumeIntegralInRange<size_t>(0, materials - 1));
   const size_t vertices = count(bytes, 40, 32767);
   // A few vertices from the input, the rest repeating them nudged, so that
   // many vertices cost few bytes.
@@ -146,10 +157,15 @@ convert::Mesh mesh(FuzzedDataProvider& bytes, size_t materials, convert::UniqueN
   const size_t faces = count(bytes, 60, 32767);
   for (size_t i = 0; i < faces; ++i) {
     convert::Triangle face;
-    for (uint32_t& corner : face) {
-      corner = bytes.remaining_bytes() > 0
-                   ? bytes.ConsumeIntegralInRange<uint32_t>(0, static_cast<uint32_t>(vertices - 1))
-                   : static_cast<uint32_t>((i * 3 + (&corner - face.data())) % vertices);
+    face.material = material;
+    if (mixed && bytes.remaining_bytes() > 0) {
+      face.material = static_cast<int>(bytes.ConsumeIntegralInRange<size_t>(0, materials - 1));
+    }
+    for (size_t corner = 0; corner < 3; ++corner) {
+      face[corner] =
+          bytes.remaining_bytes() > 0
+              ? bytes.ConsumeIntegralInRange<uint32_t>(0, static_cast<uint32_t>(vertices - 1))
+              : static_cast<uint32_t>((i * 3 + corner) % vertices);
     }
     made.faces.push_back(face);
   }
@@ -181,33 +197,6 @@ Model modelFrom(FuzzedDataProvider& bytes) {
     model.cameras.push_back(camera);
   }
   return model;
-}
-
-// Meshes left without faces go, and the materials no mesh uses, as a
-// conversion leaves them out.
-void dropEmptyParts(Model& model) {
-  std::erase_if(model.meshes, [](const convert::Mesh& mesh) { return mesh.faces.empty(); });
-  std::vector<int> newIndex(model.materials.size(), -1);
-  std::vector<convert::Material> kept;
-  for (convert::Mesh& mesh : model.meshes) {
-    int& index = newIndex[mesh.material];
-    if (index < 0) {
-      index = static_cast<int>(kept.size());
-      kept.push_back(std::move(model.materials[mesh.material]));
-    }
-    mesh.material = index;
-  }
-  model.materials = std::move(kept);
-}
-
-convert::RgbaImage solidImage(const convert::Colour& colour) {
-  convert::RgbaImage image{8, 8, {}};
-  auto channel = [](double value) { return static_cast<uint8_t>(value * 255.0 + 0.5); };
-  for (int i = 0; i < 64; ++i) {
-    image.rgba.insert(image.rgba.end(),
-                      {channel(colour.red), channel(colour.green), channel(colour.blue), 255});
-  }
-  return image;
 }
 
 pc::TestMachine& theMachine() {
@@ -278,18 +267,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t decimateTo = (steps & 1) ? bytes.ConsumeIntegralInRange<size_t>(1, 400) : 0;
   Model model = modelFrom(bytes);
   try {
+    convert::bakeRepeats(model);
+    if (decimateTo == 0 && convert::objectsOnceSplit(model) > convert::kMaxCount) return 0;
     if (decimateTo > 0) convert::decimate(model, decimateTo);
     if (steps & 2) convert::fitToView(model);
     for (convert::Mesh& mesh : model.meshes) {
       convert::dropDegenerateFaces(mesh);
       convert::dropUnusedVertices(mesh);
     }
-    dropEmptyParts(model);
+    // Meshes left without faces go, and materials drawn alike become one,
+    // as a conversion leaves them.
+    std::erase_if(model.meshes, [](const convert::Mesh& mesh) { return mesh.faces.empty(); });
+    convert::mergeIdenticalMaterials(model);
     if (model.meshes.empty()) return 0;
+    convert::splitToLimits(model);
+    if (model.meshes.size() > convert::kMaxCount) return 0;
     convert::checkViewerLimits(model);
     std::vector<convert::RgbaImage> images;
     for (const convert::Material& material : model.materials) {
-      images.push_back(material.texture ? *material.texture : solidImage(material.diffuse));
+      images.push_back(convert::drawnImage(material));
     }
     const convert::QuantisedTextures textures = convert::quantiseTextures(images);
     if (textures.images.size() != images.size()) abort();

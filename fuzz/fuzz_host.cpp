@@ -45,6 +45,7 @@ void checkCommandLine(const std::string& text) {
     return;
   }
   if (options.fps < -1 || options.fps > 1000 || options.threads > 256) std::abort();
+  if (options.thumbnailSize < 0 || options.thumbnailSize > 65535) std::abort();
   for (uint16_t mode : options.vbe.modes) {
     if (mode > 0x7FFF) std::abort();
   }

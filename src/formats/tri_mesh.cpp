@@ -7,6 +7,7 @@
 #include "formats/asc_reader.h"
 #include "formats/byte_scan.h"
 #include "formats/materials.h"
+#include "formats/scene_record.h"
 #include "formats/text_scan.h"
 #include "pc/pc.h"
 #include "scene/face.h"
@@ -193,7 +194,9 @@ void setMapping(ScenePoint& vertex, float u, float v) {
 }
 
 void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materialList,
-                 int16_t& shadingMode) {
+                 int16_t& shadingMode, SceneRecord* record) {
+  // The record's notes go to the part the caller began for this section.
+  if (record != nullptr && record->parts.empty()) record = nullptr;
   requireWordStarting(sceneFile, "Vertices", "Vertices");
   const int16_t vertexTotal = readCount(sceneFile);
   pc::print("Object has %d vertices\n", vertexTotal);
@@ -211,6 +214,9 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
     const VertexLine line = readVertexLine(sceneFile, object.baseMode == kTextured);
     addVertex(object, line.x, line.z, line.y);
     setMapping(object.vertices.back(), line.u, line.v);
+    if (record != nullptr && !(std::isfinite(line.u) && std::isfinite(line.v))) {
+      record->parts.back().nonFiniteMappings.push_back(static_cast<uint32_t>(i));
+    }
   }
 
   requireWordStarting(sceneFile, "Face", "Face");
@@ -228,6 +234,9 @@ void readTriMesh(MeshObject& object, pc::DosFile& sceneFile, pc::DosFile* materi
       face = &object.faces.back();
     } else {
       ++skipped;
+    }
+    if (record != nullptr) {
+      record->parts.back().faceLines.push_back({sceneFile.offset(), face != nullptr});
     }
     if (object.baseMode == kTextured) {
       readFaceMaterial(object, face, sceneFile, materialList, shadingMode, materialName);

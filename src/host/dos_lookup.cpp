@@ -119,6 +119,13 @@ std::optional<std::string> findDosPath(const std::string& dosName) {
   return resolve(folder, components, 0);
 }
 
+std::string inDosFolder(const std::string& folder, const std::string& dosName) {
+  if (folder.empty() || dosName.empty() || dosName.front() == '/' || dosName.front() == '\\') {
+    return dosName;
+  }
+  return join(folder, dosName);
+}
+
 std::unique_ptr<pc::HostFile> openDosFile(const std::string& dosName) {
   std::optional<std::string> path = findDosPath(dosName);
   if (!path) return nullptr;

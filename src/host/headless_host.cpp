@@ -13,6 +13,8 @@
 #include "host/png_file.h"
 #include "host/signals.h"
 #include "host/terminal.h"
+#include "host/thumbnail_image.h"
+#include "host/thumbnail_run.h"
 #include "host/typing.h"
 #include "pc/scan_codes.h"
 
@@ -34,7 +36,10 @@ HeadlessHost::~HeadlessHost() { std::free(reserve_); }
 
 bool HeadlessHost::open(std::string& error) {
   if (!checkOutputPaths(options_, error)) return false;
-  if (!options_.keysFile.empty()) {
+  if (options_.thumbnailSize > 0) {
+    if (!parseKeyScript(kThumbnailKeyScript, script_, error)) return false;
+    source_ = KeySource::Script;
+  } else if (!options_.keysFile.empty()) {
     if (!loadKeyScript(options_.keysFile, script_, error)) return false;
     source_ = KeySource::Script;
   } else {
@@ -96,7 +101,7 @@ std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosNa
     writeError(refusal.data(), refusal.size());
     terminate(2);
   }
-  return host::openDosFile(dosName);
+  return host::openDosFile(inDosFolder(options_.dosFolder, dosName));
 }
 
 uint64_t HeadlessHost::monotonicMicros() { return host::monotonicMicros(); }
@@ -161,10 +166,28 @@ void HeadlessHost::framePresented(const pc::DisplayView& view) {
       reportWriteFailure("trovak: " + error);
     }
   }
+  if (options_.thumbnailSize > 0 && view.textRows == 0) finishThumbnail(view);
   pace();
   recordFrame(stats_, monotonicMicros());
   progress_.frame(monotonicMicros());
   endIfSignalled();
+}
+
+void HeadlessHost::finishThumbnail(const pc::DisplayView& view) {
+  if (showsNothing(view)) {
+    const std::string message =
+        "trovak: the first frame shows nothing of the scene; no thumbnail is written\n";
+    writeError(message.data(), message.size());
+    terminate(1);
+  }
+  std::string reason;
+  if (writeThumbnailPng(options_.thumbnailFile, view, options_.thumbnailSize, reason)) {
+    thumbnailWritten_ = true;
+  } else {
+    reportWriteFailure("trovak: cannot write the thumbnail " + options_.thumbnailFile + ": " +
+                       reason);
+  }
+  terminate(0);
 }
 
 void HeadlessHost::sound(uint16_t hertz) {
@@ -301,6 +324,11 @@ void HeadlessHost::terminate(int status) {
   std::fflush(nullptr);
   if (pendingSignal() != 0) endBySignal(pendingSignal());
   if (status == 0 && writeFailed_) status = kWriteFailedStatus;
+  if (status == 0 && options_.thumbnailSize > 0 && !thumbnailWritten_) {
+    // The program ended before it showed a frame: there is nothing to show.
+    std::fputs("trovak: no frame was shown; no thumbnail is written\n", stderr);
+    status = 1;
+  }
   std::exit(status);
 }
 

@@ -81,6 +81,9 @@ class HeadlessHost : public pc::Host {
   int finishRecording(int status);
   // With --capture, writes the text screen as the next text-NNNNN.png.
   void captureTextScreen();
+  // A thumbnail run's first graphics frame: writes it scaled down (or
+  // refuses a frame with nothing drawn) and ends the run.
+  void finishThumbnail(const pc::DisplayView& view);
   // One captured picture; the first that fails ends the capture.
   void writeCapture(const std::string& path, const pc::DisplayView& view);
 
@@ -96,6 +99,7 @@ class HeadlessHost : public pc::Host {
   bool outputFailed_ = false;  // standard output could not be written
   bool writeFailed_ = false;
   bool ending_ = false;
+  bool thumbnailWritten_ = false;
   void* reserve_ = nullptr;  // memory the ending can use when the rest has run out
   uint64_t lastFrameMicros_ = 0;
   FrameStats stats_;

@@ -8,6 +8,7 @@ namespace host {
 namespace {
 
 constexpr long kMostThreads = 256;
+constexpr long kLargestThumbnail = 65535;
 
 bool parseNumber(const std::string& text, long minimum, long maximum, long& value) {
   if (text.empty()) return false;
@@ -72,6 +73,22 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.fullscreen = true;
     } else if (argument == "--close-at-end") {
       options.closeAtEnd = true;
+    } else if (argument == "--in-scene-folder") {
+      options.inSceneFolder = true;
+    } else if (argument == "--thumbnail") {
+      long size;
+      if (index + 2 >= argc) {
+        error = "option --thumbnail needs a size and a file";
+        return false;
+      }
+      text = argv[++index];
+      if (!parseNumber(text, 1, kLargestThumbnail, size)) {
+        error = "option --thumbnail needs a size in pixels from 1 to " +
+                std::to_string(kLargestThumbnail) + ", not '" + std::string(text) + "'";
+        return false;
+      }
+      options.thumbnailSize = static_cast<int>(size);
+      options.thumbnailFile = argv[++index];
     } else if (argument == "--help") {
       options.help = true;
     } else if (argument == "--version") {
@@ -161,6 +178,13 @@ std::string hostHelpText() {
          "                      default) or integer (whole multiples, black borders)\n"
          "  --close-at-end      close the window when the program ends (a run with\n"
          "                      --keys does too); else it waits for a key\n"
+         "  --in-scene-folder   find textures.dat, the images, phong.pal and the\n"
+         "                      lighting table beside the scene file, not in the\n"
+         "                      current folder (outputs stay where trovak started)\n"
+         "  --thumbnail SIZE FILE  write the scene's first frame, 640 x 480, scaled\n"
+         "                      to fit SIZE pixels, as the PNG FILE, and end: no window,\n"
+         "                      textured when textures.dat lies beside the scene,\n"
+         "                      else Gouraud\n"
          "  --vbe VERSION       VBE version of the emulated adapter: 2.0, 1.1, ..., none\n"
          "  --vbe-modes LIST    the VBE modes it accepts, e.g. 0x101,0x112\n"
          "  --help              this text\n"

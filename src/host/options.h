@@ -25,6 +25,16 @@ struct HostOptions {
   unsigned threads = 0;     // 0: the machine's cores
   bool fullscreen = false;  // the window starts full screen
   bool closeAtEnd = false;  // the window closes when the program ends
+  // The emulated PC's current folder is the scene file's folder, where the
+  // viewer finds the files beside the scene (enterSceneFolder sets dosFolder).
+  bool inSceneFolder = false;
+  // The host folder that names without a folder are found in; empty: the
+  // folder trovak was started in. Host outputs never use it.
+  std::string dosFolder;
+  // --thumbnail SIZE FILE: the first frame, scaled to fit SIZE pixels, as a
+  // PNG; 0: no thumbnail run.
+  int thumbnailSize = 0;
+  std::string thumbnailFile;
   ScaleMode scale = ScaleMode::Aspect;
   pc::VbeConfig vbe;
   bool help = false;

@@ -41,7 +41,9 @@ bool checkInput(const HostOptions& options, const Input& input, std::string& err
   if (stat(input.path.c_str(), &read) != 0) return true;
   struct stat written;
   const std::pair<const char*, const std::string*> files[] = {
-      {"--trace", &options.traceFile}, {"--record", &options.recordFile}};
+      {"--trace", &options.traceFile},
+      {"--record", &options.recordFile},
+      {"--thumbnail", &options.thumbnailFile}};
   for (const auto& [option, path] : files) {
     if (!path->empty() && stat(path->c_str(), &written) == 0 && sameFile(read, written)) {
       error = std::string(option) + " " + *path + " would overwrite " + input.label;
@@ -71,10 +73,14 @@ bool checkOutputPaths(const HostOptions& options, std::string& error) {
   }
   if (!options.positional.empty()) {
     const std::string& scene = options.positional[0];
-    if (auto path = findDosPath(scene)) inputs.push_back({*path, "the scene file " + scene});
+    if (auto path = findDosPath(inDosFolder(options.dosFolder, scene))) {
+      inputs.push_back({*path, "the scene file " + scene});
+    }
   }
   for (const char* name : {"textures.dat", "phong.pal"}) {
-    if (auto path = findDosPath(name)) inputs.push_back({*path, std::string("the file ") + name});
+    if (auto path = findDosPath(inDosFolder(options.dosFolder, name))) {
+      inputs.push_back({*path, std::string("the file ") + name});
+    }
   }
   for (const Input& input : inputs) {
     if (!checkInput(options, input, error)) return false;
@@ -85,10 +91,10 @@ bool checkOutputPaths(const HostOptions& options, std::string& error) {
 bool checkReadAgainstOutputs(const HostOptions& options, const std::string& dosName,
                              std::string& error) {
   if (options.traceFile.empty() && options.recordFile.empty() && options.captureDir.empty() &&
-      options.windowCaptureDir.empty()) {
+      options.windowCaptureDir.empty() && options.thumbnailFile.empty()) {
     return true;
   }
-  std::optional<std::string> path = findDosPath(dosName);
+  std::optional<std::string> path = findDosPath(inDosFolder(options.dosFolder, dosName));
   if (!path) return true;
   return checkInput(options, {*path, "the file " + dosName + " that the viewer reads"}, error);
 }

@@ -16,8 +16,10 @@
 #include "app/startup.h"
 #include "host/headless_host.h"
 #include "host/options.h"
+#include "host/scene_folder.h"
 #include "host/signals.h"
 #include "host/terminal.h"
+#include "host/thumbnail_run.h"
 #include "pc/pc.h"
 #ifdef TROVAK_WINDOW
 #include "host/window_module.h"
@@ -61,6 +63,14 @@ int run(int argc, char** argv) {
   if (options.version) {
     std::fputs(hostVersionText().c_str(), stdout);
     return 0;
+  }
+  if (options.thumbnailSize > 0) {
+    if (!prepareThumbnailRun(options, error)) {
+      std::fprintf(stderr, "trovak: %s\n", error.c_str());
+      return 2;
+    }
+  } else {
+    enterSceneFolder(options);
   }
   installSignalHandlers();
   std::unique_ptr<HeadlessHost> host;

@@ -17,7 +17,7 @@ constexpr uint8_t kCtrlZ = 0x1A;
 
 DosFile::DosFile(std::vector<uint8_t> bytes) : memory_(std::move(bytes)) {
   size_ = memory_.size();
-  begin_ = next_ = memory_.data();
+  begin_ = next_ = blockBegin_ = memory_.data();
   end_ = begin_ + memory_.size();
 }
 
@@ -34,6 +34,8 @@ bool DosFile::fill() {
   if (!host_ || ended_) return false;
   if (!block_) block_ = std::make_unique<uint8_t[]>(kUngetDepth + kBlockBytes);
   uint8_t* const start = block_.get() + kUngetDepth;
+  if (blockBegin_ != nullptr) passed_ += static_cast<uint64_t>(end_ - blockBegin_);
+  blockBegin_ = start;
   // The last bytes read stay in front of the block for ungetc.
   const size_t keep = std::min(kUngetDepth, static_cast<size_t>(next_ - begin_));
   if (keep > 0) std::memmove(start - keep, next_ - keep, keep);
@@ -99,7 +101,9 @@ size_t DosFile::read(void* destination, size_t count) {
         break;
       }
       done += got;
-      begin_ = next_ = end_;  // nothing buffered to step back over
+      if (blockBegin_ != nullptr) passed_ += static_cast<uint64_t>(end_ - blockBegin_);
+      passed_ += got;
+      begin_ = next_ = blockBegin_ = end_;  // nothing buffered to step back over
     } else if (!fill()) {
       break;
     }
@@ -114,7 +118,8 @@ void DosFile::rewind() {
   }
   ended_ = !host_->rewind();
   heldCr_ = false;
-  begin_ = next_ = end_ = block_ ? block_.get() + kUngetDepth : nullptr;
+  begin_ = next_ = end_ = blockBegin_ = block_ ? block_.get() + kUngetDepth : nullptr;
+  passed_ = 0;
 }
 
 bool DosFile::atEnd() { return next_ >= end_ && !fill(); }

@@ -67,6 +67,12 @@ class DosFile {
   bool atEnd();
   // Bytes of the file as stored, before any translation.
   uint64_t size() const { return size_; }
+  // How many bytes have been read so far, counted as read (a text file's
+  // CR LF as one byte), less any stepped back over: where the next byte
+  // stands in the text the readers see.
+  uint64_t offset() const {
+    return static_cast<uint64_t>(static_cast<int64_t>(passed_) + (next_ - blockBegin_));
+  }
 
   // The read-ahead, for scanners that look at many bytes at once: the bytes
   // from buffered() up to bufferEnd() come next, and take(count) consumes
@@ -91,6 +97,8 @@ class DosFile {
   const uint8_t* begin_ = nullptr;  // the earliest byte ungetc can step back to
   const uint8_t* next_ = nullptr;
   const uint8_t* end_ = nullptr;
+  const uint8_t* blockBegin_ = nullptr;  // the first byte of the block read last
+  uint64_t passed_ = 0;                  // bytes read before blockBegin_
 };
 
 // Opens a file for reading; nullptr when DOS would not find it.

@@ -8,6 +8,8 @@
 
 #include <assimp/Importer.hpp>
 #include <regex>
+#include <set>
+#include <tuple>
 
 #include "convert_fixture.h"
 #include "host/png_file.h"
@@ -15,6 +17,7 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "source_faces.h"
 #include "viewer_reading.h"
 
 namespace {
@@ -22,32 +25,6 @@ namespace {
 using namespace convert_test;
 
 const std::string kModels = "/usr/share/assimp/models/";
-
-// The triangles of every mesh instance of the node tree, as assimp gives
-// them once polygons are split and points, lines and faces with coinciding
-// corners are left out.
-size_t sourceFaces(const std::string& path) {
-  Assimp::Importer importer;
-  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
-                              aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-  importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
-  importer.SetPropertyBool(AI_CONFIG_PP_FD_CHECKAREA, false);
-  const aiScene* scene = importer.ReadFile(
-      path, aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_FindDegenerates);
-  if (scene == nullptr) return 0;
-  size_t faces = 0;
-  std::vector<const aiNode*> nodes = {scene->mRootNode};
-  while (!nodes.empty()) {
-    const aiNode* node = nodes.back();
-    nodes.pop_back();
-    for (unsigned int i = 0; i < node->mNumMeshes; ++i) {
-      const aiMesh* mesh = scene->mMeshes[node->mMeshes[i]];
-      for (unsigned int f = 0; f < mesh->mNumFaces; ++f) faces += mesh->mFaces[f].mNumIndices == 3;
-    }
-    nodes.insert(nodes.end(), node->mChildren, node->mChildren + node->mNumChildren);
-  }
-  return faces;
-}
 
 // The faces the viewer says it read: the sum of its "Object has N faces".
 size_t viewerFaces(const std::string& transcript) {
@@ -115,19 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(RealModels, TooLargeForTheViewerUntilDecimated) {
+TEST(RealModels, TooLargeForOneObjectSplitWholeOrDecimated) {
   const std::string source = kModels + "BLEND/SuzanneSubdiv_252.blend";
   if (!exists(source)) GTEST_SKIP() << source << " is not installed (assimp-testmodels)";
   ScratchFolder folder;
-  const RunResult refused = run(folder.path(), convertCommand(quoted(source) + " out/M.ASC"));
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("at most 32767"), std::string::npos) << refused.err;
-  EXPECT_TRUE(listFolder(folder.path()).empty());
+  writeText(folder / "keys", kOneFrameKeys);
+  const RunResult whole = run(folder.path(), convertCommand(quoted(source) + " whole/M.ASC"));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const RunResult viewedWhole =
+      run(folder / "whole", quoted(TROVAK_BINARY) + " --headless --keys ../keys M.ASC 9");
+  EXPECT_EQ(viewedWhole.status, 0);
+  EXPECT_EQ(viewerFaces(viewedWhole.out), sourceFaces(source));
 
   const RunResult decimated =
       run(folder.path(), convertCommand(quoted(source) + " out/M.ASC --decimate 20000"));
   ASSERT_EQ(decimated.status, 0) << decimated.err;
-  writeText(folder / "keys", kOneFrameKeys);
   const RunResult viewed =
       run(folder / "out", quoted(TROVAK_BINARY) + " --headless --keys ../keys M.ASC 9");
   EXPECT_EQ(viewed.status, 0);
@@ -147,7 +126,7 @@ TEST(RealModels, ProgressOnATerminalOnly) {
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find("\rtrovak-convert: reading "), std::string::npos) << onTerminal.out;
   EXPECT_NE(onTerminal.out.find("%"), std::string::npos) << onTerminal.out;
-  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 115 objects"), std::string::npos)
+  EXPECT_NE(onTerminal.out.find("\r\x1b[Ka/E.ASC: 67 objects"), std::string::npos)
       << onTerminal.out;
   const RunResult piped = run(folder.path(), convertCommand(quoted(source) + " b/E.ASC"));
   ASSERT_EQ(piped.status, 0);
@@ -204,6 +183,29 @@ ReadScene readScene(const std::string& path) {
 
 bool same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+std::array<float, 3> key(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+// Every distinct vertex position of the scene.
+std::set<std::array<float, 3>> wholeVertices(const ReadScene& scene) {
+  std::set<std::array<float, 3>> points;
+  for (const auto& object : scene.vertices) {
+    for (const Vector3& v : object) points.insert(key(v));
+  }
+  return points;
+}
+
+// Every drawn face of the scene, corners in their order, sorted.
+std::vector<std::array<Vector3, 3>> wholeFaces(const ReadScene& scene) {
+  std::vector<std::array<Vector3, 3>> faces;
+  for (const auto& object : scene.faces) faces.insert(faces.end(), object.begin(), object.end());
+  auto order = [](const std::array<Vector3, 3>& a, const std::array<Vector3, 3>& b) {
+    return std::make_tuple(key(a[0]), key(a[1]), key(a[2])) <
+           std::make_tuple(key(b[0]), key(b[1]), key(b[2]));
+  };
+  std::sort(faces.begin(), faces.end(), order);
+  return faces;
+}
+
 TEST(SharedScenes, GoOutToGltfAndBackKeepingEveryVertexAndDrawnFace) {
   const std::string data = std::string(TROVAK_SHARED_DATA) + "/asc/";
   const std::vector<std::string> names = {"cube01.asc",   "car01.asc", "hammer02.asc",
@@ -217,20 +219,18 @@ TEST(SharedScenes, GoOutToGltfAndBackKeepingEveryVertexAndDrawnFace) {
     ASSERT_EQ(out.status, 0) << out.err;
     const RunResult back = run(folder.path(), convertCommand("scene.gltf --no-fit BACK.ASC"));
     ASSERT_EQ(back.status, 0) << back.err;
+    // An object of several materials goes out as a mesh for each, its
+    // vertices in the order of its materials: the scene's vertices and
+    // drawn faces are compared as wholes, exactly.
     const ReadScene original = readScene(data + name);
     const ReadScene returned = readScene(folder / "BACK.ASC");
-    ASSERT_EQ(returned.vertices.size(), original.vertices.size());
-    for (size_t k = 0; k < original.vertices.size(); ++k) {
-      ASSERT_EQ(returned.vertices[k].size(), original.vertices[k].size()) << "object " << k;
-      for (size_t i = 0; i < original.vertices[k].size(); ++i) {
-        EXPECT_TRUE(same(returned.vertices[k][i], original.vertices[k][i])) << k << "/" << i;
-      }
-      ASSERT_EQ(returned.faces[k].size(), original.faces[k].size()) << "object " << k;
-      for (size_t f = 0; f < original.faces[k].size(); ++f) {
-        for (int corner = 0; corner < 3; ++corner) {
-          EXPECT_TRUE(same(returned.faces[k][f][corner], original.faces[k][f][corner]))
-              << k << "/" << f << "/" << corner;
-        }
+    EXPECT_EQ(wholeVertices(returned), wholeVertices(original));
+    const std::vector<std::array<Vector3, 3>> want = wholeFaces(original);
+    const std::vector<std::array<Vector3, 3>> got = wholeFaces(returned);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t f = 0; f < want.size(); ++f) {
+      for (int corner = 0; corner < 3; ++corner) {
+        EXPECT_TRUE(same(got[f][corner], want[f][corner])) << f << "/" << corner;
       }
     }
   }

@@ -153,7 +153,10 @@ TEST(ConvertDecimate, SimplifiesToTheFaceCountKeepingEveryMesh) {
       for (uint32_t corner : face) EXPECT_LT(corner, mesh.vertices.size());
     }
   }
-  EXPECT_THROW(decimate(model, 1), ConvertError);  // two meshes need a face each
+  // One face for two meshes: the larger keeps it, the other goes.
+  decimate(model, 1);
+  ASSERT_EQ(model.meshes.size(), 1u);
+  EXPECT_EQ(model.meshes[0].faces.size(), 1u);
 }
 
 TEST(ConvertTextures, SharedPaletteWithBlackFirstReadByTheViewersTgaReader) {

@@ -82,6 +82,23 @@ TEST(HostOptions, TheWindowsOwn) {
   EXPECT_EQ(error, "option --scale needs aspect or integer, not '2x'");
 }
 
+TEST(HostOptions, TheDesktopsOwn) {
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(
+      parse({"--in-scene-folder", "--thumbnail", "256", "out.png", "--", "s.asc"}, options, error))
+      << error;
+  EXPECT_TRUE(options.inSceneFolder);
+  EXPECT_EQ(options.thumbnailSize, 256);
+  EXPECT_EQ(options.thumbnailFile, "out.png");
+  EXPECT_EQ(options.positional, (std::vector<std::string>{"s.asc"}));
+  EXPECT_TRUE(options.dosFolder.empty());  // set only once the scene is found
+  host::HostOptions defaults;
+  ASSERT_TRUE(parse({"s.asc"}, defaults, error));
+  EXPECT_FALSE(defaults.inSceneFolder);
+  EXPECT_EQ(defaults.thumbnailSize, 0);
+}
+
 TEST(HostOptions, Refusals) {
   const std::vector<std::vector<const char*>> cases = {
       {"--bogus"},
@@ -98,6 +115,11 @@ TEST(HostOptions, Refusals) {
       {"--threads", "many"},
       {"--threads"},
       {"--scale"},
+      {"--thumbnail"},
+      {"--thumbnail", "128"},
+      {"--thumbnail", "0", "t.png"},
+      {"--thumbnail", "65536", "t.png"},
+      {"--thumbnail", "big", "t.png"},
   };
   for (const auto& arguments : cases) {
     host::HostOptions options;

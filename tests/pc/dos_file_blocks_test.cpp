@@ -65,6 +65,46 @@ TEST(DosFileBlocks, TextAndBinaryReadTheSameWhereverTheHostsReadsEnd) {
   }
 }
 
+// offset counts the bytes read as read (a text file's CR LF as one), over
+// the ends of blocks, with bytes stepped back over, by getc and read alike.
+TEST(DosFileBlocks, OffsetCountsTheBytesReadSoFar) {
+  const std::string block(64 * 1024, 'b');
+  const std::vector<std::string> cases = {"a\r\nb\r\n", "lone\rcr\r", "",
+                                          block.substr(1) + "\r\nx" + block + "\r\r\n"};
+  for (const std::string& bytes : cases) {
+    for (size_t chunk : kChunks) {
+      for (const bool text : {true, false}) {
+        const std::string label = std::to_string(bytes.size()) + " bytes, chunk " +
+                                  std::to_string(chunk) + (text ? " text" : " binary");
+        auto file = fakes::chunkedDosFile(bytes, chunk, text);
+        EXPECT_EQ(file->offset(), 0u) << label;
+        uint64_t count = 0;
+        char piece[5];
+        for (int round = 0;; ++round) {
+          if (round % 3 == 2) {
+            const size_t got = file->read(piece, sizeof piece);
+            if (got == 0) break;
+            count += got;
+          } else {
+            const int c = file->getc();
+            if (c < 0) break;
+            ++count;
+            if (round % 7 == 0) {
+              file->ungetc(c);
+              EXPECT_EQ(file->offset(), count - 1) << label;
+              file->getc();
+            }
+          }
+          ASSERT_EQ(file->offset(), count) << label;
+        }
+        EXPECT_EQ(count, text ? fakes::dosText(bytes).size() : bytes.size()) << label;
+        file->rewind();
+        EXPECT_EQ(file->offset(), 0u) << label;
+      }
+    }
+  }
+}
+
 TEST(DosFileBlocks, UngetcStepsBackOverTheEndsOfBlocks) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += static_cast<char>('!' + i % 90);

@@ -25,7 +25,8 @@ void appendColour(std::string& text, const Colour& c) {
   text += "Red=" + floatText(c.red) + " Green=" + floatText(c.green) + " Blue=" + floatText(c.blue);
 }
 
-void appendMesh(std::string& text, const Mesh& mesh, const std::string& materialName) {
+void appendMesh(std::string& text, const Mesh& mesh,
+                const std::vector<std::string>& materialNames) {
   text += "Named object: \"" + mesh.name + "\"\n";
   text += "Tri-mesh, Vertices: " + std::to_string(mesh.vertices.size()) +
           "     Faces: " + std::to_string(mesh.faces.size()) + "\n";
@@ -38,12 +39,15 @@ void appendMesh(std::string& text, const Mesh& mesh, const std::string& material
     text += "     U: " + floatText(vertex.u) + "     V: " + floatText(vertex.v) + "\n";
   }
   text += "Face list:\n";
-  const std::string materialLine = "Material:\"" + materialName + "\"\nSmoothing:  1\n";
   for (size_t i = 0; i < mesh.faces.size(); ++i) {
     const Triangle& face = mesh.faces[i];
     text += "Face " + std::to_string(i) + ":    A:" + std::to_string(face[0]) +
             " B:" + std::to_string(face[1]) + " C:" + std::to_string(face[2]) + " AB:1 BC:1 CA:1\n";
-    text += materialLine;
+    if (face.material < 0 || static_cast<size_t>(face.material) >= materialNames.size()) {
+      throw ConvertError("face " + std::to_string(i) + " of object " + mesh.name +
+                         " names no material");
+    }
+    text += "Material:\"" + materialNames[face.material] + "\"\nSmoothing:  1\n";
   }
   text += "\n";
 }
@@ -85,7 +89,7 @@ std::string ascText(const Model& model, const std::vector<std::string>& material
   size_t bytes = text.size();
   for (const Mesh& mesh : model.meshes) bytes += 90 * mesh.vertices.size() + 80 * mesh.faces.size();
   text.reserve(bytes + 256);
-  for (const Mesh& mesh : model.meshes) appendMesh(text, mesh, materialNames.at(mesh.material));
+  for (const Mesh& mesh : model.meshes) appendMesh(text, mesh, materialNames);
   return text;
 }
 

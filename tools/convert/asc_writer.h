@@ -13,7 +13,7 @@ namespace convert {
 std::string floatText(double value);
 
 // The whole file: the ambient line, the lights, the cameras, then one mapped
-// Tri-mesh section per mesh whose faces name materialNames[mesh.material].
+// Tri-mesh section per mesh, each face naming materialNames[face.material].
 // A world point (x, y, z) is written X: x  Y: z  Z: y.
 std::string ascText(const Model& model, const std::vector<std::string>& materialNames);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +18,10 @@
 #include "convert_error.h"
 #include "host/dos_lookup.h"
 #include "image_decoder.h"
+#include "mesh_cleanup.h"
 #include "scene_names.h"
 #include "staged_output.h"
+#include "up_axis.h"
 
 namespace convert {
 namespace {
@@ -35,20 +38,24 @@ class AssimpProgress : public Assimp::ProgressHandler {
   Progress& progress_;
 };
 
-// Assimp's scenes are right-handed with y up; the viewer's world has z going
-// away from its default camera, the mirror image. Turning z round keeps the
-// faces' winding: a face turned towards a glTF camera on +z is turned towards
-// the viewer's camera on -z.
-Point toWorld(double x, double y, double z) { return {x, y, -z}; }
+// Assimp's scenes are right-handed, and once the up axis is turned to y, the
+// viewer's world has z going away from its default camera, the mirror image.
+// Turning z round keeps the faces' winding: a face turned towards a glTF
+// camera on +z is turned towards the viewer's camera on -z.
+Point toWorld(const Turn& up, double x, double y, double z) {
+  const auto& m = up.m;
+  return {m[0][0] * x + m[0][1] * y + m[0][2] * z, m[1][0] * x + m[1][1] * y + m[1][2] * z,
+          -(m[2][0] * x + m[2][1] * y + m[2][2] * z)};
+}
 
-Point transformPoint(const aiMatrix4x4& m, const aiVector3D& p) {
-  return toWorld(double{m.a1} * p.x + double{m.a2} * p.y + double{m.a3} * p.z + m.a4,
+Point transformPoint(const Turn& up, const aiMatrix4x4& m, const aiVector3D& p) {
+  return toWorld(up, double{m.a1} * p.x + double{m.a2} * p.y + double{m.a3} * p.z + m.a4,
                  double{m.b1} * p.x + double{m.b2} * p.y + double{m.b3} * p.z + m.b4,
                  double{m.c1} * p.x + double{m.c2} * p.y + double{m.c3} * p.z + m.c4);
 }
 
-Point transformDirection(const aiMatrix4x4& m, const aiVector3D& d) {
-  return toWorld(double{m.a1} * d.x + double{m.a2} * d.y + double{m.a3} * d.z,
+Point transformDirection(const Turn& up, const aiMatrix4x4& m, const aiVector3D& d) {
+  return toWorld(up, double{m.a1} * d.x + double{m.a2} * d.y + double{m.a3} * d.z,
                  double{m.b1} * d.x + double{m.b2} * d.y + double{m.b3} * d.z,
                  double{m.c1} * d.x + double{m.c2} * d.y + double{m.c3} * d.z);
 }
@@ -59,6 +66,26 @@ aiMatrix4x4 globalTransform(const aiNode* node) {
   aiMatrix4x4 transform;
   for (; node != nullptr; node = node->mParent) transform = node->mTransformation * transform;
   return transform;
+}
+
+std::string lowerExtension(const std::string& path) {
+  std::string extension = nameOf(path).substr(nameOf(path).find_last_of('.') + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// assimp's readers fill a camera's horizontal angle in ways of their own.
+enum class CameraAngle {
+  half,         // half the width's angle, as assimp's scene documents it
+  full,         // COLLADA's xfov: the whole width's angle
+  gltfProduct,  // glTF's yfov times the aspect ratio
+};
+
+CameraAngle cameraAngleOf(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  if (extension == "gltf" || extension == "glb") return CameraAngle::gltfProduct;
+  if (extension == "dae" || extension == "zae") return CameraAngle::full;
+  return CameraAngle::half;
 }
 
 std::optional<std::vector<uint8_t>> fileBytes(const std::string& path) {
@@ -122,10 +149,19 @@ Colour lightColour(const aiColor3D& colour) {
   return {colour.r / brightest, colour.g / brightest, colour.b / brightest};
 }
 
+Wrap wrapOf(const aiMaterial& material, const char* key, unsigned int type, unsigned int index) {
+  int mode = aiTextureMapMode_Wrap;
+  if (material.Get(key, type, index, mode) != AI_SUCCESS) return Wrap::repeat;
+  if (mode == aiTextureMapMode_Mirror) return Wrap::mirroredRepeat;
+  if (mode == aiTextureMapMode_Clamp || mode == aiTextureMapMode_Decal) return Wrap::clamp;
+  return Wrap::repeat;
+}
+
 class SceneBuilder {
  public:
-  SceneBuilder(const aiScene& scene, const std::string& modelFolder)
-      : scene_(scene), modelFolder_(modelFolder) {}
+  SceneBuilder(const aiScene& scene, const std::string& modelFolder, const Turn& up,
+               CameraAngle cameraAngle)
+      : scene_(scene), modelFolder_(modelFolder), up_(up), cameraAngle_(cameraAngle) {}
 
   Model build() {
     addNode(*scene_.mRootNode, aiMatrix4x4());
@@ -137,35 +173,63 @@ class SceneBuilder {
   }
 
  private:
+  // The meshes of one node, which the library splits by material, become
+  // one object again, each face keeping its material.
   void addNode(const aiNode& node, const aiMatrix4x4& parent) {
     const aiMatrix4x4 transform = parent * node.mTransformation;
+    Mesh mesh;
+    std::vector<Point> normals;
+    std::string fallbackName;
+    unsigned int parts = 0;
     for (unsigned int i = 0; i < node.mNumMeshes; ++i) {
       if (node.mMeshes[i] < scene_.mNumMeshes) {
-        addMesh(*scene_.mMeshes[node.mMeshes[i]], transform, node.mName.C_Str());
+        const aiMesh& source = *scene_.mMeshes[node.mMeshes[i]];
+        if (fallbackName.empty()) fallbackName = source.mName.C_Str();
+        addMesh(mesh, normals, source, transform);
+        ++parts;
       }
+    }
+    // The library joins identical vertices within each of its meshes; the
+    // corners its split by material doubled are joined again here, where
+    // their normals say the surface goes on smoothly.
+    if (parts > 1) joinIdenticalVertices(mesh, normals);
+    if (!mesh.faces.empty()) {
+      const std::string nodeName = node.mName.C_Str();
+      mesh.name = meshNames_.add(nodeName.empty() ? fallbackName : nodeName,
+                                 "Object" + std::to_string(model_.meshes.size() + 1));
+      model_.meshes.push_back(std::move(mesh));
     }
     for (unsigned int i = 0; i < node.mNumChildren; ++i) addNode(*node.mChildren[i], transform);
   }
 
-  void addMesh(const aiMesh& source, const aiMatrix4x4& transform, const std::string& nodeName) {
-    Mesh mesh;
-    mesh.name = meshNames_.add(nodeName.empty() ? source.mName.C_Str() : nodeName,
-                               "Object" + std::to_string(model_.meshes.size() + 1));
-    mesh.material = materialFor(source.mMaterialIndex);
-    mesh.vertices.reserve(source.mNumVertices);
+  // normals gets the source's normal of each vertex, or a value no normal
+  // has where there is none, so that such vertices are never joined.
+  void addMesh(Mesh& mesh, std::vector<Point>& normals, const aiMesh& source,
+               const aiMatrix4x4& transform) {
+    const int material = materialFor(source.mMaterialIndex);
+    const size_t first = mesh.vertices.size();
+    if (first + source.mNumVertices > UINT32_MAX) return;
+    mesh.vertices.reserve(first + source.mNumVertices);
     const aiVector3D* uv = source.mTextureCoords[0];
     for (unsigned int i = 0; i < source.mNumVertices; ++i) {
       Vertex vertex;
-      vertex.position = transformPoint(transform, source.mVertices[i]);
+      vertex.position = transformPoint(up_, transform, source.mVertices[i]);
       if (uv != nullptr && std::isfinite(uv[i].x) && std::isfinite(uv[i].y)) {
         vertex.u = uv[i].x;
         vertex.v = uv[i].y;
       }
       mesh.vertices.push_back(vertex);
+      if (source.mNormals != nullptr) {
+        const aiVector3D& n = source.mNormals[i];
+        normals.push_back({n.x, n.y, n.z});
+      } else {
+        normals.push_back({HUGE_VAL, static_cast<double>(mesh.vertices.size()), 0.0});
+      }
     }
     // A mirroring transform turns the faces inside out unless their corners
     // change order.
     const bool mirrored = transform.Determinant() < 0.0f;
+    const uint32_t base = static_cast<uint32_t>(first);
     for (unsigned int i = 0; i < source.mNumFaces; ++i) {
       const aiFace& face = source.mFaces[i];
       if (face.mNumIndices != 3) continue;
@@ -174,10 +238,9 @@ class SceneBuilder {
           corner[2] >= source.mNumVertices) {
         continue;
       }
-      mesh.faces.push_back(mirrored ? Triangle{corner[0], corner[2], corner[1]}
-                                    : Triangle{corner[0], corner[1], corner[2]});
+      const uint32_t a = base + corner[0], b = base + corner[1], c = base + corner[2];
+      mesh.faces.push_back(mirrored ? Triangle{a, c, b, material} : Triangle{a, b, c, material});
     }
-    if (!mesh.faces.empty()) model_.meshes.push_back(std::move(mesh));
   }
 
   int materialFor(unsigned int index) {
@@ -189,17 +252,27 @@ class SceneBuilder {
       material.name = source.GetName().C_Str();
       material.diffuse = materialColour(source);
       aiString texture;
-      if (source.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS ||
-          source.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS) {
-        const std::string name = texture.C_Str();
-        std::string reason;
-        if (!name.empty()) material.texture = loadTexture(scene_, modelFolder_, name, reason);
-        if (!material.texture) {
-          std::fprintf(stderr,
-                       "trovak-convert: the texture %s of material %s cannot be read (%s); "
-                       "drawn in the material's colour\n",
-                       name.c_str(), material.name.c_str(), reason.c_str());
+      aiTextureType type = aiTextureType_DIFFUSE;
+      if (source.GetTexture(type, 0, &texture) != AI_SUCCESS) {
+        type = aiTextureType_BASE_COLOR;
+        if (source.GetTexture(type, 0, &texture) != AI_SUCCESS) texture.Clear();
+      }
+      const std::string name = texture.C_Str();
+      if (!name.empty()) {
+        auto known = textures_.find(name);
+        if (known == textures_.end()) {
+          std::string reason;
+          known = textures_.emplace(name, loadTexture(scene_, modelFolder_, name, reason)).first;
+          if (!known->second) {
+            std::fprintf(stderr,
+                         "trovak-convert: the texture %s of material %s cannot be read (%s); "
+                         "drawn in the material's colour\n",
+                         name.c_str(), material.name.c_str(), reason.c_str());
+          }
         }
+        material.texture = known->second;
+        material.wrapU = wrapOf(source, AI_MATKEY_MAPPINGMODE_U(type, 0));
+        material.wrapV = wrapOf(source, AI_MATKEY_MAPPINGMODE_V(type, 0));
       }
     }
     const int ours = static_cast<int>(model_.materials.size());
@@ -235,16 +308,31 @@ class SceneBuilder {
     out.colour = lightColour(light.mColorDiffuse);
     if (light.mType == aiLightSource_DIRECTIONAL) {
       // A light from far away in that direction: the viewer's lights are points.
-      Point direction = transformDirection(transform, light.mDirection);
+      Point direction = transformDirection(up_, transform, light.mDirection);
       const double l = length(direction);
       if (!(l > 0.0)) direction = {0.0, 0.0, 1.0};
       const double scale = l > 0.0 ? 4.0 * radius_ / l : 4.0 * radius_;
       out.position = {centre_.x - direction.x * scale, centre_.y - direction.y * scale,
                       centre_.z - direction.z * scale};
     } else {
-      out.position = transformPoint(transform, light.mPosition);
+      out.position = transformPoint(up_, transform, light.mPosition);
     }
     model_.lights.push_back(out);
+  }
+
+  double halfWidthAngle(const aiCamera& camera) const {
+    const double angle = camera.mHorizontalFOV;
+    switch (cameraAngle_) {
+      case CameraAngle::full:
+        return angle / 2.0;
+      case CameraAngle::gltfProduct: {
+        const double aspect = camera.mAspect > 0.0f ? camera.mAspect : 1.0;
+        return std::atan(aspect * std::tan(angle / aspect / 2.0));
+      }
+      case CameraAngle::half:
+        break;
+    }
+    return angle;
   }
 
   void addCamera(const aiCamera& camera) {
@@ -253,8 +341,12 @@ class SceneBuilder {
     CameraPlacement out;
     out.name = cameraNames_.add(camera.mName.C_Str(),
                                 "Camera" + std::to_string(model_.cameras.size() + 1));
-    out.position = transformPoint(transform, camera.mPosition);
-    Point direction = transformDirection(transform, camera.mLookAt);
+    // assimp's glTF reader copies a camera node's translation into the
+    // camera's own position too: the node alone places it.
+    out.position = transformPoint(
+        up_, transform,
+        cameraAngle_ == CameraAngle::gltfProduct ? aiVector3D() : camera.mPosition);
+    Point direction = transformDirection(up_, transform, camera.mLookAt);
     double l = length(direction);
     if (!(l > 0.0) || !std::isfinite(l)) {
       direction = {0.0, 0.0, 1.0};
@@ -272,7 +364,7 @@ class SceneBuilder {
     // by moving the eye along its line of sight, so that the target keeps its
     // framing.
     const double viewerHalfAngle = std::atan(160.0 / 256.0);
-    const double half = camera.mHorizontalFOV;
+    const double half = halfWidthAngle(camera);
     const double eyeShift =
         half > 0.01 && half < 1.5 ? std::tan(half) / std::tan(viewerHalfAngle) : 1.0;
     out.target = {out.position.x + direction.x * distance, out.position.y + direction.y * distance,
@@ -289,6 +381,10 @@ class SceneBuilder {
 
   const aiScene& scene_;
   std::string modelFolder_;
+  Turn up_;
+  // Decoded textures by name: materials that share an image decode it once.
+  std::map<std::string, std::optional<RgbaImage>> textures_;
+  CameraAngle cameraAngle_;
   Model model_;
   std::map<unsigned int, int> materialIndex_;
   UniqueNames meshNames_{64};
@@ -304,9 +400,43 @@ std::string extensionOf(const std::string& path) {
   return dot == std::string::npos ? "" : name.substr(dot);
 }
 
+std::string formatKey(const std::string& extension) {
+  std::string lower;
+  for (char c : extension) {
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return lower;
+}
+
+// FBX files say which of their axes is up.
+std::optional<Axis> declaredUp(const aiScene& scene) {
+  if (scene.mMetaData == nullptr) return std::nullopt;
+  int32_t axis = -1, sign = 1;
+  if (!scene.mMetaData->Get("UpAxis", axis) || axis < 0 || axis > 2) return std::nullopt;
+  scene.mMetaData->Get("UpAxisSign", sign);
+  static const Axis plus[] = {Axis::x, Axis::y, Axis::z};
+  static const Axis minus[] = {Axis::minusX, Axis::minusY, Axis::minusZ};
+  return sign < 0 ? minus[axis] : plus[axis];
+}
+
+// The turn from the library's coordinates to y-up ones: the file's up axis
+// (given, declared or its format's) brought to y, after undoing the turn the
+// library's reader made itself for formats it knows to be z-up.
+Turn upTurn(const aiScene& scene, const std::string& extension, std::optional<Axis> given) {
+  const FormatAxes axes = formatAxes(extension);
+  Axis up = axes.conventionalUp;
+  if (given) {
+    up = *given;
+  } else if (const std::optional<Axis> declared = declaredUp(scene)) {
+    up = *declared;
+  }
+  const Turn undo = axes.readerTurnsZUp ? transposed(turnToYUp(Axis::z)) : Turn{};
+  return turnToYUp(up) * undo;
+}
+
 }  // namespace
 
-Model readWithAssimp(const std::string& path, Progress& progress) {
+Model readWithAssimp(const std::string& path, std::optional<Axis> up, Progress& progress) {
   FILE* probe = std::fopen(path.c_str(), "rb");
   if (probe == nullptr) throw ConvertError("cannot read " + path + ": " + std::strerror(errno));
   std::fclose(probe);
@@ -323,10 +453,18 @@ Model readWithAssimp(const std::string& path, Progress& progress) {
   importer.SetPropertyBool(AI_CONFIG_PP_FD_REMOVE, true);
   importer.SetPropertyBool(AI_CONFIG_PP_FD_CHECKAREA, false);
   importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, 80.0f);
-  const unsigned int steps =
-      aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
-      aiProcess_FindDegenerates | aiProcess_FindInvalidData | aiProcess_GenSmoothNormals |
-      aiProcess_GenUVCoords | aiProcess_TransformUVCoords | aiProcess_ValidateDataStructure;
+  unsigned int steps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                       aiProcess_SortByPType | aiProcess_FindDegenerates |
+                       aiProcess_FindInvalidData | aiProcess_GenSmoothNormals |
+                       aiProcess_GenUVCoords | aiProcess_TransformUVCoords |
+                       aiProcess_RemoveRedundantMaterials | aiProcess_ValidateDataStructure;
+  // STL's normals are the facets' own and say nothing of the surface: they
+  // go, so that corners are shared and smooth surfaces stay smooth, with
+  // hard edges made at the smoothing angle as for sources without normals.
+  if (formatKey(extension) == ".stl") steps |= aiProcess_DropNormals;
+  // With --up the file's own coordinates are wanted, not COLLADA's declared
+  // up axis already applied.
+  if (up) importer.SetPropertyBool(AI_CONFIG_IMPORT_COLLADA_IGNORE_UP_DIRECTION, true);
   const aiScene* scene = importer.ReadFile(path, steps);
   if (scene == nullptr || scene->mRootNode == nullptr) {
     std::string reason = importer.GetErrorString();
@@ -334,7 +472,9 @@ Model readWithAssimp(const std::string& path, Progress& progress) {
     throw ConvertError("cannot read " + path + ": " + (reason.empty() ? "not a model" : reason));
   }
   try {
-    return SceneBuilder(*scene, folderOf(path)).build();
+    return SceneBuilder(*scene, folderOf(path), upTurn(*scene, extension, up),
+                        cameraAngleOf(path))
+        .build();
   } catch (const ConvertError& error) {
     throw ConvertError("cannot convert " + path + ": " + error.what());
   }

@@ -1,23 +1,20 @@
-// Writes the scene the viewer's reader built through the Open Asset Import
-// Library's exporters, the format chosen by the output's extension: the
-// objects (split by texture, one assimp mesh each), the viewer's own vertex
-// normals, the mapping coordinates as the viewer uses them, the materials
-// with their textures as PNG images, the lights and the cameras.
+// Writes an exported scene through the Open Asset Import Library's
+// exporters: each object one node, with one mesh per material its faces use,
+// the viewer's vertex normals, the mapping coordinates as the viewer uses
+// them, the materials by name and colour with their textures as PNG images
+// beside the file, and the lights and cameras where the format holds them.
 #pragma once
 
 #include <string>
 
-struct Scene;
-
 namespace convert {
 
+struct ExportFormat;
+struct ExportScene;
 class StagedOutput;
 
-// The assimp exporter for a file name's extension (".obj", ".glb", ...), or
-// "" when assimp writes no such format.
-std::string exportFormatFor(const std::string& path);
-
 // A ConvertError when assimp cannot write the file.
-void writeWithAssimp(const Scene& scene, const std::string& outputPath, StagedOutput& output);
+void writeWithAssimp(const ExportScene& scene, const ExportFormat& format,
+                     const std::string& outputPath, StagedOutput& output);
 
 }  // namespace convert

@@ -1,9 +1,12 @@
-// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N]
+// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N] [--up AXIS]
 // [--time-limit SECONDS].
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "up_axis.h"
 
 namespace convert {
 
@@ -11,8 +14,9 @@ struct ConvertOptions {
   std::string input;
   std::string output;
   bool fit = true;
-  size_t decimateTo = 0;  // 0: no decimation
-  int timeLimit = 60;     // processor seconds the model library may take
+  size_t decimateTo = 0;   // 0: no decimation
+  std::optional<Axis> up;  // nothing: the file's or its format's own
+  int timeLimit = 60;      // processor seconds the model library may take
   bool help = false;
   bool version = false;
 };

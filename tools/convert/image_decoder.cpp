@@ -61,11 +61,13 @@ AVCodecID codecFor(const std::vector<uint8_t>& bytes, const std::string& nameHin
   return AV_CODEC_ID_NONE;
 }
 
-// Scales any picture FFmpeg holds to RGBA at the fitted size.
+// Scales any picture FFmpeg holds to RGBA at the given size.
 std::optional<RgbaImage> scaleToRgba(const uint8_t* const planes[], const int strides[], int width,
-                                     int height, AVPixelFormat format, std::string& reason) {
+                                     int height, AVPixelFormat format, int toWidth, int toHeight,
+                                     std::string& reason) {
   RgbaImage image;
-  textureSizeFor(width, height, image.width, image.height);
+  image.width = toWidth;
+  image.height = toHeight;
   std::unique_ptr<SwsContext, ScalerFree> scaler(
       sws_getContext(width, height, format, image.width, image.height, AV_PIX_FMT_RGBA,
                      SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
@@ -148,19 +150,29 @@ std::optional<RgbaImage> decodeTexture(const std::vector<uint8_t>& bytes,
     reason = "the image data is damaged";
     return std::nullopt;
   }
+  int width = 0, height = 0;
+  textureSizeFor(frame->width, frame->height, width, height);
   return scaleToRgba(frame->data, frame->linesize, frame->width, frame->height,
-                     static_cast<AVPixelFormat>(frame->format), reason);
+                     static_cast<AVPixelFormat>(frame->format), width, height, reason);
 }
 
 RgbaImage fitTexture(const RgbaImage& image) {
   int width = 0, height = 0;
   textureSizeFor(image.width, image.height, width, height);
+  return scaleTexture(image, width, height);
+}
+
+RgbaImage scaleTexture(const RgbaImage& image, int width, int height) {
   if (width == image.width && height == image.height) return image;
+  if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 ||
+      image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+    return image;
+  }
   const uint8_t* planes[4] = {image.rgba.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {image.width * 4, 0, 0, 0};
   std::string reason;
-  std::optional<RgbaImage> scaled =
-      scaleToRgba(planes, strides, image.width, image.height, AV_PIX_FMT_RGBA, reason);
+  std::optional<RgbaImage> scaled = scaleToRgba(planes, strides, image.width, image.height,
+                                                AV_PIX_FMT_RGBA, width, height, reason);
   return scaled ? *scaled : image;
 }
 

@@ -32,4 +32,8 @@ std::optional<RgbaImage> decodeTexture(const std::vector<uint8_t>& bytes,
 // An RGBA picture scaled to textureSizeFor's size.
 RgbaImage fitTexture(const RgbaImage& image);
 
+// An RGBA picture scaled to width x height by FFmpeg's area-averaging
+// scaler (the picture itself when it cannot be scaled).
+RgbaImage scaleTexture(const RgbaImage& image, int width, int height);
+
 }  // namespace convert

@@ -17,6 +17,7 @@
 #include "command_line.h"
 #include "conversions.h"
 #include "convert_error.h"
+#include "export_formats.h"
 #include "progress.h"
 #include "sealed_child.h"
 #include "staged_output.h"
@@ -104,6 +105,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trovak-convert: %s\n",
                  fromAsc ? "both files are .asc: one side must be another format"
                          : "one of the two files must be a .asc scene");
+    return 2;
+  }
+  if (fromAsc && convert::isRefusedFormat(options.output)) {
+    std::fprintf(stderr,
+                 "trovak-convert: cannot write .%s files: the model library's writer for them "
+                 "does not work (trovak-convert writes %s)\n",
+                 convert::lowerExtension(options.output).c_str(),
+                 convert::exportExtensionList().c_str());
     return 2;
   }
 

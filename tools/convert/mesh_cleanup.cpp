@@ -1,7 +1,10 @@
 #include "mesh_cleanup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <vector>
 
 namespace convert {
@@ -41,6 +44,36 @@ void dropUnusedVertices(Mesh& mesh) {
     if (newIndex[i] == kUnused) continue;
     newIndex[i] = static_cast<uint32_t>(kept.size());
     kept.push_back(mesh.vertices[i]);
+  }
+  if (kept.size() == mesh.vertices.size()) return;
+  for (Triangle& face : mesh.faces) {
+    for (uint32_t& corner : face) corner = newIndex[corner];
+  }
+  mesh.vertices = std::move(kept);
+}
+
+void joinIdenticalVertices(Mesh& mesh, const std::vector<Point>& normals) {
+  if (normals.size() != mesh.vertices.size()) return;
+  // Compared by their bits: -0 and 0 stay apart, which only joins less.
+  auto bits = [](double value) {
+    const float stored = static_cast<float>(value);
+    uint32_t word = 0;
+    std::memcpy(&word, &stored, sizeof word);
+    return word;
+  };
+  std::map<std::array<uint32_t, 8>, uint32_t> firstOf;
+  std::vector<uint32_t> newIndex(mesh.vertices.size());
+  std::vector<Vertex> kept;
+  kept.reserve(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vertex& vertex = mesh.vertices[i];
+    const Point& normal = normals[i];
+    const std::array<uint32_t, 8> key = {
+        bits(vertex.position.x), bits(vertex.position.y), bits(vertex.position.z), bits(vertex.u),
+        bits(vertex.v),          bits(normal.x),          bits(normal.y),          bits(normal.z)};
+    const auto [found, added] = firstOf.try_emplace(key, static_cast<uint32_t>(kept.size()));
+    if (added) kept.push_back(vertex);
+    newIndex[i] = found->second;
   }
   if (kept.size() == mesh.vertices.size()) return;
   for (Triangle& face : mesh.faces) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,11 +27,16 @@ struct RgbaImage {
   std::vector<uint8_t> rgba;
 };
 
+// How a texture continues beyond mapping coordinates 0 to 1.
+enum class Wrap { repeat, mirroredRepeat, clamp };
+
 struct Material {
   std::string name;
   Colour diffuse{0.6, 0.6, 0.6};
   // The decoded image texture, or nothing for a material of one colour.
   std::optional<RgbaImage> texture;
+  Wrap wrapU = Wrap::repeat;
+  Wrap wrapV = Wrap::repeat;
 };
 
 struct Vertex {
@@ -38,15 +44,31 @@ struct Vertex {
   double u = 0.5, v = 0.5;  // mapping coordinates, v up from the image's bottom row
 };
 
-using Triangle = std::array<uint32_t, 3>;
+// One face: corners A, B, C (indices into its mesh's vertices), wound so that
+// the viewer draws the face from the side it faces (counter-clockwise as
+// seen), and its material.
+struct Triangle {
+  std::array<uint32_t, 3> corners{};
+  int material = 0;  // index into Model::materials
 
-// One triangle mesh of one material. Corners A, B, C are wound so that the
-// viewer draws the face from the side it faces: counter-clockwise as seen.
+  Triangle() = default;
+  Triangle(uint32_t a, uint32_t b, uint32_t c, int materialIndex = 0)
+      : corners{a, b, c}, material(materialIndex) {}
+  uint32_t& operator[](size_t i) { return corners[i]; }
+  uint32_t operator[](size_t i) const { return corners[i]; }
+  auto begin() { return corners.begin(); }
+  auto end() { return corners.end(); }
+  auto begin() const { return corners.begin(); }
+  auto end() const { return corners.end(); }
+};
+
+// One object of the scene file: a triangle mesh whose faces may each have
+// their own material. Every corner indexes the mesh's vertices (the reader
+// leaves out faces that do not); the converter's steps rely on it.
 struct Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<Triangle> faces;
-  int material = 0;  // index into Model::materials
 };
 
 struct Light {

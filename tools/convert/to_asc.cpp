@@ -14,44 +14,26 @@
 #include "conversions.h"
 #include "convert_error.h"
 #include "decimate.h"
+#include "decimate_hint.h"
+#include "material_merge.h"
 #include "materials_file.h"
 #include "mesh_cleanup.h"
+#include "object_split.h"
 #include "scene_fit.h"
 #include "scene_names.h"
 #include "staged_output.h"
 #include "texture_palette.h"
+#include "texture_tiling.h"
 #include "viewer_limits.h"
 
 namespace convert {
 namespace {
 
-// The side of the image that stands for a material of one colour.
-constexpr int kSolidTextureSide = 8;
-
-RgbaImage solidImage(const Colour& colour) {
-  RgbaImage image{kSolidTextureSide, kSolidTextureSide, {}};
-  auto level = [](double value) { return static_cast<uint8_t>(value * 255.0 + 0.5); };
-  for (int i = 0; i < kSolidTextureSide * kSolidTextureSide; ++i) {
-    image.rgba.insert(image.rgba.end(),
-                      {level(colour.red), level(colour.green), level(colour.blue), 255});
-  }
-  return image;
-}
-
-// Meshes left without faces go; materials no mesh uses go.
+// Meshes left without faces go, and materials no face uses with them;
+// materials the viewer would draw alike become one.
 void dropEmptyParts(Model& model) {
   std::erase_if(model.meshes, [](const Mesh& mesh) { return mesh.faces.empty(); });
-  std::vector<int> newIndex(model.materials.size(), -1);
-  std::vector<Material> kept;
-  for (Mesh& mesh : model.meshes) {
-    int& index = newIndex[mesh.material];
-    if (index < 0) {
-      index = static_cast<int>(kept.size());
-      kept.push_back(std::move(model.materials[mesh.material]));
-    }
-    mesh.material = index;
-  }
-  model.materials = std::move(kept);
+  mergeIdenticalMaterials(model);
 }
 
 std::optional<std::string> existingText(const std::string& path) {
@@ -83,6 +65,14 @@ bool isOurImage(const std::string& file, const std::string& stem) {
          std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+[[noreturn]] void refuseTooManyObjects(const Model& model, const std::string& input) {
+  const size_t fits = decimateThatFits(model);
+  throw ConvertError("cannot convert " + input + ": the scene has " +
+                     std::to_string(objectsOnceSplit(model)) +
+                     " objects: the viewer holds at most 32767" +
+                     (fits > 0 ? "; --decimate " + std::to_string(fits) + " makes it fit" : ""));
+}
+
 }  // namespace
 
 bool isAscName(const std::string& path) {
@@ -94,7 +84,13 @@ bool isAscName(const std::string& path) {
 }
 
 void convertToAsc(const ConvertOptions& options, Progress& progress) {
-  Model model = readWithAssimp(options.input, progress);
+  Model model = readWithAssimp(options.input, options.up, progress);
+  bakeRepeats(model);
+  // Refused before anything is simplified, so that the --decimate offered is
+  // tried on the scene as the run with it will meet it.
+  if (options.decimateTo == 0 && objectsOnceSplit(model) > kMaxCount) {
+    refuseTooManyObjects(model, options.input);
+  }
   if (options.decimateTo > 0) {
     progress.show("simplifying");
     decimate(model, options.decimateTo);
@@ -108,6 +104,8 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
   if (model.meshes.empty()) {
     throw ConvertError("cannot convert " + options.input + ": it holds no triangles to convert");
   }
+  splitToLimits(model);
+  if (model.meshes.size() > kMaxCount) refuseTooManyObjects(model, options.input);
   checkViewerLimits(model);
 
   // Every material becomes a texture, an image of its colour where it has no
@@ -115,9 +113,7 @@ void convertToAsc(const ConvertOptions& options, Progress& progress) {
   // the viewer's shading mode 9.
   progress.show("quantising the textures");
   std::vector<RgbaImage> images;
-  for (const Material& material : model.materials) {
-    images.push_back(material.texture ? *material.texture : solidImage(material.diffuse));
-  }
+  for (const Material& material : model.materials) images.push_back(drawnImage(material));
   const QuantisedTextures textures = quantiseTextures(images);
 
   StagedOutput output(folderOf(options.output));

@@ -31,6 +31,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// The whole file as the reader reads it.
+std::string textOf(pc::DosFile& file) {
+  std::string text;
+  char block[64 * 1024];
+  while (const size_t got = file.read(block, sizeof block)) text.append(block, got);
+  return text;
+}
+
 }  // namespace
 
 ViewerReading::ViewerReading(const std::string& path) : host_(folderOf(path)), installed_(host_) {
@@ -42,13 +50,16 @@ ViewerReading::ViewerReading(const std::string& path) : host_(folderOf(path)), i
   if (materialList) createMaterialTable();
   scratchPoint = newScenePoint(0.0f, 0.0f, 1.0f);
   currentScene = createScene();
+  SceneRecord record;
   try {
-    readScene(*currentScene, *sceneFile, materialList.get(), shadingMode);
+    readScene(*currentScene, *sceneFile, materialList.get(), shadingMode, &record);
   } catch (const ReaderExit&) {
     const std::vector<std::string> lines = linesOf(host_.messages());
     throw ConvertError("cannot read " + path + ": " +
                        (lines.empty() ? std::string("the reader stopped") : lines.back()));
   }
+  sceneFile->rewind();
+  details_ = sceneDetails(textOf(*sceneFile), record);
 }
 
 ViewerReading::SceneModelRelease::~SceneModelRelease() {

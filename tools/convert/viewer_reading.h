@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "convert_host.h"
+#include "formats/scene_record.h"
+#include "scene_details.h"
 
 struct Scene;
 
@@ -24,6 +26,8 @@ class ViewerReading {
   // The reader's messages that tell of something left out or changed: a
   // material not found, an image not loaded, faces skipped.
   std::vector<std::string> warnings() const;
+  // The names, material names, light colours and lenses the file gives.
+  const SceneDetails& details() const { return details_; }
 
  private:
   // Releases what the reader built, also when reading fails.
@@ -37,6 +41,7 @@ class ViewerReading {
   ConvertHost host_;
   InstalledHost installed_;
   SceneModelRelease release_;
+  SceneDetails details_;
 };
 
 }  // namespace convert
