@@ -109,7 +109,7 @@ std::string usageText() {
          "                 default the one the file declares (COLLADA, FBX), else its\n"
          "                 format's: z for 3DS, ASE, MD2, MD5, MDC, IQM, DXF, IFC, Blender,\n"
          "                 STL and 3MF, y for the others\n"
-         "  --time-limit S the processor seconds the model library may take (default\n"
+         "  --time-limit S  the processor seconds the model library may take (default\n"
          "                 60; twice as many on the clock)\n"
          "  --help, --version\n"
          "\n"
