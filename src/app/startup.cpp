@@ -17,6 +17,7 @@
 #include "render/textured.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/trig.h"
 
 namespace {
@@ -38,6 +39,27 @@ void printTimeTaken(uint32_t firstTick, uint32_t secondTick) {
 }
 
 void setDrawingThreads(unsigned count) { render::setDrawingThreads(count); }
+
+bool useInstructionSetNamed(std::string_view name, std::string& reason) {
+  std::string runs;
+  for (const simd::InstructionSet set :
+       {simd::InstructionSet::kScalar, simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2,
+        simd::InstructionSet::kAvx512, simd::InstructionSet::kWasm128}) {
+    if (!simd::supported(set)) continue;
+    runs += runs.empty() ? "" : ", ";
+    runs += simd::nameOf(set);
+  }
+  const std::optional<simd::InstructionSet> set = simd::instructionSetNamed(name);
+  if (!set) {
+    reason = "not one of scalar, sse2, avx2, avx512, wasm128";
+    return false;
+  }
+  if (!simd::useInstructionSet(*set)) {
+    reason = "this CPU or build does not run it (it runs " + runs + ")";
+    return false;
+  }
+  return true;
+}
 
 int runViewer(int argc, const char* const* argv) {
   std::set_new_handler(outOfMemory);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // BIOS timer ticks per second, as the elapsed time is reported.
 constexpr double ticksPerSecond = 18.2;
@@ -12,6 +14,11 @@ int runViewer(int argc, const char* const* argv);
 // Threads that draw the frames, the main thread included: a setting of the
 // host, given before runViewer. 1 (the start value) draws on one thread.
 void setDrawingThreads(unsigned count);
+// The instruction set of the frame's arithmetic by name (scalar, sse2, avx2,
+// avx512; the best this CPU runs is in force unless one is given): a setting
+// of the host, given before runViewer. False, with the reason, for a name that
+// is none of them or one this CPU or build does not run.
+bool useInstructionSetNamed(std::string_view name, std::string& reason);
 
 // The banner line, the credit line and an empty line.
 void printBanner();

@@ -1,6 +1,5 @@
 #include "host/dos_lookup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,17 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "host/files.h"
+
 namespace host {
 namespace {
 
 bool isRegularFile(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool isFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -41,14 +37,9 @@ std::string join(const std::string& folder, const std::string& name) {
 // byte order.
 std::vector<std::string> candidates(const std::string& folder, const std::string& name) {
   std::vector<std::string> found;
-  DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
-  if (directory == nullptr) return found;
-  while (dirent* entry = readdir(directory)) {
-    std::string entryName = entry->d_name;
+  for (const std::string& entryName : folderNames(folder.empty() ? "." : folder)) {
     if (entryName != name && sameIgnoringCase(entryName, name)) found.push_back(entryName);
   }
-  closedir(directory);
-  std::sort(found.begin(), found.end());
   return found;
 }
 

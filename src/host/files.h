@@ -2,8 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
+
+// True when path names a folder (links followed).
+bool isFolder(const std::string& path);
+// The names in a folder in byte order, without "." and ".."; none when it
+// cannot be read.
+std::vector<std::string> folderNames(const std::string& folder);
 
 // Makes a folder if it does not exist yet; true when it exists afterwards,
 // else false with errno telling why.

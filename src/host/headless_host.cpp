@@ -9,6 +9,7 @@
 #include "host/clock.h"
 #include "host/dos_lookup.h"
 #include "host/files.h"
+#include "host/held_keys.h"
 #include "host/output_paths.h"
 #include "host/png_file.h"
 #include "host/signals.h"
@@ -27,20 +28,23 @@ constexpr size_t kEndingReserveBytes = 1024 * 1024;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(const HostOptions& options) : options_(options) {
-  fps_ = options.fps < 0 ? 0 : options.fps;
+ConsoleHost::ConsoleHost(const HostOptions& options)
+    : ConsoleHost(options, options.fps < 0 ? 0 : options.fps, true) {}
+
+ConsoleHost::ConsoleHost(const HostOptions& options, int fps, bool showsProgress)
+    : options_(options), fps_(fps), showsProgress_(showsProgress) {
   reserve_ = std::malloc(kEndingReserveBytes);
 }
 
-HeadlessHost::~HeadlessHost() { std::free(reserve_); }
+ConsoleHost::~ConsoleHost() { std::free(reserve_); }
 
-void HeadlessHost::startAgain(const std::string& dosFolder) {
+void ConsoleHost::startAgain(const std::string& dosFolder) {
   options_.dosFolder = dosFolder;
   ending_ = false;
   if (reserve_ == nullptr) reserve_ = std::malloc(kEndingReserveBytes);
 }
 
-bool HeadlessHost::open(std::string& error) {
+bool ConsoleHost::open(std::string& error) {
   if (!checkOutputPaths(options_, error)) return false;
   if (options_.thumbnailSize > 0) {
     if (!parseKeyScript(kThumbnailKeyScript, script_, error)) return false;
@@ -67,13 +71,13 @@ bool HeadlessHost::open(std::string& error) {
   return true;
 }
 
-void HeadlessHost::queueScript() {
+void ConsoleHost::queueScript() {
   for (const KeyEvent& event : script_) {
     if (!event.isWait()) pc::queueKeyByte(event.byte, event.frame);
   }
 }
 
-void HeadlessHost::start() {
+void ConsoleHost::start() {
   progress_.enable(showsProgress_ && stderrIsTerminal() &&
                    (!options_.captureDir.empty() || !options_.recordFile.empty()));
   queueScript();
@@ -82,7 +86,7 @@ void HeadlessHost::start() {
   if (source_ == KeySource::Terminal) enterRawMode();
 }
 
-void HeadlessHost::writeOutput(const char* text, size_t length) {
+void ConsoleHost::writeOutput(const char* text, size_t length) {
   progress_.clear();
   const int failure = writeAll(STDOUT_FILENO, text, length);
   // A broken pipe raises SIGPIPE, which ends the run by itself.
@@ -94,12 +98,12 @@ void HeadlessHost::writeOutput(const char* text, size_t length) {
   endIfSignalled();
 }
 
-void HeadlessHost::writeError(const char* text, size_t length) {
+void ConsoleHost::writeError(const char* text, size_t length) {
   progress_.clear();
   writeAll(STDERR_FILENO, text, length);
 }
 
-std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosName) {
+std::unique_ptr<pc::HostFile> ConsoleHost::openDosFile(const std::string& dosName) {
   std::string refusal;
   if (!checkReadAgainstOutputs(options_, dosName, refusal)) {
     trace_.discard();  // nothing of this run may replace the file
@@ -110,9 +114,9 @@ std::unique_ptr<pc::HostFile> HeadlessHost::openDosFile(const std::string& dosNa
   return host::openDosFile(inDosFolder(options_.dosFolder, dosName));
 }
 
-uint64_t HeadlessHost::monotonicMicros() { return host::monotonicMicros(); }
+uint64_t ConsoleHost::monotonicMicros() { return host::monotonicMicros(); }
 
-void HeadlessHost::trace(const std::string& line) {
+void ConsoleHost::trace(const std::string& line) {
   if (!trace_.isOpen()) return;
   if (!trace_.write(line.data(), line.size()) || !trace_.write("\n", 1)) {
     reportWriteFailure("trovak: cannot write the trace file " + trace_.path() + ": " +
@@ -121,19 +125,19 @@ void HeadlessHost::trace(const std::string& line) {
   }
 }
 
-void HeadlessHost::reportWriteFailure(const std::string& message) {
+void ConsoleHost::reportWriteFailure(const std::string& message) {
   writeFailed_ = true;
   std::string line = message + "\n";
   writeError(line.data(), line.size());
 }
 
-void HeadlessHost::endIfSignalled() {
+void ConsoleHost::endIfSignalled() {
   if (!ending_ && pendingSignal() != 0) terminate(128 + pendingSignal());
 }
 
-void HeadlessHost::textModeSet() { clearTerminal(); }
+void ConsoleHost::textModeSet() { clearTerminal(); }
 
-void HeadlessHost::pace() {
+void ConsoleHost::pace() {
   uint64_t now = monotonicMicros();
   if (fps_ > 0 && lastFrameMicros_ != 0) {
     uint64_t interval = 1000000u / static_cast<uint64_t>(fps_);
@@ -149,7 +153,7 @@ void HeadlessHost::pace() {
   lastFrameMicros_ = now;
 }
 
-void HeadlessHost::writeCapture(const std::string& path, const pc::DisplayView& view) {
+void ConsoleHost::writeCapture(const std::string& path, const pc::DisplayView& view) {
   std::string reason;
   if (writeDisplayPng(path, view, &reason)) return;
   // One report: the captures after it would fail the same way.
@@ -158,7 +162,7 @@ void HeadlessHost::writeCapture(const std::string& path, const pc::DisplayView& 
                      "; no further frames are captured");
 }
 
-void HeadlessHost::framePresented(const pc::DisplayView& view) {
+void ConsoleHost::framePresented(const pc::DisplayView& view) {
   if (!options_.captureDir.empty() && !captureFailed_) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05d.png", ++framesCaptured_);
@@ -179,7 +183,7 @@ void HeadlessHost::framePresented(const pc::DisplayView& view) {
   endIfSignalled();
 }
 
-void HeadlessHost::finishThumbnail(const pc::DisplayView& view) {
+void ConsoleHost::finishThumbnail(const pc::DisplayView& view) {
   if (showsNothing(view)) {
     const std::string message =
         "trovak: the first frame shows nothing of the scene; no thumbnail is written\n";
@@ -196,20 +200,20 @@ void HeadlessHost::finishThumbnail(const pc::DisplayView& view) {
   terminate(0);
 }
 
-void HeadlessHost::sound(uint16_t hertz) {
+void ConsoleHost::sound(uint16_t hertz) {
   if (recorder_ != nullptr) recorder_->tone(hertz);
 }
 
-void HeadlessHost::nosound() {
+void ConsoleHost::nosound() {
   if (recorder_ != nullptr) recorder_->tone(0);
 }
 
-void HeadlessHost::delay(uint16_t milliseconds) {
+void ConsoleHost::delay(uint16_t milliseconds) {
   if (recorder_ != nullptr) recorder_->delay(milliseconds);
   endIfSignalled();
 }
 
-int HeadlessHost::finishRecording(int status) {
+int ConsoleHost::finishRecording(int status) {
   if (recorder_ == nullptr) return status;
   std::string error, note;
   bool ok = recorder_->finish(error, note);
@@ -223,7 +227,7 @@ int HeadlessHost::finishRecording(int status) {
   return status;
 }
 
-void HeadlessHost::captureTextScreen() {
+void ConsoleHost::captureTextScreen() {
   if (options_.captureDir.empty() || captureFailed_) return;
   const pc::DisplayView view = pc::currentDisplay();
   if (view.textRows == 0) return;  // a graphics mode is in force
@@ -232,17 +236,20 @@ void HeadlessHost::captureTextScreen() {
   writeCapture(options_.captureDir + name, view);
 }
 
-void HeadlessHost::textKeyWait() { captureTextScreen(); }
+void ConsoleHost::textKeyWait() { captureTextScreen(); }
 
-void HeadlessHost::typeInputByte(int byte) {
+void ConsoleHost::typeInputByte(int byte) {
+  bool released = false;
   for (uint8_t code : scanCodesForCharacter(static_cast<char>(byte))) {
     // The release comes at the next delivery point, so that a program
     // polling its own key table sees the key held once.
-    pc::queueKeyByte(code, 0, (code & 0x80) != 0);
+    const bool release = (code & 0x80) != 0;
+    pc::queueKeyByte(code, 0, release && !released);
+    released = released || release;
   }
 }
 
-bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
+bool ConsoleHost::fetchStandardInput(pc::InputNeed need) {
   endIfSignalled();
   if (inputEnded_) return false;
   if (source_ == KeySource::Terminal) enterRawMode();
@@ -265,10 +272,10 @@ bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
                                              pc::scanCode("GreyRight"), pc::scanCode("GreyLeft")};
         for (int i = 0; i < 4; ++i) {
           if (third == kArrows[i]) {
-            pc::queueKeyByte(pc::kExtendedPrefix);
-            pc::queueKeyByte(kCodes[i]);
-            pc::queueKeyByte(pc::kExtendedPrefix, 0, true);
-            pc::queueKeyByte(kCodes[i] | pc::kBreakBit, 0, true);
+            // A tap, held until the next delivery point as the window's are.
+            HeldKeys arrow;
+            arrow.press(kCodes[i], true);
+            arrow.release(kCodes[i], true);
             return true;
           }
         }
@@ -286,7 +293,7 @@ bool HeadlessHost::fetchStandardInput(pc::InputNeed need) {
   }
 }
 
-bool HeadlessHost::fetchInput(pc::InputNeed need) {
+bool ConsoleHost::fetchInput(pc::InputNeed need) {
   endIfSignalled();
   if (source_ == KeySource::Script) return false;
   const bool more = fetchStandardInput(need);
@@ -294,7 +301,7 @@ bool HeadlessHost::fetchInput(pc::InputNeed need) {
   return more;
 }
 
-void HeadlessHost::noMoreInput() {
+void ConsoleHost::noMoreInput() {
   const char* reason = source_ == KeySource::Script ? "key script ended" : "standard input ended";
   std::string message =
       std::string("trovak: no more keys (") + reason + ") while waiting for a key\n";
@@ -303,7 +310,7 @@ void HeadlessHost::noMoreInput() {
   std::abort();  // terminate does not return
 }
 
-void HeadlessHost::terminate(int status) {
+void ConsoleHost::terminate(int status) {
   if (ending_) {
     // The ending itself failed (it ran out of memory): end without it.
     restoreTerminal();

@@ -1,6 +1,8 @@
-// The headless host: text on the terminal, the display in memory (written to
-// PNG when asked: every frame shown, and the text screen at each key it waits
-// for and at the end), keys from a key script, standard input or the terminal.
+// The console host, which the headless run uses as it is and the window
+// builds on: text on the terminal, the display in memory (written to PNG when
+// asked: every frame shown, and the text screen at each key it waits for and
+// at the end), keys from a key script, standard input or the terminal, the
+// trace and the recording, the signals and the one ending.
 #pragma once
 
 #include <cstdio>
@@ -30,10 +32,10 @@ struct RunAgain {
   std::string scenePath;
 };
 
-class HeadlessHost : public pc::Host {
+class ConsoleHost : public pc::Host {
  public:
-  explicit HeadlessHost(const HostOptions& options);
-  ~HeadlessHost() override;
+  explicit ConsoleHost(const HostOptions& options);
+  ~ConsoleHost() override;
 
   // Opens the trace file, the capture folder and the key script; false with
   // a message for stderr when one cannot be used or an output would
@@ -68,15 +70,21 @@ class HeadlessHost : public pc::Host {
   [[noreturn]] void terminate(int status) override;
 
  protected:
-  enum class KeySource { Script, Pipe, Terminal };
+  // For a host that shows the run itself (the window): shown frames paced to
+  // fps, and no progress line.
+  ConsoleHost(const HostOptions& options, int fps, bool showsProgress);
 
+  const HostOptions& options() const { return options_; }
+  // The key script's events, and whether keys come from it alone.
+  const std::vector<KeyEvent>& script() const { return script_; }
+  bool scripted() const { return source_ == KeySource::Script; }
+  // Standard input or the terminal may still type; markTypingEnded once it
+  // has ended.
+  bool typingOpen() const { return source_ != KeySource::Script && !inputEnded_; }
+  void markTypingEnded() { inputEnded_ = true; }
   // Reads what standard input or the terminal offers for the need; false
   // once it has ended.
   bool fetchStandardInput(pc::InputNeed need);
-  // Queues a byte of standard input as a key typed.
-  void typeInputByte(int byte);
-  // Sleeps so that shown frames follow each other at the pacing rate.
-  void pace();
   // The program has ended (its last screen captured): a window keeps that
   // screen for a while.
   virtual void keepLastScreen() {}
@@ -89,6 +97,14 @@ class HeadlessHost : public pc::Host {
   // Reports a failed write (one line on standard error); the run then ends
   // with kWriteFailedStatus.
   void reportWriteFailure(const std::string& message);
+
+ private:
+  enum class KeySource { Script, Pipe, Terminal };
+
+  // Queues a byte of standard input as a key typed.
+  void typeInputByte(int byte);
+  // Sleeps so that shown frames follow each other at the pacing rate.
+  void pace();
   // Completes the recording; the status to exit with.
   int finishRecording(int status);
   // With --capture, writes the text screen as the next text-NNNNN.png.
@@ -117,7 +133,13 @@ class HeadlessHost : public pc::Host {
   FrameStats stats_;
   std::unique_ptr<Recording> recorder_;
   ProgressLine progress_;
-  bool showsProgress_ = true;  // the window shows the run itself
+  bool showsProgress_ = true;
+};
+
+// The headless run: the console host as it is, showing no display of its own.
+class HeadlessHost final : public ConsoleHost {
+ public:
+  explicit HeadlessHost(const HostOptions& options) : ConsoleHost(options) {}
 };
 
 }  // namespace host

@@ -29,7 +29,7 @@
 namespace host {
 namespace {
 
-HeadlessHost* TheHost = nullptr;
+ConsoleHost* TheHost = nullptr;
 
 // Memory that runs out in the host before the viewer has installed its own
 // handler, or an allocation refused with an exception: the viewer's message
@@ -65,6 +65,13 @@ int run(int argc, char** argv) {
     std::fputs(hostVersionText().c_str(), stdout);
     return 0;
   }
+  // The instruction set of the frame's arithmetic, for tests and benchmarks.
+  if (const char* simd = std::getenv("TROVAK_SIMD"); simd != nullptr && *simd != '\0') {
+    if (!useInstructionSetNamed(simd, error)) {
+      std::fprintf(stderr, "trovak: TROVAK_SIMD=%s: %s\n", simd, error.c_str());
+      return 2;
+    }
+  }
   if (options.thumbnailSize > 0) {
     if (!prepareThumbnailRun(options, error)) {
       std::fprintf(stderr, "trovak: %s\n", error.c_str());
@@ -74,7 +81,7 @@ int run(int argc, char** argv) {
     enterSceneFolder(options);
   }
   installSignalHandlers();
-  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<ConsoleHost> host;
 #ifdef TROVAK_WINDOW
   if (!options.headless && displayNamed() && !openWindowHost(options, host, error)) {
     return notStarted(error);

@@ -17,7 +17,7 @@ bool displayNamed() {
   return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-bool openWindowHost(const HostOptions& options, std::unique_ptr<HeadlessHost>& host,
+bool openWindowHost(const HostOptions& options, std::unique_ptr<ConsoleHost>& host,
                     std::string& error) {
   void* entry = loadModuleEntry("window", TROVAK_WINDOW_MODULE, kOpenWindowHostEntry, error);
   if (entry == nullptr) {

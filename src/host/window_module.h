@@ -16,13 +16,13 @@ bool displayNamed();
 
 // The module's entry point: a window host when SDL's video starts, else
 // nullptr (the run is then headless, as with no display).
-using OpenWindowHostEntry = HeadlessHost*(const HostOptions& options);
+using OpenWindowHostEntry = ConsoleHost*(const HostOptions& options);
 inline constexpr char kOpenWindowHostEntry[] = "trovakOpenWindowHost";
 
 // Loads the module and makes its host, or leaves host empty when the display
 // cannot be opened; false with the message when the module cannot be loaded
 // (an install without its window: the run does not go on headless).
-bool openWindowHost(const HostOptions& options, std::unique_ptr<HeadlessHost>& host,
+bool openWindowHost(const HostOptions& options, std::unique_ptr<ConsoleHost>& host,
                     std::string& error);
 
 }  // namespace host

@@ -10,7 +10,7 @@ namespace pc {
 namespace {
 
 bool eligible(const Machine& m, const PendingKey& key) {
-  if (m.deliveryPoint < key.notBeforePoint) return false;
+  if (key.afterPrevious && m.deliveryPoint <= m.lastKeyPoint) return false;
   if (key.frame <= 0) return true;
   return m.graphicsMode && m.framesSinceModeSet >= key.frame - 1;
 }
@@ -38,6 +38,7 @@ bool deliverOne(Machine& m) {
   if (!eligible(m, m.keyQueue.front())) return false;
   uint8_t byte = m.keyQueue.front().byte;
   m.keyQueue.pop_front();
+  m.lastKeyPoint = m.deliveryPoint;
   m.port60 = byte;
   char line[16];
   std::snprintf(line, sizeof line, "key 0x%02X", byte);
@@ -51,14 +52,13 @@ bool deliverOne(Machine& m) {
 
 }  // namespace
 
-void queueKeyByte(uint8_t byte, int frame, bool nextPoint) {
+void queueKeyByte(uint8_t byte, int frame, bool afterPrevious) {
   Machine& m = machine();
   if (frame < 0) frame = 0;
-  uint64_t notBefore = nextPoint ? m.deliveryPoint + 1 : 0;
   // Keep the queue ordered by frame, in arrival order within a frame.
   auto position = m.keyQueue.end();
   while (position != m.keyQueue.begin() && (position - 1)->frame > frame) --position;
-  m.keyQueue.insert(position, PendingKey{byte, frame, notBefore});
+  m.keyQueue.insert(position, PendingKey{byte, frame, afterPrevious});
 }
 
 void beginDeliveryPoint() { ++machine().deliveryPoint; }
@@ -148,8 +148,12 @@ int getch() {
   while (bufferEmpty(m)) {
     deliverKeys(true);
     if (!bufferEmpty(m)) break;
-    // Nothing deliverable: only the host can bring more keys.
+    // Nothing deliverable: only the host can bring more keys. What it brings
+    // comes at a later point than what came before, as the BIOS polls the
+    // keyboard on: a key released there and held back for a later point
+    // (after a Shift tapped alone, say) goes up before the next key.
     if (!m.host->fetchInput(InputNeed::Wait)) m.host->noMoreInput();
+    beginDeliveryPoint();
   }
   uint16_t word = m.keyBuffer[m.keyHead];
   m.keyHead = (m.keyHead + 1) % 16;

@@ -117,7 +117,10 @@ constexpr uint8_t kTextAttribute = 0x07;  // light grey on black
 struct PendingKey {
   uint8_t byte;
   int frame;
-  uint64_t notBeforePoint;  // the first delivery point that may deliver it
+  // Not at the delivery point that delivered the byte before it: the first
+  // byte of a key's release, so that a key released before the program could
+  // see it pressed is seen held until the next point.
+  bool afterPrevious;
 };
 
 struct VbeModeLayout {
@@ -150,6 +153,7 @@ struct Machine {
   bool irq1InService = false;
   bool delivering = false;
   uint64_t deliveryPoint = 0;  // counts the delivery points run so far
+  uint64_t lastKeyPoint = 0;   // the delivery point that delivered the last key byte
 
   // Interrupt vectors.
   InterruptHandler vectors[256] = {};
@@ -200,9 +204,10 @@ Machine& machine();
 
 // Queues one key byte from the host. frame 0: deliverable now; N > 0: once a
 // graphics mode is in force and N - 1 frames have been shown in it. With
-// nextPoint, not before the next delivery point (a key released after the
-// press was seen).
-void queueKeyByte(uint8_t byte, int frame = 0, bool nextPoint = false);
+// afterPrevious, never at the delivery point that delivered the byte queued
+// before it (the first byte of a key's release: a tap shorter than the time
+// between two points is still seen held at one).
+void queueKeyByte(uint8_t byte, int frame = 0, bool afterPrevious = false);
 // Any key byte, deliverable or not, still queued.
 bool keysQueued();
 

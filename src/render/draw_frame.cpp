@@ -13,7 +13,7 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
-#include "scene/turn_pairs.h"
+#include "scene/simd_kernels.h"
 
 namespace render {
 
@@ -56,9 +56,11 @@ void drawOnOneThread(Scene& scene, FramePasses passes) {
       sortObjects(scene);
       break;
     case FramePasses::kTurnTransformAndDraw:
-      for (MeshObject* object : scene.objects) turnObjectPoints(*object);
-      transformObjects(scene);
-      break;
+      // Each point turned and transformed in one pass over the vertices, the
+      // face normals turned in the pass over the faces.
+      for (MeshObject* object : scene.objects) turnAndTransformPoints(*object);
+      drawObjects(scene, true);
+      return;
   }
   drawObjects(scene);
 }
@@ -87,12 +89,8 @@ void turnObjectPoints(MeshObject& object) {
                               });
   frame_workers::forEachRange(object.faces.size(), kPointsPerThread,
                               [&](size_t begin, size_t end, unsigned) {
-                                const TurnPairs pairs(block);
-                                for (size_t f = begin; f < end; ++f) {
-                                  NormalPoint& normal = faces[f].normalPoint;
-                                  turnXYZ(normal.local, pairs);
-                                  placeAbout(normal.world, normal.local, pivot);
-                                }
+                                simd::kernels().turnNormals(&faces[begin].normalPoint, sizeof(Face),
+                                                            end - begin, pivot, block);
                               });
   frame_workers::forEachRange(object.normalPoints.size(), kPointsPerThread,
                               [&](size_t begin, size_t end, unsigned) {

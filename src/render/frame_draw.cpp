@@ -30,6 +30,7 @@
 #include "render/face_tests.h"
 #include "render/frame_jobs.h"
 #include "render/frame_workers.h"
+#include "render/lighting.h"
 #include "render/textured.h"
 #include "scene/camera.h"
 #include "scene/camera_view.h"
@@ -96,10 +97,11 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
     std::optional<camera_view::ViewAxes> axes;
     if (currentCamera != nullptr) axes.emplace(*currentCamera);
     const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
+    const simd::LightSet lights = takeSceneLights();
     frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
       for (size_t p = framePlan.chunkVertexParts[chunk]; p < framePlan.chunkVertexParts[chunk + 1];
            ++p) {
-        pointsOfPart(framePlan.vertexParts[p], view, threadStates.of(w));
+        pointsOfPart(framePlan.vertexParts[p], view, lights, threadStates.of(w));
       }
       for (size_t p = framePlan.chunkLooseParts[chunk]; p < framePlan.chunkLooseParts[chunk + 1];
            ++p) {

@@ -10,6 +10,7 @@
 
 #include "render/frame_draw.h"
 #include "render/frame_draw_state.h"
+#include "scene/simd_kernels.h"
 
 struct FaceTests;
 struct Scene;
@@ -36,8 +37,10 @@ void planChunks(size_t chunks);
 
 // The first two jobs, on the threads (frame_points_faces.cpp).
 
-// The first job: a part of the vertices, and one of the loose normal points.
-void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& state);
+// The first job: a part of the vertices, and one of the loose normal points;
+// Gouraud shades lit with the lights given.
+void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
+                  WorkerState& state);
 void looseNormalsOfPart(const Part& part);
 // The second job: a part of the faces.
 void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state);

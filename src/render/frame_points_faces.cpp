@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "display/video.h"
+#include "render/face_depths.h"
 #include "render/face_tests.h"
 #include "render/frame_jobs.h"
 #include "render/lighting.h"
@@ -13,6 +14,7 @@
 #include "scene/face.h"
 #include "scene/mesh_object.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/turn_pairs.h"
 
 namespace frame_draw {
@@ -29,7 +31,8 @@ constexpr size_t kCornersAhead = 8;
 
 // The first job's work on the vertices begin to end - 1 of one object: their
 // projected corners, and the dots of an object drawn as dots.
-void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& state) {
+void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
+                  WorkerState& state) {
   const ObjectJob& job = framePlan.jobs[part.job];
   MeshObject& object = *job.object;
   ScenePoint* vertices = object.vertices.data() + (part.begin - job.firstVertex);
@@ -38,26 +41,29 @@ void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, WorkerState& st
   const size_t normalCount = object.normalPoints.size();
   const Vector3 pivot = object.normalOrigin;
   const int16_t centreX = Display.ScreenCentreX, centreY = Display.ScreenCentreY;
-  VertexShades shades;
-  for (size_t v = 0; v < count; ++v) {
-    ScenePoint& vertex = vertices[v];
-    if (job.turn) {
-      turnXYZ(vertex.local, job.pairs);
-      placeAbout(vertex.world, vertex.local, vertex.origin);  // updateWorld, inline
-    }
-    if (job.transform && axes != nullptr) {
-      camera_view::viewAndProject(vertex, *axes, centreX, centreY);
-    }
-    if (vertex.normalPoint < normalCount) {
-      NormalPoint& normal = normals[vertex.normalPoint];
-      if (job.turn && job.normalsWithVertices) {
-        turnXYZ(normal.local, job.pairs);
-        placeAbout(normal.world, normal.local, pivot);
-      }
-      if (job.shadesLit) shades.add(vertex, normal);
+  const simd::Kernels& kernels = simd::kernels();
+  if (job.turn) kernels.turnPoints(vertices, count, object.rotation);
+  if (job.transform && axes != nullptr) {
+    for (size_t v = 0; v < count; ++v) {
+      camera_view::viewAndProject(vertices[v], *axes, centreX, centreY);
     }
   }
-  shades.finish();
+  if (job.turn && job.normalsWithVertices) {
+    // The normal points of these vertices lie one after another, in the
+    // vertices' order.
+    size_t firstNormal = normalCount, endNormal = 0;
+    for (size_t v = 0; v < count; ++v) {
+      const uint32_t at = vertices[v].normalPoint;
+      if (at >= normalCount) continue;
+      firstNormal = std::min<size_t>(firstNormal, at);
+      endNormal = std::max<size_t>(endNormal, size_t{at} + 1);
+    }
+    if (firstNormal < endNormal) {
+      kernels.turnNormals(normals + firstNormal, sizeof(NormalPoint), endNormal - firstNormal,
+                          pivot, object.rotation);
+    }
+  }
+  if (job.shadesLit) shadeVertices(vertices, count, normals, normalCount, lights);
   ProjectedCorner* corners = &placeArrays.projected[part.begin];
   for (size_t v = 0; v < count; ++v) corners[v] = projectedOf(vertices[v]);
   uint32_t dots = 0;
@@ -79,11 +85,8 @@ void looseNormalsOfPart(const Part& part) {
   MeshObject& object = *job.object;
   NormalPoint* normals = object.normalPoints.data();
   const Vector3 pivot = object.normalOrigin;
-  for (size_t at = part.begin; at < part.end; ++at) {
-    NormalPoint& normal = normals[at - job.firstLoose];
-    turnXYZ(normal.local, job.pairs);
-    placeAbout(normal.world, normal.local, pivot);
-  }
+  simd::kernels().turnNormals(normals + (part.begin - job.firstLoose), sizeof(NormalPoint),
+                              part.end - part.begin, pivot, object.rotation);
 }
 
 // The second job's work on the faces at places begin to end - 1 of one
@@ -105,46 +108,57 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
   const TextureImage** textures = placeArrays.itemTextures.get();
   uint64_t* entries = placeArrays.entries.get();
   uint32_t low = UINT32_MAX, high = 0, shown = 0;
-  for (size_t i = first; i < last; ++i) {
-    if (i + kFaceAhead < last) {
-      // Both lines a face may lie across.
-      const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + sizeof(Face) - 1);
+  // A block of faces at a time: their normals turned, then their depths and
+  // tests side by side, then each keyed and, when it passes, made an item.
+  float depths[face_depths::kBlock];
+  uint8_t passed[face_depths::kBlock];
+  for (size_t blockFirst = first; blockFirst < last; blockFirst += face_depths::kBlock) {
+    const size_t blockEnd = std::min(last, blockFirst + face_depths::kBlock);
+    for (size_t i = blockFirst; i < blockEnd; ++i) {
+      if (i + kFaceAhead < last) {
+        // Both lines a face may lie across.
+        const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + sizeof(Face) - 1);
+      }
+      if (i + kCornersAhead < last) {
+        const Face& ahead = faces[order[i + kCornersAhead]];
+        __builtin_prefetch(&corners[ahead.vertexA]);
+        __builtin_prefetch(&corners[ahead.vertexB]);
+        __builtin_prefetch(&corners[ahead.vertexC]);
+      }
+      if (job.turn) {
+        Face& face = faces[order[i]];
+        turnXYZ(face.normalPoint.local, job.pairs);
+        placeAbout(face.normalPoint.world, face.normalPoint.local, pivot);
+      }
     }
-    if (i + kCornersAhead < last) {
-      const Face& ahead = faces[order[i + kCornersAhead]];
-      __builtin_prefetch(&corners[ahead.vertexA]);
-      __builtin_prefetch(&corners[ahead.vertexB]);
-      __builtin_prefetch(&corners[ahead.vertexC]);
+    face_depths::depthsAndTests(
+        faces, [&](size_t k) { return order[blockFirst + k]; }, blockEnd - blockFirst, tests,
+        job.test, [corners](uint16_t v) { return corners[v].depth; },
+        [corners](uint16_t v) -> const Vector3& { return corners[v].world; }, depths, passed);
+    for (size_t i = blockFirst; i < blockEnd; ++i) {
+      const Face& face = faces[order[i]];
+      const uint32_t key = depth_order::farFirstKey(depths[i - blockFirst]);
+      const size_t at = job.firstFace + i;
+      ItemBox box;
+      // Places fit in 31 bits: no object holds 2^31 faces.
+      uint32_t payload = static_cast<uint32_t>(i) << 1;
+      if (passed[i - blockFirst] != 0 &&
+          itemOfFace(object, corners, face, items[at], box, job.shadesLit)) {
+        payload |= kShown;
+        rows[at] = rowsOf(box);
+        // Only a textured item's texture is kept: the others leave its line
+        // alone, and the threads of the bands read no line of it.
+        if (isTextured(items[at].kind)) textures[at] = face.texture;
+        state.add(box);
+        ++shown;
+      }
+      entries[at] = depth_order::entryOf(key, payload);
+      ++starts[buckets.of(key) + 1];
+      low = std::min(low, key);
+      high = std::max(high, key);
     }
-    Face& face = faces[order[i]];
-    if (job.turn) {
-      turnXYZ(face.normalPoint.local, job.pairs);
-      placeAbout(face.normalPoint.world, face.normalPoint.local, pivot);
-    }
-    const ProjectedCorner& a = corners[face.vertexA];
-    const ProjectedCorner& b = corners[face.vertexB];
-    const ProjectedCorner& c = corners[face.vertexC];
-    const uint32_t key = depth_order::farFirstKey(depthOfFace(a.depth, b.depth, c.depth));
-    const size_t at = job.firstFace + i;
-    ItemBox box;
-    // Places fit in 31 bits: no object holds 2^31 faces.
-    uint32_t payload = static_cast<uint32_t>(i) << 1;
-    if (job.test && tests.passes(face, a.world, a.depth, b.depth, c.depth) &&
-        itemOfFace(object, corners, face, items[at], box, job.shadesLit)) {
-      payload |= kShown;
-      rows[at] = rowsOf(box);
-      // Only a textured item's texture is kept: the others leave its line
-      // alone, and the threads of the bands read no line of it.
-      if (isTextured(items[at].kind)) textures[at] = face.texture;
-      state.add(box);
-      ++shown;
-    }
-    entries[at] = depth_order::entryOf(key, payload);
-    ++starts[buckets.of(key) + 1];
-    low = std::min(low, key);
-    high = std::max(high, key);
   }
   part.lowKey = low;
   part.highKey = high;

@@ -13,6 +13,7 @@
 #include "render/rasterisers.h"
 #include "render/textured.h"
 #include "scene/face.h"
+#include "scene/lambert.h"
 #include "scene/mesh_object.h"
 #include "scene/normal_point.h"
 #include "scene/scene.h"
@@ -27,45 +28,18 @@ constexpr int16_t kModeGouraudFaceNormal = 6;
 constexpr int16_t kModeTextureLit = 9;
 
 // An intensity of 0.2 to 1.0 times a scale, truncated toward zero.
-int32_t scaled(float intensity, double scale) {
-  return static_cast<int32_t>(static_cast<double>(intensity) * scale);
-}
+int32_t scaled(float intensity, double scale) { return scaledIntensity(intensity, scale); }
 
 }  // namespace
 
 namespace {
 
-// The sum of lambertSum for a position and a normal, without a call per light:
-// the unit vector to each light is formed as difference and normaliseScratch
-// form it, and its dot product with the normal as dot forms it.
+// The sum of lambertSum for a position and a normal, without a call per light.
 inline float lambert(const Vector3& position, const Vector3& normal) {
-  float sum = 0.0f;
-  if (currentScene != nullptr) {
-    for (const ScenePoint* light : currentScene->lights) {
-      float x = light->world.x - position.x;
-      float y = light->world.y - position.y;
-      float z = light->world.z - position.z;
-      const double dx = x, dy = y, dz = z;
-      const float length = static_cast<float>(std::sqrt(dy * dy + dx * dx + dz * dz));
-      // A light exactly at the position leaves a zero vector, which adds
-      // nothing below.
-      if (length != 0.0f) {
-        x = x / length;
-        y = y / length;
-        z = z / length;
-      }
-      const float t =
-          static_cast<float>(static_cast<double>(normal.y) * y + static_cast<double>(normal.x) * x +
-                             static_cast<double>(normal.z) * z);
-      // A light behind the surface (or a direction that is not a number) adds
-      // nothing.
-      if (t > 0.0f) sum = sum + t;
-    }
-  }
-  sum = AmbientLight + sum;
-  // Several lights saturate instead of adding beyond full brightness.
-  if (sum > 1.0f) sum = 1.0f;
-  return sum;
+  if (currentScene == nullptr)
+    return lambertOf(position, normal, 0, [](size_t) { return Vector3{}; });
+  const std::vector<ScenePoint*>& lights = currentScene->lights;
+  return lambertOf(position, normal, lights.size(), [&](size_t i) { return lights[i]->world; });
 }
 
 #if defined(__SSE2__)
@@ -183,20 +157,6 @@ int32_t textureLevelOf(const MeshObject& object, const Face& face) {
 int32_t textureLevelAt(const Vector3& corner, const Face& face) {
   if (face.shadingMode != kModeTextureLit) return kFullTextureLevel;
   return scaled(lambert(corner, face.normalPoint.world), kLevelScale);
-}
-
-void VertexShades::light() {
-  const Vector3* positions[3];
-  const Vector3* normals[3];
-  for (size_t i = 0; i < 3; ++i) {
-    const size_t k = std::min(i, waiting_ - 1);
-    positions[i] = &lit_[k]->world;
-    normals[i] = &normals_[k]->world;
-  }
-  int32_t values[3];
-  colourValues(positions, normals, values);
-  for (size_t i = 0; i < waiting_; ++i) lit_[i]->shade = static_cast<int16_t>(values[i]);
-  waiting_ = 0;
 }
 
 void drawFlat(const MeshObject& object, const Face& face) {

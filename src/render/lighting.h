@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scene/lambert.h"
+#include "scene/simd_kernels.h"
 #include "scene/vector3.h"
 
 struct ScenePoint;
 struct NormalPoint;
 struct Face;
 struct MeshObject;
-
-constexpr float AmbientLight = 0.2f;
 
 float lambertSum(const ScenePoint& position, const NormalPoint& normal);
 
@@ -25,30 +25,27 @@ int16_t flatColourAt(const Vector3& corner, const Face& face);
 void gouraudShadesOf(const MeshObject& object, const Face& face, int16_t (&shades)[3]);
 int32_t textureLevelOf(const MeshObject& object, const Face& face);
 int32_t textureLevelAt(const Vector3& corner, const Face& face);
-// The Gouraud shades of vertices lit with their vertex normals, as
-// gouraudShadesOf lights a corner with its vertex normal, into their shade
-// fields; three at a time, as the corners of a face are lit.
-class VertexShades {
- public:
-  void add(ScenePoint& vertex, const NormalPoint& normal) {
-    lit_[waiting_] = &vertex;
-    normals_[waiting_] = &normal;
-    if (++waiting_ == 3) light();
-  }
-  // Lights those still waiting.
-  void finish() {
-    if (waiting_ > 0) light();
-  }
-
- private:
-  void light();
-  ScenePoint* lit_[3];
-  const NormalPoint* normals_[3];
-  size_t waiting_ = 0;
-};
-
 void drawWireframe(const MeshObject& object, const Face& face);
 void drawFlat(const MeshObject& object, const Face& face);
 // Leaves the corners' shades in the object's vertices.
 void drawGouraud(MeshObject& object, const Face& face);
 void drawTextured(MeshObject& object, const Face& face);
+
+// Draws the faces faces[order[0]] to faces[order[count - 1]] of the object,
+// which passed the tests, in that order, each as drawFace draws it; their
+// lighting is done first for all of them over arrays (a vertex lit with its
+// vertex normal once for all its faces), by the kernels in force.
+void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count);
+
+// The scene's lights as the kernels read them, taken afresh (on the main
+// thread, before any other thread lights with them): what drawFacesLit and
+// shadeVertices light with.
+simd::LightSet takeSceneLights();
+// The Gouraud shade of each of the vertices that has a vertex normal (a place
+// below normalCount in normals), lit with it as gouraudShadesOf lights such a
+// corner, into its shade field; by the kernels in force, a block at a time,
+// allocating nothing.
+void shadeVertices(ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                   size_t normalCount, const simd::LightSet& lights);
+// Gives back the work arrays of drawFacesLit, grown to the largest object.
+void releaseLightingArrays();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/video.h"
+#include "render/face_depths.h"
 #include "render/face_tests.h"
 #include "render/frame_workers.h"
 #include "render/lighting.h"
@@ -19,6 +20,7 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 
 namespace {
 
@@ -39,9 +41,10 @@ float objectDepth(const MeshObject* object) {
 std::vector<uint64_t> sortEntries;
 std::vector<uint32_t> lastPlace;
 std::vector<uint32_t> facesToDraw;
+// Each face's depth and whether it passed the tests, by its place in faces.
+std::vector<float> faceDepths;
+std::vector<uint8_t> faceShown;
 constexpr uint64_t kShown = 1;
-// How far ahead of the pass over the faces their records are asked for.
-constexpr size_t kFaceAhead = 8;
 
 // Hands a face that passed the tests to the drawing operation of its code.
 void dispatch(MeshObject& object, const Face& face) {
@@ -74,7 +77,7 @@ void dispatch(MeshObject& object, const Face& face) {
 // in the same pass over the faces (dots need no tests), which goes through
 // them as they lie in memory; those that pass are left in facesToDraw, in the
 // sorted order. Returns how many there are.
-size_t sortFaces(MeshObject& object, bool test) {
+size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
   const size_t count = object.faces.size();
   std::vector<uint32_t>& order = object.faceOrder;
   if (order.size() != count) {
@@ -86,23 +89,35 @@ size_t sortFaces(MeshObject& object, bool test) {
     sortEntries.resize(count);
     lastPlace.resize(count);
     facesToDraw.resize(count);
+    faceDepths.resize(count);
+    faceShown.resize(count);
   }
   for (size_t i = 0; i < count; ++i) lastPlace[order[i]] = static_cast<uint32_t>(i);
   const FaceTests tests;
   const Face* faces = object.faces.data();
   const ScenePoint* vertices = object.vertices.data();
+  // A block of faces at a time, while it is in the cache: their normals
+  // turned (the automatic run's turn), then their depths and tests.
+  const simd::Kernels& kernels = simd::kernels();
+  for (size_t first = 0; first < count; first += face_depths::kBlock) {
+    const size_t n = std::min(face_depths::kBlock, count - first);
+    if (turnFaceNormals) {
+      kernels.turnNormals(&object.faces[first].normalPoint, sizeof(Face), n, object.normalOrigin,
+                          object.rotation);
+    }
+    face_depths::depthsAndTests(
+        faces + first, [](size_t f) { return f; }, n, tests, test,
+        [vertices](uint16_t v) { return vertices[v].view.z; },
+        [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; },
+        faceDepths.data() + first, faceShown.data() + first);
+  }
   // The lowest and highest keys, for the sort.
   uint32_t low = UINT32_MAX, high = 0;
   for (size_t f = 0; f < count; ++f) {
-    const Face& face = faces[f];
-    const ScenePoint& a = vertices[face.vertexA];
-    const ScenePoint& b = vertices[face.vertexB];
-    const ScenePoint& c = vertices[face.vertexC];
-    const uint32_t key = depth_order::farFirstKey(depthOfFace(a, b, c));
-    const bool shown = test && tests.passes(face, a, b, c);
+    const uint32_t key = depth_order::farFirstKey(faceDepths[f]);
     // Places fit in 31 bits: no object holds 2^31 faces.
     sortEntries[lastPlace[f]] =
-        depth_order::entryOf(key, static_cast<uint32_t>(f << 1) | (shown ? kShown : 0));
+        depth_order::entryOf(key, static_cast<uint32_t>(f << 1) | faceShown[f]);
     low = std::min(low, key);
     high = std::max(high, key);
   }
@@ -124,6 +139,9 @@ void releaseFaceSortArrays() {
   std::vector<uint64_t>().swap(sortEntries);
   std::vector<uint32_t>().swap(lastPlace);
   std::vector<uint32_t>().swap(facesToDraw);
+  std::vector<float>().swap(faceDepths);
+  std::vector<uint8_t>().swap(faceShown);
+  releaseLightingArrays();
 }
 
 void transformObjects(Scene& scene) {
@@ -138,8 +156,25 @@ void sortObjects(Scene& scene) {
       });
 }
 
-void drawObjects(Scene& scene) {
-  for (MeshObject* object : scene.objects) drawObject(*object);
+void drawObjects(Scene& scene, bool turnFaceNormals) {
+  for (MeshObject* object : scene.objects) drawObject(*object, turnFaceNormals);
+}
+
+void turnAndTransformPoints(MeshObject& object) {
+  const ProjectionCentre centre = screenCentre();
+  if (object.midpoint != nullptr) toCamera(*object.midpoint, centre);
+  const simd::Kernels& kernels = simd::kernels();
+  ScenePoint* vertices = object.vertices.data();
+  const size_t count = object.vertices.size();
+  // A block of vertices at a time, transformed while it is in the cache.
+  constexpr size_t kBlock = 256;
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t n = std::min(kBlock, count - first);
+    kernels.turnPoints(vertices + first, n, object.rotation);
+    toCameraEach(vertices + first, n, centre);
+  }
+  kernels.turnNormals(object.normalPoints.data(), sizeof(NormalPoint), object.normalPoints.size(),
+                      object.normalOrigin, object.rotation);
 }
 
 void transformPoints(MeshObject& object) {
@@ -153,20 +188,16 @@ void transformPoints(MeshObject& object) {
                               });
 }
 
-void drawObject(MeshObject& object) {
+void drawObject(MeshObject& object, bool turnFaceNormals) {
   // Sorted whatever the mode, dots included.
   const bool dots = object.shadingMode == kModeDots;
-  const size_t count = sortFaces(object, !dots);
+  const size_t count = sortFaces(object, !dots, turnFaceNormals);
   if (dots) {
     drawDots(object, kDotColour);
     return;
   }
   // The faces that passed the tests, first to last in the sorted order.
-  const Face* faces = object.faces.data();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kFaceAhead < count) __builtin_prefetch(&faces[facesToDraw[i + kFaceAhead]]);
-    dispatch(object, faces[facesToDraw[i]]);
-  }
+  drawFacesLit(object, facesToDraw.data(), count);
 }
 
 void drawDots(MeshObject& object, uint8_t colour) {

@@ -7,6 +7,7 @@
 #include "scene/camera_view.h"
 #include "scene/model_store.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/trig.h"
 
 Camera* currentCamera = nullptr;
@@ -79,10 +80,10 @@ void toCamera(ScenePoint& point, ProjectionCentre centre) {
 
 void toCameraEach(ScenePoint* points, size_t count, ProjectionCentre centre) {
   if (currentCamera == nullptr) return;
-  const camera_view::ViewAxes axes(*currentCamera);
-  for (size_t i = 0; i < count; ++i) {
-    camera_view::viewAndProject(points[i], axes, centre.x, centre.y);
-  }
+  const Camera& camera = *currentCamera;
+  simd::kernels().viewAndProject(points, count,
+                                 {camera.position->world, camera.right, camera.up, camera.forward},
+                                 centre.x, centre.y);
 }
 
 void project(ScenePoint& point, ProjectionCentre centre) {

@@ -37,20 +37,22 @@ struct ViewAxes {
 #endif
   double forwardX, forwardY, forwardZ;
 
-  explicit ViewAxes(const Camera& camera)
-      : eye(camera.position->world),
+  ViewAxes(const Vector3& position, const Vector3& right, const Vector3& up, const Vector3& forward)
+      : eye(position),
 #if defined(__SSE2__)
-        rightUpX(_mm_set_pd(camera.up.x, camera.right.x)),
-        rightUpY(_mm_set_pd(camera.up.y, camera.right.y)),
-        rightUpZ(_mm_set_pd(camera.up.z, camera.right.z)),
+        rightUpX(_mm_set_pd(up.x, right.x)),
+        rightUpY(_mm_set_pd(up.y, right.y)),
+        rightUpZ(_mm_set_pd(up.z, right.z)),
 #else
-        right(camera.right),
-        up(camera.up),
+        right(right),
+        up(up),
 #endif
-        forwardX(camera.forward.x),
-        forwardY(camera.forward.y),
-        forwardZ(camera.forward.z) {
+        forwardX(forward.x),
+        forwardY(forward.y),
+        forwardZ(forward.z) {
   }
+  explicit ViewAxes(const Camera& camera)
+      : ViewAxes(camera.position->world, camera.right, camera.up, camera.forward) {}
 };
 
 // The screen position from the view coordinates, for a point in front of the

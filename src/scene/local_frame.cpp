@@ -4,6 +4,7 @@
 
 #include "scene/normal_point.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/trig.h"
 #include "scene/turn_pairs.h"
 
@@ -121,18 +122,18 @@ void rotateXYZBy(NormalPoint& point, const Vector3& pivot, const RotationBlock& 
 }
 
 void rotateEachXYZBy(ScenePoint* points, size_t count, const RotationBlock& block) {
-  const TurnPairs pairs(block);
-  for (size_t i = 0; i < count; ++i) {
-    turnXYZ(points[i].local, pairs);
-    updateWorld(points[i]);
-  }
+  simd::kernels().turnPoints(points, count, block);
 }
 
 void rotateEachXYZBy(NormalPoint* points, size_t count, const Vector3& pivot,
                      const RotationBlock& block) {
+  simd::kernels().turnNormals(points, sizeof(NormalPoint), count, pivot, block);
+}
+
+void turnEachPoint(ScenePoint* points, size_t count, const RotationBlock& block) {
   const TurnPairs pairs(block);
   for (size_t i = 0; i < count; ++i) {
     turnXYZ(points[i].local, pairs);
-    placeAbout(points[i].world, points[i].local, pivot);
+    updateWorld(points[i]);
   }
 }

@@ -32,7 +32,9 @@ void rotateZBy(NormalPoint& point, const Vector3& pivot, const RotationBlock& bl
 // About Z, then X, then Y.
 void rotateXYZBy(ScenePoint& point, const RotationBlock& block);
 void rotateXYZBy(NormalPoint& point, const Vector3& pivot, const RotationBlock& block);
-// rotateXYZBy on each of the points in turn.
+// rotateXYZBy on each of the points, by the kernels in force.
 void rotateEachXYZBy(ScenePoint* points, size_t count, const RotationBlock& block);
 void rotateEachXYZBy(NormalPoint* points, size_t count, const Vector3& pivot,
                      const RotationBlock& block);
+// rotateXYZBy on each of the points in turn, one at a time: the plain kernel.
+void turnEachPoint(ScenePoint* points, size_t count, const RotationBlock& block);

@@ -2,7 +2,6 @@
 // of the built trovak-convert and trovak.
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "host/files.h"
+#include "support/scratch_folder.h"
 
 namespace convert_test {
 
@@ -31,33 +33,13 @@ inline bool exists(const std::string& path) {
 
 // The names in a folder, sorted; hidden ones included.
 inline std::vector<std::string> listFolder(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* directory = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(directory)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return host::folderNames(folder);
 }
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class ScratchFolder {
+// A fresh folder, removed with everything in it at the end.
+class ScratchFolder : public support::ScratchFolder {
  public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/trovak-convert-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~ScratchFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  ScratchFolder() : support::ScratchFolder("trovak-convert-test") {}
 };
 
 struct RunResult {

@@ -16,6 +16,7 @@
 #include "display/svga_kit.h"
 #include "display/video.h"
 #include "formats/materials.h"
+#include "support/scratch_folder.h"
 #include "support/test_machine.h"
 
 class DisplayTest : public ::testing::Test {
@@ -55,21 +56,14 @@ class DisplayTest : public ::testing::Test {
 class ScratchDirectory {
  public:
   ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    char pattern[] = "/tmp/display_test_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) throw std::runtime_error("no scratch directory");
-    path_ = made;
-    std::filesystem::current_path(path_);
+    std::filesystem::current_path(folder_.path());
   }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
+  ~ScratchDirectory() { std::filesystem::current_path(previous_); }
   void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+  support::ScratchFolder folder_{"display_test"};
 };

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "reader_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace formats_test {
 namespace {
@@ -68,16 +70,13 @@ class TgaTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    char pattern[] = "/tmp/trovak-tga-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    folder_ = std::make_unique<support::ScratchFolder>("trovak-tga");
   }
   void TearDown() override {
-    std::remove(path().c_str());
-    rmdir(directory_.c_str());
+    folder_.reset();
     ReaderTest::TearDown();
   }
-  std::string path() const { return directory_ + "/image.tga"; }
+  std::string path() const { return *folder_ / "image.tga"; }
   int read(const TgaFile& tga, TextureImage& image) {
     const std::vector<uint8_t> bytes = tga.bytes();
     FILE* out = std::fopen(path().c_str(), "wb");
@@ -86,7 +85,7 @@ class TgaTest : public ReaderTest {
     return readTga(path().c_str(), image);
   }
 
-  std::string directory_;
+  std::unique_ptr<support::ScratchFolder> folder_;
 };
 
 TEST_F(TgaTest, ColourMapBecomesSixBitRedGreenBlue) {
@@ -185,7 +184,7 @@ TEST_F(TgaTest, RefusedFiles) {
     EXPECT_EQ(read(c.tga, image), -1) << c.what;
   }
   TextureImage image{};
-  EXPECT_EQ(readTga((directory_ + "/missing.tga").c_str(), image), -1);
+  EXPECT_EQ(readTga((*folder_ / "missing.tga").c_str(), image), -1);
 }
 
 TEST_F(TgaTest, ColourMapsOfOtherSizesLandAtTheirIndices) {

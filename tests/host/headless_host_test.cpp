@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "host/signals.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -31,14 +33,10 @@ void programHandler() {
 class HeadlessHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/trovak-headless-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Folder = pattern;
+    scratch_ = std::make_unique<support::ScratchFolder>("trovak-headless");
+    Folder = scratch_->path();
   }
-  void TearDown() override {
-    std::string command = "rm -rf '" + Folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { scratch_.reset(); }
   // Starts a headless machine with the key script text (when not empty).
   static host::HeadlessHost* start(const std::string& script, host::HostOptions options = {}) {
     if (!script.empty()) {
@@ -59,6 +57,10 @@ class HeadlessHostTest : public ::testing::Test {
     static uint8_t picture[64000];
     pc::videoBlockCopy(0, picture, sizeof picture);
   }
+
+  // A member, not a global: a run ended in a child of EXPECT_EXIT must not
+  // remove the folder as the child's globals go.
+  std::unique_ptr<support::ScratchFolder> scratch_;
 };
 
 TEST_F(HeadlessHostTest, GetchAfterTheScriptEndsExitsWithStatusTwo) {

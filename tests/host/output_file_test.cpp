@@ -3,54 +3,42 @@
 // in place; every failure with its reason.
 #include "host/output_file.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "host/png_file.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 class OutputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/trovak-output-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    scratch_ = std::make_unique<support::ScratchFolder>("trovak-output");
+    folder_ = scratch_->path();
   }
-  void TearDown() override {
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { scratch_.reset(); }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
   // The names in the folder, dot files included.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    DIR* directory = opendir(folder_.c_str());
-    while (dirent* entry = readdir(directory)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") found.push_back(name);
-    }
-    closedir(directory);
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+  std::vector<std::string> names() const { return host::folderNames(folder_); }
   static std::string contents(const std::string& file) {
     std::ifstream stream(file);
     std::stringstream text;
     text << stream.rdbuf();
     return text.str();
   }
+  std::unique_ptr<support::ScratchFolder> scratch_;
   std::string folder_;
 };
 

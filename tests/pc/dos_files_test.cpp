@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pc/pc.h"
+#include "support/scratch_folder.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -16,9 +18,8 @@ namespace {
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/trovak-dos-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    scratch = std::make_unique<support::ScratchFolder>("trovak-dos");
+    root = scratch->path();
     makeFolder("Sub");
     makeFolder("A");
     makeFolder("a");
@@ -28,10 +29,7 @@ class DosFiles : public ::testing::Test {
     writeFile("tex.DAT", "lower");
     writeFile("a/f.txt", "found in a");
   }
-  void TearDown() override {
-    std::string command = "rm -rf '" + root + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { scratch.reset(); }
   void makeFolder(const std::string& name) {
     ASSERT_EQ(mkdir((root + "/" + name).c_str(), 0777), 0);
   }
@@ -48,6 +46,7 @@ class DosFiles : public ::testing::Test {
   }
 
   pc::TestMachine machine;
+  std::unique_ptr<support::ScratchFolder> scratch;
   std::string root;
 };
 

@@ -32,6 +32,7 @@
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 #include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
 #include "scene/trig.h"
 #include "support/test_machine.h"
 
@@ -55,6 +56,7 @@ struct Frames {
 class ParallelFrames : public ::testing::Test {
  protected:
   void TearDown() override {
+    simd::useInstructionSet(simd::bestInstructionSet());
     frame_workers::setThreadCount(1);
     resetProgramState();
     machine_.reset();
@@ -253,6 +255,38 @@ TEST_F(ParallelFrames, EveryShadingAndScreenModeDrawsAsOnOneThread) {
           EXPECT_TRUE(many.orders[frame] == single.orders[frame])
               << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " order, frame "
               << frame;
+        }
+      }
+    }
+  }
+}
+
+// The kernels of each instruction set this CPU runs give the frames and face
+// orders of the plain ones, on one thread and on several, in the automatic
+// run (which turns the points) and in the viewer's frame.
+TEST_F(ParallelFrames, EveryInstructionSetDrawsAsThePlainCode) {
+  std::vector<simd::InstructionSet> sets;
+  for (const simd::InstructionSet set :
+       {simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2, simd::InstructionSet::kAvx512,
+        simd::InstructionSet::kWasm128}) {
+    if (simd::supported(set)) sets.push_back(set);
+  }
+  ASSERT_FALSE(sets.empty());
+  for (int16_t mode : {kModeVga, kModeSvga320, kModeSvga640, kModeSvga640True}) {
+    for (int16_t shading : {1, 2, 3, 5, 6, 7, 9, 10}) {
+      for (Passes passes : {Passes::kAutomatic, Passes::kViewer}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", shading " << shading << ", "
+                                        << (passes == Passes::kAutomatic ? "automatic" : "viewer"));
+        ASSERT_TRUE(simd::useInstructionSet(simd::InstructionSet::kScalar));
+        const Frames plain = run(mode, shading, 1, 0x0200, passes);
+        for (const simd::InstructionSet set : sets) {
+          ASSERT_TRUE(simd::useInstructionSet(set));
+          for (unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(testing::Message() << simd::nameOf(set) << ", " << threads << " threads");
+            const Frames frames = run(mode, shading, threads, 0x0200, passes);
+            EXPECT_TRUE(frames.frames == plain.frames);
+            EXPECT_TRUE(frames.orders == plain.orders);
+          }
         }
       }
     }

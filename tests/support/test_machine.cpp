@@ -48,6 +48,8 @@ class RecordingHost : public Host {
   std::optional<std::map<std::string, std::vector<uint8_t>>> files;  // instead of the folders
   bool keepDigests = false;
   std::vector<uint64_t> frameDigests;
+  std::function<void(int)> frameHook;
+  std::function<bool()> keyWaitHook;
 
   void writeOutput(const char* text, size_t length) override { output.append(text, length); }
   void writeError(const char* text, size_t length) override { errors.append(text, length); }
@@ -64,8 +66,11 @@ class RecordingHost : public Host {
   void textKeyWait() override { screens.push_back(screenRows()); }
   void framePresented(const DisplayView& view) override {
     if (keepDigests) frameDigests.push_back(digestOf(view));
+    if (frameHook) frameHook(machine().framesShown);
   }
-  bool fetchInput(InputNeed) override { return false; }
+  bool fetchInput(InputNeed need) override {
+    return need == InputNeed::Wait && keyWaitHook && keyWaitHook();
+  }
   [[noreturn]] void noMoreInput() override {
     errors += "trovak: no more keys (key queue ended) while waiting for a key\n";
     RecordingHost::terminate(2);
@@ -119,6 +124,14 @@ void TestMachine::queueScanCodes(const std::vector<uint8_t>& bytes, int frame) {
 
 void TestMachine::useFiles(std::map<std::string, std::vector<uint8_t>> files) {
   TheRecordingHost->files = std::move(files);
+}
+
+void TestMachine::onFrameShown(std::function<void(int)> hook) {
+  TheRecordingHost->frameHook = std::move(hook);
+}
+
+void TestMachine::onKeyWait(std::function<bool()> hook) {
+  TheRecordingHost->keyWaitHook = std::move(hook);
 }
 
 void TestMachine::deliverKeys() {

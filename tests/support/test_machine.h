@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ class TestMachine {
   void queueScanCodes(const std::vector<uint8_t>& bytes, int frame = 0);
   // Runs a key delivery point now (as a console poll would).
   void deliverKeys();
+  // Called with the count of frames shown each time a frame is put on the
+  // display, before that frame's delivery point, where a window host reads
+  // its events: what it queues arrives as keys pressed between two frames.
+  void onFrameShown(std::function<void(int framesShown)> hook);
+  // Called each time the program waits for keys that are not there (a
+  // console read with nothing to deliver), as a host's wait for its user:
+  // what it queues comes as keys typed then; false when no more can come.
+  void onKeyWait(std::function<bool()> hook);
 
   // From now on DOS opens find these files, by the exact names the program
   // gives, and no others: the host's folders are no longer looked at.

@@ -1,41 +1,28 @@
 #include "staged_output.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "convert_error.h"
+#include "host/files.h"
 
 namespace convert {
 namespace {
-
-bool isFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }
 
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* directory = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(directory)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(directory);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+// The staging folder the parent made, in a conversion's child process.
+const StagedOutput* handedOverStaging = nullptr;
+std::function<void()> handedOverFirstUse;
 
 }  // namespace
 
@@ -52,6 +39,15 @@ std::string nameOf(const std::string& path) {
 }
 
 StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
+  if (handedOverStaging != nullptr) {
+    if (folder != handedOverStaging->folder_) {
+      throw ConvertError("cannot write into " + folder + ": not the output's folder");
+    }
+    staging_ = handedOverStaging->staging_;
+    handedOver_ = true;
+    if (handedOverFirstUse) std::exchange(handedOverFirstUse, nullptr)();
+    return;
+  }
   // The missing folders, outermost first.
   std::vector<std::string> missing;
   for (std::string at = folder; !at.empty() && at != "." && at != "/" && !exists(at);
@@ -66,7 +62,7 @@ StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
     }
     madeFolders_.push_back(path);
   }
-  if (!isFolder(folder)) {
+  if (!host::isFolder(folder)) {
     discard();
     throw ConvertError("cannot write into " + folder + ": not a folder");
   }
@@ -82,7 +78,12 @@ StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
 }
 
 StagedOutput::~StagedOutput() {
-  if (!committed_) discard();
+  if (!committed_ && !handedOver_) discard();
+}
+
+void StagedOutput::handOver(const StagedOutput& made, std::function<void()> firstUse) {
+  handedOverStaging = &made;
+  handedOverFirstUse = std::move(firstUse);
 }
 
 std::string StagedOutput::stagedPath(const std::string& name) const {
@@ -103,9 +104,13 @@ void StagedOutput::write(const std::string& name, const std::string& bytes) cons
 }
 
 void StagedOutput::commit() {
-  const std::vector<std::string> names = namesIn(staging_);
+  if (handedOver_) {
+    committed_ = true;
+    return;
+  }
+  const std::vector<std::string> names = host::folderNames(staging_);
   for (const std::string& name : names) {
-    if (isFolder(finalPath(name))) {
+    if (host::isFolder(finalPath(name))) {
       throw ConvertError("cannot write " + finalPath(name) + ": it is a folder");
     }
   }
@@ -120,7 +125,7 @@ void StagedOutput::commit() {
 
 void StagedOutput::discard() {
   if (!staging_.empty()) {
-    for (const std::string& name : namesIn(staging_)) unlink(stagedPath(name).c_str());
+    for (const std::string& name : host::folderNames(staging_)) unlink(stagedPath(name).c_str());
     rmdir(staging_.c_str());
   }
   for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder) {

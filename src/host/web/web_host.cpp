@@ -12,20 +12,11 @@ namespace {
 // How long the program may run before the browser gets its turn: about one
 // refresh, so that the page stays responsive while frames come unpaced.
 constexpr double kTurnMs = 16;
-// Text mode's refresh rate, which the cursor and blinking count in.
-constexpr double kTextRefreshHz = 70;
 
 // 0x00RRGGBB as the bytes R, G, B, 255 in memory.
 uint32_t canvasPixel(uint32_t rgb) {
   return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
-
-uint16_t keyId(const pc::PcKey& key) {
-  return static_cast<uint16_t>((key.extended ? 0x100 : 0) | key.code);
-}
-
-// The cursor's and the blinking characters' visibility in a blink phase.
-int blinkState(uint64_t phase) { return (phase % 16 < 8 ? 1 : 0) | (phase % 32 < 16 ? 2 : 0); }
 
 }  // namespace
 
@@ -43,7 +34,8 @@ void WebHost::start() {
   for (const KeyEvent& event : script_) {
     if (!event.isWait()) pc::queueKeyByte(event.byte, event.frame);
   }
-  textSinceMs_ = lastTurnMs_ = page::now();
+  lastTurnMs_ = page::now();
+  textClock_.restart(monotonicMicros());
 }
 
 void WebHost::writeOutput(const char* text, size_t length) { page::write(1, text, length); }
@@ -79,39 +71,34 @@ void WebHost::draw(const pc::DisplayView& view) {
   page::show(pixels_.data(), view.width, view.height);
 }
 
-uint64_t WebHost::blinkPhase() const {
-  const double since = page::now() - textSinceMs_;
-  return since <= 0 ? 0 : static_cast<uint64_t>(since * kTextRefreshHz / 1000.0);
-}
-
-void WebHost::drawText(uint64_t phase) {
+void WebHost::drawText() {
+  const uint64_t now = monotonicMicros();
+  const uint64_t phase = textClock_.phase(now);
   draw(pc::currentDisplay(phase));
-  shownBlinkState_ = blinkState(phase);
-  textDirty_ = false;
-  lastTextDrawMs_ = page::now();
+  textClock_.drawn(now, phase);
 }
 
 void WebHost::textModeSet() {
   textMode_ = true;
-  textSinceMs_ = page::now();
-  drawText(0);
+  textClock_.restart(monotonicMicros());
+  drawText();
 }
 
 void WebHost::textScreenChanged() {
   // Drawn at most once a refresh: a long print shows as it goes without
   // paying for a scan-out per piece of text.
-  if (page::now() - lastTextDrawMs_ < kTurnMs) {
-    textDirty_ = true;
-    return;
-  }
-  drawText(blinkPhase());
+  textClock_.changed();
+  if (!textClock_.burstDrawDue(monotonicMicros())) return;
+  drawText();
   page::yield();
   lastTurnMs_ = page::now();
 }
 
 void WebHost::textKeyWait() {
-  // The screen that asks for the key, cursor shown, as the capture keeps it.
-  drawText(0);
+  // The screen that asks for the key, cursor shown, as the capture keeps it;
+  // the blink starts again from there.
+  textClock_.restart(monotonicMicros());
+  drawText();
   page::textScreenShown();
 }
 
@@ -163,26 +150,10 @@ void WebHost::sound(uint16_t hertz) { page::sound(hertz); }
 void WebHost::nosound() { page::nosound(); }
 
 void WebHost::delay(uint16_t milliseconds) {
-  if (textMode_ && textDirty_) drawText(blinkPhase());
+  if (textMode_ && textClock_.isDirty()) drawText();
   page::sleep(milliseconds);
   lastTurnMs_ = page::now();
   if (!scripted_) pumpKeys();
-}
-
-void WebHost::queueKey(const pc::PcKey& key, bool release, bool nextPoint) {
-  if (key.extended) pc::queueKeyByte(pc::kExtendedPrefix, 0, nextPoint);
-  pc::queueKeyByte(release ? static_cast<uint8_t>(key.code | pc::kBreakBit) : key.code, 0,
-                   nextPoint);
-}
-
-bool WebHost::releaseHeldKeys() {
-  if (held_.empty()) return false;
-  for (const auto& [id, pressPoint] : held_) {
-    const pc::PcKey key = {"", static_cast<uint8_t>(id & 0xFF), (id & 0x100) != 0, 0, 0};
-    queueKey(key, true, pressPoint == pc::deliveryPointsRun());
-  }
-  held_.clear();
-  return true;
 }
 
 bool WebHost::pumpKeys() {
@@ -192,23 +163,15 @@ bool WebHost::pumpKeys() {
     const page::KeyEvent event = page::nextKeyEvent(code);
     if (event == page::KeyEvent::None) break;
     if (event == page::KeyEvent::FocusLost) {
-      queued = releaseHeldKeys() || queued;
+      queued = keys_.releaseAll() || queued;
       continue;
     }
     const pc::PcKey* key = pcKeyForCode(code);
     if (key == nullptr) continue;
-    const uint16_t id = keyId(*key);
     if (event == page::KeyEvent::Press) {
-      held_[id] = pc::deliveryPointsRun();
-      queueKey(*key, false, false);
-    } else {
-      auto held = held_.find(id);
-      if (held == held_.end()) continue;  // a release of a key pressed elsewhere
-      // Released before any delivery point began since the press was queued:
-      // the release waits for the next one, so that the key is seen held.
-      const bool sameTurn = held->second == pc::deliveryPointsRun();
-      held_.erase(held);
-      queueKey(*key, true, sameTurn);
+      keys_.press(*key);
+    } else if (!keys_.release(*key)) {
+      continue;  // a release of a key pressed elsewhere
     }
     queued = true;
   }
@@ -233,10 +196,7 @@ bool WebHost::fetchInput(pc::InputNeed need) {
   }
   for (;;) {
     if (pumpKeys()) return true;
-    if (textMode_) {
-      const uint64_t phase = blinkPhase();
-      if (textDirty_ || blinkState(phase) != shownBlinkState_) drawText(phase);
-    }
+    if (textMode_ && textClock_.drawDue(monotonicMicros())) drawText();
     page::waitRefresh();
     lastTurnMs_ = page::now();
   }
@@ -253,7 +213,8 @@ void WebHost::noMoreInput() {
 void WebHost::terminate(int status) {
   if (textMode_) {
     // The last text screen stays on the canvas, cursor shown.
-    drawText(0);
+    textClock_.restart(monotonicMicros());
+    drawText();
     page::textScreenShown();
   }
   if (options_.stats) {

@@ -6,14 +6,15 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/frame_stats.h"
+#include "host/held_keys.h"
 #include "host/key_script.h"
 #include "host/options.h"
+#include "host/text_screen_clock.h"
 #include "pc/machine.h"
 #include "pc/scan_codes.h"
 
@@ -49,14 +50,10 @@ class WebHost : public pc::Host {
  private:
   // Queues the key events the page has seen; true when a key byte was queued.
   bool pumpKeys();
-  void queueKey(const pc::PcKey& key, bool release, bool nextPoint);
-  bool releaseHeldKeys();
   // Puts the view on the canvas.
   void draw(const pc::DisplayView& view);
-  // The text screen on the canvas, in the blink phase given.
-  void drawText(uint64_t blinkPhase);
-  // The blink phase now: display refreshes (70 a second) since text mode was set.
-  uint64_t blinkPhase() const;
+  // The text screen on the canvas, in the blink phase of the text clock now.
+  void drawText();
   // Gives the browser its turn when it has not had one for a refresh's time.
   void giveTurnWhenDue();
   // Waits until the next frame is due at the pacing rate.
@@ -65,16 +62,11 @@ class WebHost : public pc::Host {
   HostOptions options_;
   bool scripted_ = false;
   std::vector<KeyEvent> script_;
-  // (extended << 8) | make code of each key held, with the delivery point
-  // counter when it was pressed.
-  std::map<uint16_t, uint64_t> held_;
+  HeldKeys keys_;
   std::vector<uint32_t> pixels_;
   FrameStats stats_;
   bool textMode_ = true;
-  double textSinceMs_ = 0;
-  double lastTextDrawMs_ = -1e9;
-  bool textDirty_ = false;
-  int shownBlinkState_ = -1;
+  TextScreenClock textClock_;
   double lastTurnMs_ = 0;
   double lastFrameMs_ = 0;
 };

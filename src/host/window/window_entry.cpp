@@ -5,7 +5,7 @@
 #include "host/window/window_host.h"
 #include "host/window_module.h"
 
-extern "C" host::HeadlessHost* trovakOpenWindowHost(const host::HostOptions& options) {
+extern "C" host::ConsoleHost* trovakOpenWindowHost(const host::HostOptions& options) {
   if (!host::windowAvailable()) return nullptr;
   return new host::WindowHost(options);
 }

@@ -22,10 +22,6 @@
 namespace host {
 namespace {
 
-// The display's refresh in text mode, which counts the blink phase.
-constexpr uint64_t kRefreshHertz = kDefaultRefreshRate;
-// Text printed in a burst is drawn at most once a refresh.
-constexpr uint64_t kTextDrawMicros = 1000000 / kRefreshHertz;
 // How long a wait for events lasts at most, so that the terminal is read too.
 constexpr uint64_t kEventWaitMicros = 10000;
 // How long the title says where a screenshot went.
@@ -75,48 +71,47 @@ bool windowAvailable() {
   return true;
 }
 
+// Paced to the display's refresh by default; the window shows the run itself,
+// so there is no progress line.
 WindowHost::WindowHost(const HostOptions& options)
-    : HeadlessHost(options),
+    : ConsoleHost(options, options.fps < 0 ? kDefaultRefreshRate : options.fps, false),
       screen_(options.scale),
-      title_(options.positional.empty() ? std::string() : options.positional[0]) {
-  fps_ = options.fps < 0 ? kDefaultRefreshRate : options.fps;
-  showsProgress_ = false;  // the window shows the run itself
-}
+      title_(options.positional.empty() ? std::string() : options.positional[0]) {}
 
 WindowHost::~WindowHost() { shutDown(); }
 
 bool WindowHost::open(std::string& error) {
-  if (!HeadlessHost::open(error)) return false;
-  if (!options_.windowCaptureDir.empty() && !makeFolder(options_.windowCaptureDir)) {
-    error = "cannot make the window capture folder " + options_.windowCaptureDir + ": " +
+  if (!ConsoleHost::open(error)) return false;
+  if (!options().windowCaptureDir.empty() && !makeFolder(options().windowCaptureDir)) {
+    error = "cannot make the window capture folder " + options().windowCaptureDir + ": " +
             std::strerror(errno);
     return false;
   }
   // Named now, while the current folder is the one trovak was started in.
   char started[PATH_MAX];
   const std::string startFolder = getcwd(started, sizeof started) != nullptr ? started : "";
-  if (!screenshotFolder(options_.screenshotsDir, startFolder, screenshotFolder_,
+  if (!screenshotFolder(options().screenshotsDir, startFolder, screenshotFolder_,
                         screenshotError_)) {
     screenshotFolder_.clear();
   }
-  if (!screen_.open(options_.fullscreen, error)) return false;
+  if (!screen_.open(options().fullscreen, error)) return false;
   refreshTitle();
   return true;
 }
 
 void WindowHost::startAgain(const std::string& dosFolder) {
-  HeadlessHost::startAgain(dosFolder);
-  // The new run starts as the first did: at the PC's blank text screen.
+  ConsoleHost::startAgain(dosFolder);
+  // The new run starts as the first did: at the PC's blank text screen, no
+  // key held.
   title_ = WindowTitle(droppedScene_);
   droppedScene_.clear();
   keepingEnded_ = false;
   textShown_ = true;
-  textDirty_ = true;
   framesSinceModeSet_ = 0;
   closed_ = false;
-  closeEscHeld_ = false;
-  held_.clear();
-  blinkOrigin_ = monotonicMicros();
+  keys_ = HeldKeys();
+  textClock_.changed();
+  textClock_.restart(monotonicMicros());
   refreshTitle();
   drawText(true);
 }
@@ -132,10 +127,10 @@ void WindowHost::shutDown() {
 }
 
 void WindowHost::queueScript() {
-  feed_ = ScriptFeed(script_);
+  feed_ = ScriptFeed(script());
   feedScript();
   // The screen the PC starts with: blank, the cursor at the top left.
-  blinkOrigin_ = monotonicMicros();
+  textClock_.restart(monotonicMicros());
   drawText(true);
 }
 
@@ -143,40 +138,30 @@ void WindowHost::feedScript() {
   feed_.advance(monotonicMicros(), !textShown_, framesSinceModeSet_);
 }
 
-uint64_t WindowHost::blinkPhase() {
-  return (monotonicMicros() - blinkOrigin_) * kRefreshHertz / 1000000;
-}
-
 void WindowHost::drawText(bool force) {
   if (!textShown_) return;
-  const uint64_t phase = blinkPhase();
-  // The cursor and blinking characters change every 8 refreshes.
-  const uint64_t step = phase / 8;
-  if (!force && !textDirty_ && step == shownBlinkStep_) return;
+  const uint64_t now = monotonicMicros();
+  if (!force && !textClock_.drawDue(now)) return;
+  const uint64_t phase = textClock_.phase(now);
   screen_.show(pc::currentDisplay(phase));
-  textDirty_ = false;
-  shownBlinkStep_ = step;
-  shownPhase_ = phase;
-  lastTextDraw_ = monotonicMicros();
+  textClock_.drawn(now, phase);
 }
 
 void WindowHost::drawTextForCapture() {
   // The blink starts again, so that the window shows the cursor now, as the
   // headless capture does.
-  blinkOrigin_ = monotonicMicros();
-  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
+  const uint64_t now = monotonicMicros();
+  textClock_.restart(now);
+  if (options().windowCaptureDir.empty() || windowCaptureFailed_) {
     drawText(true);
     return;
   }
   showCaptured(pc::currentDisplay(0), "text", windowTextScreens_);
-  textDirty_ = false;
-  shownBlinkStep_ = 0;
-  shownPhase_ = 0;
-  lastTextDraw_ = blinkOrigin_;
+  textClock_.drawn(now, 0);
 }
 
 void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int& count) {
-  const std::string path = numberedName(options_.windowCaptureDir, stem, ++count);
+  const std::string path = numberedName(options().windowCaptureDir, stem, ++count);
   std::string reason;
   if (!screen_.show(view, &path, &reason)) {
     windowCaptureFailed_ = true;
@@ -186,7 +171,7 @@ void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int
 }
 
 void WindowHost::textModeSet() {
-  HeadlessHost::textModeSet();
+  ConsoleHost::textModeSet();
   title_.textMode();
   refreshTitle();
   textShown_ = true;
@@ -195,17 +180,17 @@ void WindowHost::textModeSet() {
 }
 
 void WindowHost::textScreenChanged() {
-  textDirty_ = true;
+  textClock_.changed();
   // While text pours out, the window follows once a refresh and stays
   // responsive; what is left is drawn when the program waits.
-  if (monotonicMicros() - lastTextDraw_ >= kTextDrawMicros) {
+  if (textClock_.burstDrawDue(monotonicMicros())) {
     drawText(false);
     pumpEvents();
   }
 }
 
 void WindowHost::textKeyWait() {
-  HeadlessHost::textKeyWait();
+  ConsoleHost::textKeyWait();
   drawTextForCapture();
 }
 
@@ -219,9 +204,9 @@ void WindowHost::graphicsModeSet(int width, int height, int bitsPerPixel) {
 }
 
 void WindowHost::framePresented(const pc::DisplayView& view) {
-  HeadlessHost::framePresented(view);  // capture, pacing, statistics
+  ConsoleHost::framePresented(view);  // capture, pacing, statistics
   ++framesSinceModeSet_;
-  if (options_.windowCaptureDir.empty() || windowCaptureFailed_) {
+  if (options().windowCaptureDir.empty() || windowCaptureFailed_) {
     screen_.show(view);
   } else {
     showCaptured(view, "frame", windowFrames_);
@@ -249,7 +234,7 @@ void WindowHost::screenshot() {
     // Said with its folder, so that it can be found.
     const std::string path = screenshotFolder_ + "/" + name;
     if (access(path.c_str(), F_OK) == 0) continue;
-    const pc::DisplayView view = pc::currentDisplay(textShown_ ? shownPhase_ : 0);
+    const pc::DisplayView view = pc::currentDisplay(textShown_ ? textClock_.shownPhase() : 0);
     std::string reason;
     if (!writeDisplayPng(path, view, &reason)) {
       reportWriteFailure("trovak: cannot write the screenshot " + path + ": " + reason);
@@ -266,27 +251,6 @@ void WindowHost::screenshot() {
   title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
 }
 
-void WindowHost::queueKey(uint8_t code, bool grey, bool release) {
-  uint16_t id = static_cast<uint16_t>((grey ? 0x100 : 0) | code);
-  if (release) {
-    held_.erase(id);
-  } else {
-    held_.insert(id);
-  }
-  if (grey) pc::queueKeyByte(pc::kExtendedPrefix);
-  pc::queueKeyByte(release ? static_cast<uint8_t>(code | pc::kBreakBit) : code);
-}
-
-void WindowHost::releaseHeldKeys(bool modifiersOnly) {
-  std::set<uint16_t> keys = held_;
-  for (uint16_t id : keys) {
-    uint8_t code = static_cast<uint8_t>(id & 0xFF);
-    bool modifier = code == pc::kScanLeftShift || code == pc::kScanRightShift ||
-                    code == pc::kScanCtrl || code == pc::kScanAlt;
-    if (!modifiersOnly || modifier) queueKey(code, (id & 0x100) != 0, true);
-  }
-}
-
 bool WindowHost::closeWindow() {
   // SDL tells of one close twice (the window's close, then the quit).
   if (keeping_) {
@@ -297,27 +261,17 @@ bool WindowHost::closeWindow() {
   closed_ = true;
   // A text screen ends the program at once, as switching the PC off would.
   if (textShown_) terminate(0);
-  // In a graphics mode closing the window is Esc, seen without modifiers;
-  // the release follows at the top of a later pump.
-  releaseHeldKeys(true);
-  queueKey(pc::kScanEsc, false, false);
-  held_.erase(pc::kScanEsc);
-  closeEscPoint_ = pc::deliveryPointsRun();
-  closeEscHeld_ = true;
+  // In a graphics mode closing the window is a tap of Esc, seen without
+  // modifiers.
+  keys_.releaseAll(true);
+  keys_.press(pc::kScanEsc, false);
+  keys_.release(pc::kScanEsc, false);
   return true;
 }
 
 bool WindowHost::pumpEvents() {
   if (!screen_.isOpen()) return false;
   bool queued = false;
-  // Keys queued by a pump may be delivered at the delivery point that is
-  // about to begin, so the close's Esc release waits for a later point: the
-  // loop then reads Esc held in one frame at least.
-  if (closeEscHeld_ && pc::deliveryPointsRun() > closeEscPoint_) {
-    pc::queueKeyByte(pc::kScanEsc | pc::kBreakBit);
-    closeEscHeld_ = false;
-    queued = true;
-  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -325,9 +279,8 @@ bool WindowHost::pumpEvents() {
         queued = closeWindow() || queued;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !held_.empty()) {
-          releaseHeldKeys(false);
-          queued = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          queued = keys_.releaseAll() || queued;
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           screen_.redraw();
@@ -363,10 +316,13 @@ bool WindowHost::pumpEvents() {
         }
         const pc::PcKey* key = pcKeyForScancode(scancode);
         if (key == nullptr) break;
-        uint16_t id = static_cast<uint16_t>((key->extended ? 0x100 : 0) | key->code);
-        if (!down && held_.count(id) == 0) break;  // a release of a key pressed elsewhere
-        queueKey(key->code, key->extended, !down);
-        queued = true;
+        if (down) {
+          keys_.press(*key);
+          queued = true;
+        } else {
+          // A release of a key pressed elsewhere queues nothing.
+          queued = keys_.release(*key) || queued;
+        }
         break;
       }
       default:
@@ -381,7 +337,7 @@ void WindowHost::waitForEvents() {
   uint64_t wait = kEventWaitMicros;
   const uint64_t now = monotonicMicros();
   if (textShown_) {
-    const uint64_t nextStep = blinkOrigin_ + (shownBlinkStep_ + 1) * 8 * 1000000 / kRefreshHertz;
+    const uint64_t nextStep = textClock_.nextStepMicros();
     if (nextStep > now && nextStep - now < wait) wait = nextStep - now;
   }
   const uint64_t noticeEnd = title_.noticeEndMicros();
@@ -398,7 +354,7 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
     const size_t before = pc::keyBytesQueued();
     feedScript();
     pumpEvents();
-    if (source_ != KeySource::Script && !inputEnded_) {
+    if (typingOpen()) {
       fetchStandardInput(pc::InputNeed::Poll);  // never block the window's events
     }
     drawText(false);
@@ -408,17 +364,17 @@ bool WindowHost::fetchInput(pc::InputNeed need) {
 }
 
 void WindowHost::sound(uint16_t hertz) {
-  HeadlessHost::sound(hertz);  // the recording
+  ConsoleHost::sound(hertz);  // the recording
   speaker_.play(hertz);
 }
 
 void WindowHost::nosound() {
-  HeadlessHost::nosound();
+  ConsoleHost::nosound();
   speaker_.play(0);
 }
 
 void WindowHost::delay(uint16_t milliseconds) {
-  HeadlessHost::delay(milliseconds);
+  ConsoleHost::delay(milliseconds);
   uint64_t end = monotonicMicros() + uint64_t{milliseconds} * 1000;
   for (;;) {
     pumpEvents();
@@ -435,9 +391,9 @@ void WindowHost::keepUntilKey(uint64_t untilMicros) {
   for (;;) {
     if (pendingSignal() != 0) break;  // the run ends as the signal asks
     pumpEvents();
-    if (source_ != KeySource::Script && !inputEnded_) {
+    if (typingOpen()) {
       const int byte = readInputByte(0);  // a key typed in the terminal
-      if (byte == -2) inputEnded_ = true;
+      if (byte == -2) markTypingEnded();
       if (byte >= 0) keepingEnded_ = true;
     }
     if (keepingEnded_ || (untilMicros != 0 && monotonicMicros() >= untilMicros)) break;
@@ -452,11 +408,11 @@ void WindowHost::keepLastScreen() {
     // The last screen as the program left it; the window keeps it for a
     // person to read, or for what the key script still waits.
     if (textShown_) drawTextForCapture();
-    if (source_ == KeySource::Script) {
+    if (scripted()) {
       const uint64_t now = monotonicMicros();
       const uint64_t left = feed_.remainingMicros(now);
       if (left > 0) keepUntilKey(now + left);
-    } else if (!options_.closeAtEnd) {
+    } else if (!options().closeAtEnd) {
       title_.ended();
       refreshTitle();
       keepUntilKey(0);

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "host/headless_host.h"
+#include "host/held_keys.h"
+#include "host/text_screen_clock.h"
 #include "host/window/script_feed.h"
 #include "host/window/window_screen.h"
 #include "host/window/window_sound.h"
@@ -20,7 +21,7 @@ namespace host {
 // driver that shows a window.
 bool windowAvailable();
 
-class WindowHost : public HeadlessHost {
+class WindowHost : public ConsoleHost {
  public:
   explicit WindowHost(const HostOptions& options);
   ~WindowHost() override;
@@ -50,8 +51,6 @@ class WindowHost : public HeadlessHost {
   bool closeWindow();
   // Queues what the key script has due now.
   void feedScript();
-  void queueKey(uint8_t code, bool grey, bool release);
-  void releaseHeldKeys(bool modifiersOnly);
   // Draws the text screen when it changed or its blink moved on (or always,
   // with force), at the blink phase of the host's clock.
   void drawText(bool force);
@@ -69,7 +68,6 @@ class WindowHost : public HeadlessHost {
   void screenshot();
   // Sets the window's title when it changed (or a notice ran out).
   void refreshTitle();
-  uint64_t blinkPhase();
 
   WindowScreen screen_;
   SpeakerSound speaker_;
@@ -79,21 +77,15 @@ class WindowHost : public HeadlessHost {
   std::string screenshotError_;
   std::string droppedScene_;  // a scene dropped on the last screen, to run next
   bool textShown_ = true;     // text mode in force
-  bool textDirty_ = true;     // the text screen changed since drawn
-  uint64_t blinkOrigin_ = 0;
-  uint64_t shownBlinkStep_ = ~uint64_t{0};
-  uint64_t shownPhase_ = 0;
-  uint64_t lastTextDraw_ = 0;
+  TextScreenClock textClock_;
   int framesSinceModeSet_ = 0;
   int windowFrames_ = 0;
   int windowTextScreens_ = 0;
   bool windowCaptureFailed_ = false;
   bool closed_ = false;
-  bool keeping_ = false;        // after the end, waiting for a key or the close
-  bool keepingEnded_ = false;   // a key or the close came while keeping
-  bool closeEscHeld_ = false;   // the close pressed Esc and has not released it
-  uint64_t closeEscPoint_ = 0;  // the delivery point counter at that press
-  std::set<uint16_t> held_;     // (grey << 8) | code of the keys held down
+  bool keeping_ = false;       // after the end, waiting for a key or the close
+  bool keepingEnded_ = false;  // a key or the close came while keeping
+  HeldKeys keys_;
 };
 
 }  // namespace host

@@ -1,0 +1,238 @@
+// Drawing the faces of an object that passed the tests with their lighting
+// done first for all of them, by the frame's kernels over arrays: the flat
+// colours and texture levels of the faces, and the Gouraud shade of each
+// vertex lit with its vertex normal once, not once for every face it is a
+// corner of (the same value each time, as it depends on the vertex alone).
+#include <vector>
+
+#include "render/lighting.h"
+#include "render/rasterisers.h"
+#include "render/textured.h"
+#include "scene/face.h"
+#include "scene/mesh_object.h"
+#include "scene/scene.h"
+#include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
+
+namespace {
+
+constexpr double kColourScale = 255.0;
+constexpr double kLevelScale = 31.0;
+constexpr int32_t kFullTextureLevel = 31;
+constexpr int16_t kModeGouraudFaceNormal = 6;
+constexpr int16_t kModeTextureLit = 9;
+// How far ahead of the drawing the faces' records are asked for.
+constexpr size_t kFaceAhead = 8;
+
+// Points to be lit, one array per coordinate, and where each result goes.
+struct LitBatch {
+  std::vector<float> px, py, pz, nx, ny, nz;
+  std::vector<uint32_t> place;
+  std::vector<int32_t> values;
+  size_t count = 0;
+
+  void start(size_t most) {
+    for (std::vector<float>* v : {&px, &py, &pz, &nx, &ny, &nz}) {
+      if (v->size() < most) v->resize(most);
+    }
+    if (place.size() < most) {
+      place.resize(most);
+      values.resize(most);
+    }
+    count = 0;
+  }
+  void add(const Vector3& position, const Vector3& normal, uint32_t at) {
+    px[count] = position.x;
+    py[count] = position.y;
+    pz[count] = position.z;
+    nx[count] = normal.x;
+    ny[count] = normal.y;
+    nz[count] = normal.z;
+    place[count++] = at;
+  }
+  void light(const simd::LightSet& lights, double scale) {
+    if (count == 0) return;
+    simd::kernels().lambertScaled(
+        {px.data(), py.data(), pz.data(), nx.data(), ny.data(), nz.data()}, count, lights, scale,
+        values.data());
+  }
+};
+
+std::vector<float> lightX, lightY, lightZ;
+LitBatch colours, levels, vertexLights;
+// By place in the faces drawn: the flat colour or the texture level.
+std::vector<int32_t> faceValues;
+// By vertex: its shade lit with its vertex normal.
+std::vector<int16_t> vertexShades;
+
+}  // namespace
+
+simd::LightSet takeSceneLights() {
+  const size_t count = currentScene != nullptr ? currentScene->lights.size() : 0;
+  lightX.resize(count);
+  lightY.resize(count);
+  lightZ.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const Vector3& at = currentScene->lights[i]->world;
+    lightX[i] = at.x;
+    lightY[i] = at.y;
+    lightZ[i] = at.z;
+  }
+  return {lightX.data(), lightY.data(), lightZ.data(), count};
+}
+
+void shadeVertices(ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                   size_t normalCount, const simd::LightSet& lights) {
+  constexpr size_t kBlock = 128;
+  float px[kBlock], py[kBlock], pz[kBlock], nx[kBlock], ny[kBlock], nz[kBlock];
+  ScenePoint* lit[kBlock];
+  int32_t values[kBlock];
+  const simd::Kernels& kernels = simd::kernels();
+  size_t waiting = 0;
+  const auto light = [&] {
+    kernels.lambertScaled({px, py, pz, nx, ny, nz}, waiting, lights, kColourScale, values);
+    for (size_t k = 0; k < waiting; ++k) lit[k]->shade = static_cast<int16_t>(values[k]);
+    waiting = 0;
+  };
+  for (size_t v = 0; v < count; ++v) {
+    ScenePoint& vertex = vertices[v];
+    if (vertex.normalPoint >= normalCount) continue;
+    const Vector3& normal = normals[vertex.normalPoint].world;
+    px[waiting] = vertex.world.x;
+    py[waiting] = vertex.world.y;
+    pz[waiting] = vertex.world.z;
+    nx[waiting] = normal.x;
+    ny[waiting] = normal.y;
+    nz[waiting] = normal.z;
+    lit[waiting++] = &vertex;
+    if (waiting == kBlock) light();
+  }
+  if (waiting > 0) light();
+}
+
+namespace {
+
+bool litByVertexNormals(const Face& face) {
+  switch (face.shadingMode) {
+    case 5:
+    case 7:
+      return true;
+    case 9:
+    case 10:
+      return face.texture == nullptr;
+    default:
+      return false;
+  }
+}
+
+// drawGouraud, with the shades of corners lit by their vertex normals taken
+// from vertexShades.
+void drawGouraudLit(MeshObject& object, const Face& face) {
+  ScenePoint* v = object.vertices.data();
+  ScenePoint& a = v[face.vertexA];
+  ScenePoint& b = v[face.vertexB];
+  ScenePoint& c = v[face.vertexC];
+  if (face.shadingMode == kModeGouraudFaceNormal || a.normalPoint == kNoNormalPoint ||
+      b.normalPoint == kNoNormalPoint || c.normalPoint == kNoNormalPoint) {
+    drawGouraud(object, face);
+    return;
+  }
+  a.shade = vertexShades[face.vertexA];
+  b.shade = vertexShades[face.vertexB];
+  c.shade = vertexShades[face.vertexC];
+  fillGouraudTriangle(object, face);
+}
+
+}  // namespace
+
+void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
+  const Face* faces = object.faces.data();
+  const ScenePoint* vertices = object.vertices.data();
+  const simd::LightSet lights = takeSceneLights();
+  if (faceValues.size() < count) faceValues.resize(count);
+  colours.start(count);
+  levels.start(count);
+  bool vertexNormals = false;
+  for (size_t i = 0; i < count; ++i) {
+    const Face& face = faces[order[i]];
+    const auto at = static_cast<uint32_t>(i);
+    switch (face.shadingMode) {
+      case 3:
+      case 4:
+        // The light direction is taken at corner A.
+        colours.add(vertices[face.vertexA].world, face.normalPoint.world, at);
+        break;
+      case 9:
+      case 10:
+        if (face.texture != nullptr) {
+          if (face.shadingMode == kModeTextureLit) {
+            levels.add(vertices[face.vertexA].world, face.normalPoint.world, at);
+          } else {
+            faceValues[i] = kFullTextureLevel;
+          }
+          break;
+        }
+        [[fallthrough]];
+      default:
+        vertexNormals = vertexNormals || litByVertexNormals(face);
+        break;
+    }
+  }
+  colours.light(lights, kColourScale);
+  levels.light(lights, kLevelScale);
+  for (const LitBatch* batch : {&colours, &levels}) {
+    for (size_t k = 0; k < batch->count; ++k) faceValues[batch->place[k]] = batch->values[k];
+  }
+  if (vertexNormals) {
+    const size_t vertexTotal = object.vertices.size();
+    if (vertexShades.size() < vertexTotal) vertexShades.resize(vertexTotal);
+    vertexLights.start(vertexTotal);
+    for (size_t v = 0; v < vertexTotal; ++v) {
+      const ScenePoint& vertex = vertices[v];
+      const NormalPoint* normal = vertexNormalOf(object, vertex);
+      if (normal != nullptr)
+        vertexLights.add(vertex.world, normal->world, static_cast<uint32_t>(v));
+    }
+    vertexLights.light(lights, kColourScale);
+    for (size_t k = 0; k < vertexLights.count; ++k) {
+      vertexShades[vertexLights.place[k]] = static_cast<int16_t>(vertexLights.values[k]);
+    }
+  }
+
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
+    const Face& face = faces[order[i]];
+    switch (face.shadingMode) {
+      case 2:
+        drawWireframe(object, face);
+        break;
+      case 3:
+      case 4:
+        fillFlatTriangle(object, face, static_cast<int16_t>(faceValues[i]));
+        break;
+      case 5:
+      case 6:
+      case 7:
+        drawGouraudLit(object, face);
+        break;
+      case 9:
+      case 10:
+        if (face.texture == nullptr) {
+          drawGouraudLit(object, face);
+        } else if (TexturedTriangleRoutine != nullptr) {
+          TexturedTriangleRoutine(object, face, *face.texture, faceValues[i]);
+        }
+        break;
+      default:
+        // 8 and codes outside 1 to 10 draw nothing.
+        break;
+    }
+  }
+}
+
+void releaseLightingArrays() {
+  for (std::vector<float>* v : {&lightX, &lightY, &lightZ}) std::vector<float>().swap(*v);
+  for (LitBatch* batch : {&colours, &levels, &vertexLights}) *batch = LitBatch{};
+  std::vector<int32_t>().swap(faceValues);
+  std::vector<int16_t>().swap(vertexShades);
+}

@@ -1,0 +1,325 @@
+// Every vector kernel against the plain one it stands for, on each
+// instruction set this CPU runs: the same bits in every result, over points
+// and faces of every kind (wide, tiny, far off, behind the eye, on the
+// lights, NaN and infinite coordinates) and every count up to a few steps of
+// the widest, so that every lane and every last, partial step is met.
+#include "scene/simd_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "scene/normal_point.h"
+#include "scene/scene_point.h"
+
+namespace {
+
+using simd::InstructionSet;
+using simd::Kernels;
+
+// The vector tables this CPU runs.
+std::vector<const Kernels*> vectorTables() {
+  std::vector<const Kernels*> tables;
+  for (const InstructionSet set : {InstructionSet::kSse2, InstructionSet::kAvx2,
+                                   InstructionSet::kAvx512, InstructionSet::kWasm128}) {
+    if (!simd::supported(set)) continue;
+    EXPECT_TRUE(simd::useInstructionSet(set));
+    tables.push_back(&simd::kernels());
+  }
+  simd::useInstructionSet(simd::bestInstructionSet());
+  return tables;
+}
+
+// Counts 0 to three steps of the widest kernel and a few larger.
+std::vector<size_t> counts() {
+  std::vector<size_t> all;
+  for (size_t n = 0; n <= 50; ++n) all.push_back(n);
+  for (size_t n : {63, 64, 65, 127, 300, 1001}) all.push_back(n);
+  return all;
+}
+
+// Values of every kind: small whole numbers and fractions, large ones, signed
+// zeros, infinities, NaN, subnormals, the largest floats and random bits.
+float anyValue(std::mt19937& random) {
+  const float special[] = {0.0f, -0.0f, INFINITY, -INFINITY, NAN, 1e-40f, -3e38f, 3.4e38f};
+  switch (random() % 6) {
+    case 0:
+      return static_cast<float>(static_cast<int32_t>(random() % 2001) - 1000);
+    case 1:
+      return special[random() % 8];
+    case 2:
+      return std::bit_cast<float>(static_cast<uint32_t>(random()));
+    case 3:
+      return std::uniform_real_distribution<float>(-40000.0f, 40000.0f)(random);
+    default:
+      return std::ldexp(static_cast<float>(random() % 1000000) / 1e6f - 0.5f,
+                        static_cast<int>(random() % 40) - 10);
+  }
+}
+
+// Mostly what a scene holds, now and then anything at all.
+float sceneValue(std::mt19937& random, float range) {
+  if (random() % 8 == 0) return anyValue(random);
+  return std::uniform_real_distribution<float>(-range, range)(random);
+}
+
+// The same float, bit for bit; NaNs of any payload count as one.
+bool same(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) ||
+         (std::isnan(a) && std::isnan(b));
+}
+bool same(const Vector3& a, const Vector3& b) {
+  return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+RotationBlock anyTurn(std::mt19937& random) {
+  const float a = std::uniform_real_distribution<float>(-7.0f, 7.0f)(random);
+  const float b = std::uniform_real_distribution<float>(-7.0f, 7.0f)(random);
+  const float c = std::uniform_real_distribution<float>(-7.0f, 7.0f)(random);
+  return {std::sin(a), std::cos(a), std::sin(b), std::cos(b), std::sin(c), std::cos(c)};
+}
+
+std::vector<ScenePoint> anyPoints(std::mt19937& random, size_t count, float range) {
+  std::vector<ScenePoint> points;
+  for (size_t i = 0; i < count; ++i) {
+    ScenePoint p = scenePointAt(sceneValue(random, range), sceneValue(random, range),
+                                sceneValue(random, range));
+    p.origin = {sceneValue(random, range), sceneValue(random, range), sceneValue(random, range)};
+    p.world = {sceneValue(random, range), sceneValue(random, range), sceneValue(random, range)};
+    p.view = {anyValue(random), anyValue(random), anyValue(random)};
+    p.screenX = static_cast<int16_t>(random());
+    p.screenY = static_cast<int16_t>(random());
+    points.push_back(p);
+  }
+  return points;
+}
+
+void expectSamePoints(const std::vector<ScenePoint>& a, const std::vector<ScenePoint>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "point " << i);
+    EXPECT_TRUE(same(a[i].local, b[i].local));
+    EXPECT_TRUE(same(a[i].world, b[i].world));
+    EXPECT_TRUE(same(a[i].view, b[i].view));
+    EXPECT_EQ(a[i].screenX, b[i].screenX);
+    EXPECT_EQ(a[i].screenY, b[i].screenY);
+  }
+}
+
+class SimdKernels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tables_ = vectorTables();
+    // Every x86-64 runs SSE2; the page's build runs WebAssembly's SIMD.
+    ASSERT_FALSE(tables_.empty());
+  }
+  std::vector<const Kernels*> tables_;
+  const Kernels& plain_ = simd::kScalarKernels;
+};
+
+TEST_F(SimdKernels, TurnsGiveThePlainTurnsPoints) {
+  std::mt19937 random(26);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t count : counts()) {
+      SCOPED_TRACE(testing::Message() << count << " points");
+      for (float range : {1.0f, 1000.0f, 1e30f}) {
+        const RotationBlock turn = anyTurn(random);
+        std::vector<ScenePoint> expected = anyPoints(random, count, range);
+        std::vector<ScenePoint> got = expected;
+        plain_.turnPoints(expected.data(), count, turn);
+        table->turnPoints(got.data(), count, turn);
+        expectSamePoints(expected, got);
+      }
+    }
+  }
+}
+
+// Normal points on their own and inside larger records (the faces').
+TEST_F(SimdKernels, NormalTurnsGiveThePlainTurnsPointsAtAnyStride) {
+  struct Held {
+    uint64_t before;
+    NormalPoint normal;
+    uint32_t after;
+  };
+  std::mt19937 random(27);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t count : counts()) {
+      SCOPED_TRACE(testing::Message() << count << " normals");
+      const RotationBlock turn = anyTurn(random);
+      const Vector3 pivot{sceneValue(random, 100.0f), sceneValue(random, 100.0f),
+                          sceneValue(random, 100.0f)};
+      std::vector<Held> expected(count);
+      for (Held& held : expected) {
+        held = {random(), {}, static_cast<uint32_t>(random())};
+        place(held.normal, sceneValue(random, 1.5f), sceneValue(random, 1.5f),
+              sceneValue(random, 1.5f));
+      }
+      std::vector<Held> got = expected;
+      const auto first = [](std::vector<Held>& held) {
+        return held.empty() ? nullptr : &held.front().normal;
+      };
+      plain_.turnNormals(first(expected), sizeof(Held), count, pivot, turn);
+      table->turnNormals(first(got), sizeof(Held), count, pivot, turn);
+      for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(same(expected[i].normal.local, got[i].normal.local)) << i;
+        EXPECT_TRUE(same(expected[i].normal.world, got[i].normal.world)) << i;
+        // Nothing beside the normal points is written.
+        EXPECT_EQ(expected[i].before, got[i].before) << i;
+        EXPECT_EQ(expected[i].after, got[i].after) << i;
+      }
+    }
+  }
+}
+
+// Points in front of the eye and behind it, on the eye's plane, far off the
+// screen (quotients beyond the 32-bit range and NaN ones), with screen
+// centres anywhere in the 16-bit range.
+TEST_F(SimdKernels, TheCameraTransformGivesThePlainViewAndScreen) {
+  std::mt19937 random(28);
+  const simd::ViewFrame views[] = {
+      {{0.0f, 0.0f, -1024.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{30.0f, -700.0f, 55.5f}, {0.8f, 0.0f, -0.6f}, {0.36f, 0.8f, 0.48f}, {0.48f, -0.6f, 0.64f}},
+      {{1e20f, 0.0f, NAN}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+  };
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (const simd::ViewFrame& view : views) {
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " points");
+        for (float range : {2.0f, 3000.0f, 1e12f}) {
+          std::vector<ScenePoint> expected = anyPoints(random, count, range);
+          // Now and then a point whose quotients lie at or next to whole
+          // numbers of 256ths in the first view, where truncation shows a last
+          // bit gone astray.
+          for (ScenePoint& p : expected) {
+            if (random() % 2 != 0) continue;
+            const float depth = std::uniform_real_distribution<float>(0.5f, 5000.0f)(random);
+            const auto at = [&] {
+              return static_cast<float>(
+                  static_cast<double>(static_cast<int32_t>(random() % 8001) - 4000) * depth /
+                  256.0);
+            };
+            p.world = {at(), at(), -1024.0f + depth};
+          }
+          std::vector<ScenePoint> got = expected;
+          const auto centreX = static_cast<int16_t>(random() % 4 == 0 ? random() : 160);
+          const auto centreY = static_cast<int16_t>(random() % 4 == 0 ? random() : 100);
+          plain_.viewAndProject(expected.data(), count, view, centreX, centreY);
+          table->viewAndProject(got.data(), count, view, centreX, centreY);
+          expectSamePoints(expected, got);
+        }
+      }
+    }
+  }
+}
+
+// Points lit by no light, one, and several (saturating), lights on a point,
+// behind the surface, and normals of zero length and of anything at all.
+TEST_F(SimdKernels, LightingGivesThePlainValues) {
+  std::mt19937 random(29);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t lightCount : {0, 1, 2, 5}) {
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " points, " << lightCount << " lights");
+        std::vector<float> p[6], l[3];
+        for (auto& axis : l) {
+          for (size_t i = 0; i < lightCount; ++i) axis.push_back(sceneValue(random, 2000.0f));
+        }
+        for (size_t i = 0; i < count; ++i) {
+          const bool onALight = lightCount > 0 && random() % 10 == 0;
+          const size_t light = lightCount > 0 ? random() % lightCount : 0;
+          for (int k = 0; k < 3; ++k) {
+            p[k].push_back(onALight ? l[k][light] : sceneValue(random, 2000.0f));
+          }
+          // A unit normal, none, or anything.
+          float n[3] = {sceneValue(random, 1.0f), sceneValue(random, 1.0f),
+                        sceneValue(random, 1.0f)};
+          const double length =
+              std::sqrt(double{n[0]} * n[0] + double{n[1]} * n[1] + double{n[2]} * n[2]);
+          for (int k = 0; k < 3; ++k) {
+            if (random() % 10 == 0)
+              n[k] = 0.0f;
+            else if (random() % 10 != 0 && length > 0.0)
+              n[k] = static_cast<float>(n[k] / length);
+            p[3 + k].push_back(n[k]);
+          }
+        }
+        const simd::LitPoints points{p[0].data(), p[1].data(), p[2].data(),
+                                     p[3].data(), p[4].data(), p[5].data()};
+        const simd::LightSet lights{l[0].data(), l[1].data(), l[2].data(), lightCount};
+        for (double scale : {255.0, 31.0}) {
+          std::vector<int32_t> expected(count, -7), got(count, -7);
+          plain_.lambertScaled(points, count, lights, scale, expected.data());
+          table->lambertScaled(points, count, lights, scale, got.data());
+          EXPECT_EQ(expected, got);
+        }
+      }
+    }
+  }
+}
+
+// Faces in front of the eye, behind it, edge-on, with equal depths, NaN
+// corners and infinite ones.
+TEST_F(SimdKernels, FaceDepthsAndTestsGiveThePlainOnes) {
+  std::mt19937 random(30);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t count : counts()) {
+      SCOPED_TRACE(testing::Message() << count << " faces");
+      std::vector<float> v[9];
+      for (size_t i = 0; i < count; ++i) {
+        const float depth = sceneValue(random, 3000.0f);
+        for (int k = 0; k < 3; ++k) {
+          // Now and then all three corners at one depth.
+          v[k].push_back(random() % 5 == 0 ? depth : sceneValue(random, 3000.0f));
+        }
+        for (int k = 3; k < 6; ++k) v[k].push_back(sceneValue(random, 1.0f));
+        for (int k = 6; k < 9; ++k) v[k].push_back(sceneValue(random, 3000.0f));
+      }
+      const simd::FaceInputs faces{v[0].data(), v[1].data(), v[2].data(), v[3].data(), v[4].data(),
+                                   v[5].data(), v[6].data(), v[7].data(), v[8].data()};
+      const Vector3 eye{sceneValue(random, 100.0f), sceneValue(random, 100.0f), -1024.0f};
+      std::vector<float> expectedDepths(count, 1.5f), depths(count, 1.5f);
+      std::vector<uint8_t> expectedShown(count, 9), shown(count, 9);
+      plain_.faceDepths(faces, count, eye, expectedDepths.data(), expectedShown.data());
+      table->faceDepths(faces, count, eye, depths.data(), shown.data());
+      for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(same(expectedDepths[i], depths[i])) << i;
+        EXPECT_EQ(expectedShown[i], shown[i]) << i;
+      }
+    }
+  }
+}
+
+// The switch's names, and what cannot be put in force.
+TEST(SimdChoice, NamesAndSupport) {
+  for (const InstructionSet set :
+       {InstructionSet::kScalar, InstructionSet::kSse2, InstructionSet::kAvx2,
+        InstructionSet::kAvx512, InstructionSet::kWasm128}) {
+    EXPECT_EQ(simd::instructionSetNamed(simd::nameOf(set)), set);
+  }
+  EXPECT_FALSE(simd::instructionSetNamed("AVX2"));
+  EXPECT_FALSE(simd::instructionSetNamed(""));
+  EXPECT_TRUE(simd::supported(InstructionSet::kScalar));
+  EXPECT_TRUE(simd::supported(simd::bestInstructionSet()));
+  // The best is the one in force from the start.
+  EXPECT_EQ(simd::kernels().set, simd::bestInstructionSet());
+#if defined(__x86_64__)
+  EXPECT_TRUE(simd::supported(InstructionSet::kSse2));
+  EXPECT_FALSE(simd::supported(InstructionSet::kWasm128));
+  EXPECT_FALSE(simd::useInstructionSet(InstructionSet::kWasm128));
+  EXPECT_EQ(simd::kernels().set, simd::bestInstructionSet());
+#endif
+  ASSERT_TRUE(simd::useInstructionSet(InstructionSet::kScalar));
+  EXPECT_EQ(simd::kernels().set, InstructionSet::kScalar);
+  simd::useInstructionSet(simd::bestInstructionSet());
+}
+
+}  // namespace
