@@ -88,8 +88,7 @@ TEST(SealedLibrary, EachKindOfFailureEndsInOneLineWithNothingLeftBehind) {
     // to reach their own ending on a busy machine of few cores.
     const bool loops = std::string(damaged.kind) == "loop";
     const std::string limit = loops ? "--time-limit 1 " : "--time-limit 30 ";
-    const RunResult result =
-        run(folder.path(), convertCommand(limit + input + " out/deep/M.ASC"));
+    const RunResult result = run(folder.path(), convertCommand(limit + input + " out/deep/M.ASC"));
     const std::string expected =
         "trovak-convert: cannot read " + input + ": the model library " + damaged.ending;
     EXPECT_EQ(result.status, 1) << damaged.kind << " " << damaged.model;
