@@ -84,8 +84,11 @@ TEST(SealedLibrary, EachKindOfFailureEndsInOneLineWithNothingLeftBehind) {
     const std::string input = std::string("damaged") + extensionOf(damaged.model);
     writeText(folder / input, damagedBytes(damaged, bytes));
     const std::vector<std::string> before = listFolder(folder.path());
-    const RunResult result =
-        run(folder.path(), convertCommand("--time-limit 1 " + input + " out/deep/M.ASC"));
+    // The loops meet a limit of one second; the others are given time enough
+    // to reach their own ending on a busy machine of few cores.
+    const bool loops = std::string(damaged.kind) == "loop";
+    const std::string limit = loops ? "--time-limit 1 " : "--time-limit 30 ";
+    const RunResult result = run(folder.path(), convertCommand(limit + input + " out/deep/M.ASC"));
     const std::string expected =
         "trovak-convert: cannot read " + input + ": the model library " + damaged.ending;
     EXPECT_EQ(result.status, 1) << damaged.kind << " " << damaged.model;
