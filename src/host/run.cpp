@@ -15,7 +15,7 @@
 #include "app/automatic.h"
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "host/headless_host.h"
+#include "host/console_host.h"
 #include "host/options.h"
 #include "host/scene_folder.h"
 #include "host/signals.h"

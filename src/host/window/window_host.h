@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/headless_host.h"
+#include "host/console_host.h"
 #include "host/held_keys.h"
 #include "host/text_screen_clock.h"
 #include "host/window/script_feed.h"

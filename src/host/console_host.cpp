@@ -1,4 +1,4 @@
-#include "host/headless_host.h"
+#include "host/console_host.h"
 
 #include <unistd.h>
 
