@@ -58,7 +58,7 @@ test-sanitize: deps
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTROVAK_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS)
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS)
 
 # The drawing threads race with nothing: the suite under ThreadSanitizer. The
 # window tests run SDL's own threads and stay out.
@@ -88,7 +88,7 @@ bench: build web
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTROVAK_FUZZ=ON -DTROVAK_SANITIZE=ON -DTROVAK_WINDOW=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_asc fuzz_tga fuzz_program fuzz_host
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_asc fuzz_tga fuzz_program fuzz_host fuzz_convert
 	@fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

@@ -1,13 +1,12 @@
 // Feeds arbitrary bytes to the scene reader as a scene file, once with
 // shading mode 9 (a small material list and a tiny image beside it) and once
 // with mode 3. Reading errors end the run with pc::ProgramExit, which is fine;
-// crashes, sanitizer reports and hangs are findings.
-#include <stdlib.h>
-#include <unistd.h>
-
+// crashes, sanitizer reports and hangs are findings. The material list and
+// the image are held in the machine's memory: the target writes no file and
+// leaves the folder it runs in alone, so corpora and reproducers are found by
+// the paths given on its command line.
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +21,6 @@
 #include "support/test_machine.h"
 
 namespace {
-
-void writeFile(const char* name, const std::vector<uint8_t>& bytes) {
-  FILE* out = std::fopen(name, "wb");
-  if (out == nullptr) abort();
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
-}
 
 // A 2 x 2 colour-mapped image with a full 256-entry map.
 std::vector<uint8_t> tinyImage() {
@@ -45,24 +37,24 @@ std::vector<uint8_t> tinyImage() {
 // A machine is costly to make, so one serves every input; what it records is
 // forgotten after each, so that nothing grows from run to run (growth makes
 // libFuzzer look for leaks after every input).
+// The files the reader finds are the material list and its image, under
+// both spellings the list gives; "missing.tga" is not there.
 pc::TestMachine& theMachine() {
-  static pc::TestMachine* machine = new pc::TestMachine;
+  static pc::TestMachine* machine = [] {
+    auto* made = new pc::TestMachine;
+    const char list[] =
+        "; materials for fuzzing\n"
+        "\"A\" tex.tga\n\"Blue\" TEX.TGA \"Red brick\" tex.tga\n\"r6g16b255a0\" tex.tga\n"
+        "\"Broken\" missing.tga\n";
+    made->useFiles({{"textures.dat", std::vector<uint8_t>(list, list + sizeof list - 1)},
+                    {"tex.tga", tinyImage()},
+                    {"TEX.TGA", tinyImage()}});
+    return made;
+  }();
   return *machine;
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = std::filesystem::temp_directory_path() / "trovak-fuzz-asc-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) abort();
-  const char list[] =
-      "; materials for fuzzing\n"
-      "\"A\" tex.tga\n\"Blue\" TEX.TGA \"Red brick\" tex.tga\n\"r6g16b255a0\" tex.tga\n"
-      "\"Broken\" missing.tga\n";
-  writeFile("textures.dat", std::vector<uint8_t>(list, list + sizeof list - 1));
-  writeFile("tex.tga", tinyImage());
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::TestMachine& machine = theMachine();

@@ -1,35 +1,20 @@
-// Feeds arbitrary bytes to the TGA reader as an image file.
+// Feeds arbitrary bytes to the TGA reader as an image file. The image is
+// held in the machine's memory, so the target writes no file and leaves the
+// folder it runs in alone.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
+#include <vector>
 
 #include "formats/tga.h"
 #include "support/test_machine.h"
 
-namespace {
-std::string imagePath;
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = std::filesystem::temp_directory_path() / "trovak-fuzz-tga-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) abort();
-  imagePath = pattern + "/image.tga";
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* out = std::fopen(imagePath.c_str(), "wb");
-  if (out == nullptr) abort();
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
   // The reader prints nothing, so one machine serves every input.
   static pc::TestMachine machine;
+  machine.useFiles({{"image.tga", std::vector<uint8_t>(data, data + size)}});
   TextureImage image{};
-  if (readTga(imagePath.c_str(), image) == 0) {
+  if (readTga("image.tga", image) == 0) {
     // Touch what an accepted image promises: its pixels and palette.
     const size_t pixels = size_t{image.header.width} * image.header.height;
     if (image.pixels.size() != pixels) abort();

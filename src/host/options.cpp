@@ -95,8 +95,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
       options.version = true;
     } else if (argument == "--keys" || argument == "--capture" || argument == "--trace" ||
                argument == "--record" || argument == "--window-capture" || argument == "--fps" ||
-               argument == "--vbe" || argument == "--vbe-modes" || argument == "--scale" ||
-               argument == "--threads") {
+               argument == "--screenshots" || argument == "--vbe" || argument == "--vbe-modes" ||
+               argument == "--scale" || argument == "--threads") {
       if ((text = value(argument)) == nullptr) return false;
       if (argument == "--keys") {
         options.keysFile = text;
@@ -106,6 +106,12 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         options.recordFile = text;
       } else if (argument == "--window-capture") {
         options.windowCaptureDir = text;
+      } else if (argument == "--screenshots") {
+        if (*text == '\0') {
+          error = "option --screenshots needs a folder, or pictures";
+          return false;
+        }
+        options.screenshotsDir = text;
       } else if (argument == "--trace") {
         options.traceFile = text;
       } else if (argument == "--fps") {
@@ -176,6 +182,9 @@ std::string hostHelpText() {
          "  --fullscreen        start the window full screen\n"
          "  --scale MODE        the window's picture at 4:3: aspect (any size, the\n"
          "                      default) or integer (whole multiples, black borders)\n"
+         "  --screenshots DIR   the folder F12 writes screenshots into (default: the\n"
+         "                      folder trovak was started in); pictures: the\n"
+         "                      desktop's pictures folder (XDG_PICTURES_DIR)\n"
          "  --close-at-end      close the window when the program ends (a run with\n"
          "                      --keys does too); else it waits for a key\n"
          "  --in-scene-folder   find textures.dat, the images, phong.pal and the\n"
@@ -190,7 +199,8 @@ std::string hostHelpText() {
          "  --help              this text\n"
          "  --version           the version\n"
          "\n"
-         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot.\n"
+         "In the window: Alt+Enter toggles full screen, F12 writes a screenshot;\n"
+         "a scene dropped on its last screen runs next, with the same command line.\n"
          "\n"
          "Exit status: 0 a normal run; 1 a file cannot be read, no SuperVGA or mode,\n"
          "or out of memory; 2 no more keys, wrong options, a key script over 1 MiB,\n"

@@ -18,6 +18,7 @@ struct HostOptions {
   std::string keysFile;
   std::string captureDir;
   std::string windowCaptureDir;
+  std::string screenshotsDir;  // F12's folder; "pictures": the desktop's; empty: the start folder
   std::string traceFile;
   std::string recordFile;
   int fps = -1;  // -1: the host's default (headless 0, window 70)

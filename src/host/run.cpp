@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "app/automatic.h"
+#include "app/program_state.h"
 #include "app/startup.h"
-#include "host/headless_host.h"
+#include "host/console_host.h"
 #include "host/options.h"
 #include "host/scene_folder.h"
 #include "host/signals.h"
@@ -99,12 +100,31 @@ int run(int argc, char** argv) {
   setDrawingThreads(options.threads != 0 ? options.threads
                                          : std::max(1u, std::thread::hardware_concurrency()));
 
-  std::vector<const char*> viewerArguments = {"trovak"};
-  for (const std::string& argument : options.positional) {
-    viewerArguments.push_back(argument.c_str());
+  std::vector<std::string> arguments = options.positional;
+  for (;;) {
+    std::vector<const char*> viewerArguments = {"trovak"};
+    for (const std::string& argument : arguments) viewerArguments.push_back(argument.c_str());
+    try {
+      int status = runViewer(static_cast<int>(viewerArguments.size()), viewerArguments.data());
+      pc::terminate(status);
+    } catch (const RunAgain& again) {
+      // The same command line on the new scene, from a fresh start; with
+      // --in-scene-folder in the new scene's folder.
+      HostOptions next = options;
+      next.positional = arguments;
+      if (next.positional.empty()) {
+        next.positional.push_back(again.scenePath);
+      } else {
+        next.positional[0] = again.scenePath;
+      }
+      next.dosFolder.clear();
+      enterSceneFolder(next);
+      arguments = next.positional;
+      resetProgramState();
+      pc::installHost(host.get(), options.vbe);
+      host->startAgain(next.dosFolder);
+    }
   }
-  int status = runViewer(static_cast<int>(viewerArguments.size()), viewerArguments.data());
-  pc::terminate(status);
 }
 
 }  // namespace

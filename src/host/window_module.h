@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/headless_host.h"
+#include "host/console_host.h"
 #include "host/options.h"
 
 namespace host {

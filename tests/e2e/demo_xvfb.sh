@@ -10,7 +10,7 @@ set +e
 timeout 240 "$ROOT/scripts/demo" "$BUILD" > "$WORK/demo.out" 2> "$WORK/demo.err" < /dev/null &
 demo=$!
 CHILD_PIDS+=("$demo")
-timeout 60 xdotool search --sync --onlyvisible --name '^trovak$' > /dev/null
+timeout 60 xdotool search --sync --onlyvisible --name '^trovak( - |$)' > /dev/null
 found=$?
 wait "$demo"
 status=$?

@@ -45,8 +45,11 @@ x_screenshot "$WINDOW" "$WORK/window.png"
 if [ -n "${TROVAK_KEEP_SHOTS:-}" ]; then
   cp "$WORK/window.png" "$WORK"/home/Pictures/*.png "$TROVAK_KEEP_SHOTS" 2> /dev/null || true
 fi
-xdotool key Escape
+# Held until the viewer ends: it reads the keys held at the start of each
+# frame, and a tap may come and go between two.
+xdotool keydown Escape
 wait_until grep -q '^Time taken' "$WORK/run.out" || fail "Esc did not end the viewer"
+xdotool keyup Escape
 wait_until xdotool search --name 'Press a key to close' > /dev/null || fail "no closing screen"
 xdotool key space
 wait_until eval '! running' || fail "the window stayed after a key at the closing screen"

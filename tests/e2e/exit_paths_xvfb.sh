@@ -17,7 +17,7 @@ cd "$WORK"
 
 # The keys from the counts screen to the interactive loop in the window.
 TO_LOOP=(wait:'Press a key' keys:' ' wait:'Press a key' keys:' ' wait:'[5] Exit' keys:1
-  run:'xdotool search --sync --onlyvisible --name "^trovak$" > /dev/null' sleep:0.5)
+  run:'xdotool search --sync --onlyvisible --name "^trovak( - |$)" > /dev/null' sleep:0.5)
 
 # row NAME ENDING STEP...
 row() {
@@ -37,7 +37,7 @@ row() {
 }
 
 row closed 'exit 0' "${TO_LOOP[@]}" \
-  run:'send_close "$(xdotool search --onlyvisible --name "^trovak$" | head -1)"'
+  run:'send_close "$(xdotool search --onlyvisible --name "^trovak( - |$)" | head -1)"'
 grep -aq 'Time taken = ' closed.log || fail "closed: no time line"
 row terminated 'signal TERM' "${TO_LOOP[@]}" signal:TERM
 row ctrl-c 'signal INT' "${TO_LOOP[@]}" keys:'\x03'
@@ -45,7 +45,7 @@ row ctrl-c 'signal INT' "${TO_LOOP[@]}" keys:'\x03'
 # A screenshot (F12) that cannot be written, under a file size limit of 0:
 # reported once with its reason, no file left, and the run, closed as usual,
 # ends with status 3.
-WINDOW_ID='"$(xdotool search --onlyvisible --name "^trovak$" | head -1)"'
+WINDOW_ID='"$(xdotool search --onlyvisible --name "^trovak( - |$)" | head -1)"'
 python3 "$HERE/pty_run.py" --log shot.log "${TO_LOOP[@]}" \
   run:"xdotool windowfocus --sync $WINDOW_ID && xdotool key F12" sleep:0.5 \
   run:"send_close $WINDOW_ID" -- \

@@ -73,12 +73,14 @@ for kind in mp4 webm gif apng; do
   fi
 done
 check "$WORK/tiny.mp4" 30 640 400 5:6 0.4286
-check "$WORK/tiny.webm" 30 640 400 - 0.4286
+check "$WORK/tiny.webm" 30 640 480 1:1 0.4286
 check "$WORK/tiny.apng" 30 320 200 - 0.4286
 # A GIF frame lasts 1/50 s at least (players show shorter ones for 1/10 s).
 check "$WORK/tiny.gif" 30 320 200 - 0.6
-# WebM keeps a display size in whole pixels: 533 x 400 for 4:3.
-[ "$(video_field "$WORK/tiny.webm" display_aspect_ratio)" = "533:400" ] || fail "webm: display aspect $(video_field "$WORK/tiny.webm" display_aspect_ratio)"
+# WebM keeps the shown size in whole pixels, where 4:3 at 400 rows would be
+# 533.3 x 400: its 320 x 200 frames are 640 x 480, rows repeated two or three
+# times, square pixels.
+for kind in mp4 webm; do shown_at_four_by_three "$WORK/tiny.$kind"; done
 
 # --fps sets the pace, also for an unpaced headless run: 25 Hz.
 for kind in mp4 gif; do
@@ -94,5 +96,6 @@ key_script "$WORK/keys" "ab4" 30
 run_in "$WORK" --keys "$WORK/keys" --record "$WORK/vga.mp4" tiny.asc 5 7 3
 expect_status 0
 check "$WORK/vga.mp4" 30 640 480 1:1 0.4286
+shown_at_four_by_three "$WORK/vga.mp4"
 
 echo "record_frames: ok"

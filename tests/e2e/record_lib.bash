@@ -45,3 +45,14 @@ stream_types() {
 
 # near A B TOLERANCE: true when |A - B| <= TOLERANCE.
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+
+# shown_at_four_by_three FILE: fails unless the picture is shown at 4:3 (the
+# sample aspect the container keeps times the size) and its first frame
+# starts at time 0.
+shown_at_four_by_three() {
+  local aspect first
+  aspect=$(video_field "$1" display_aspect_ratio)
+  [ "$aspect" = 4:3 ] || fail "$1: shown at $aspect (sample aspect $(video_field "$1" sample_aspect_ratio))"
+  first=$(ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 "$1" | sort -g | head -n 1)
+  near "$first" 0 0.0000005 || fail "$1: the first frame starts at $first s"
+}

@@ -28,6 +28,9 @@ for kind in mp4 webm; do
   run_in "$WORK" --keys "$WORK/beeps.keys" --record "$WORK/beeps.$kind" tiny.asc 3
   expect_status 0
   [ "$(stream_types "$WORK/beeps.$kind")" = "video audio" ] || fail "$kind: streams $(stream_types "$WORK/beeps.$kind") after beeps"
+  # The sound track put beside the pictures keeps their aspect and their
+  # start at 0.
+  shown_at_four_by_three "$WORK/beeps.$kind"
   # Nine frames: the first five each followed by a beep of 100 ms, then four
   # at 70 Hz.
   [ "$(video_field "$WORK/beeps.$kind" nb_read_frames)" -eq 9 ] || fail "$kind: $(video_field "$WORK/beeps.$kind" nb_read_frames) frames"
@@ -42,6 +45,7 @@ for kind in mp4 webm; do
   run_in "$WORK" --keys "$WORK/quiet.keys" --record "$WORK/quiet.$kind" tiny.asc 3
   expect_status 0
   [ "$(stream_types "$WORK/quiet.$kind")" = video ] || fail "$kind: streams $(stream_types "$WORK/quiet.$kind") without a beep"
+  shown_at_four_by_three "$WORK/quiet.$kind"
 done
 
 # GIF and APNG hold no sound; the beeps still time their frames.

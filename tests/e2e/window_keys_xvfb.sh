@@ -31,7 +31,7 @@ start_viewer() {
     --window-capture "$name" scene.asc 5 < <(printf '  1') > "$name.out" 2> "$name.err") &
   VIEWER=$!
   CHILD_PIDS+=("$VIEWER")
-  WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^trovak$' | head -1) ||
+  WINDOW=$(find_window "$TROVAK_TITLE" "$VIEWER") ||
     fail "$name: no window ($(head -c 300 "$WORK/$name.err"))"
   wait_until frames_at_least "$name" 2 || fail "$name: the loop shows no frames"
   xdotool windowfocus --sync "$WINDOW"

@@ -7,14 +7,15 @@
 # or while the last screen is kept, ends the run with status 0 and nothing
 # more said. A key script's waits hold its keys back in real time.
 #
-# The window is 960 x 720 on this 1600 x 1200 screen; with --scale integer the
-# text screen shows at 1:1 from (120, 160) and 320 x 200 at 3 x 3 from (0, 60).
+# With --scale integer the window holds each screen's picture nearest 4:3:
+# on this 1600 x 1200 screen it is 1600 x 1200, the text screen shows at 2 x 3
+# from (80, 0) and 320 x 200 at 5 x 6, the whole window.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb xdotool ffmpeg
 start_xvfb
 cp "$SAMPLES/scene.asc" "$WORK/"
-TEXT=120,160,1,1
-FRAME=0,60,3,3
+TEXT=80,0,2,3
+FRAME=0,0,5,6
 
 # start_run NAME [OPTION...]: trovak in the window on scene.asc with Gouraud
 # shading, standard input /dev/null; headless captures in $WORK/NAME, window
@@ -26,7 +27,7 @@ start_run() {
     --window-capture "$name.win" scene.asc 5 < /dev/null > "$name.out" 2> "$name.err") &
   RUN=$!
   CHILD_PIDS+=("$RUN")
-  WINDOW=$(find_window '^trovak$') ||
+  WINDOW=$(find_window "$TROVAK_TITLE" "$RUN") ||
     fail "$name: no window ($(head -c 300 "$WORK/$name.err"))"
 }
 
@@ -93,7 +94,7 @@ wait_until grep -q '^Time taken' "$WORK/run.out" || fail "run: Esc did not end t
 xdotool keyup Escape
 
 # The closing screen stays until a key.
-wait_until xdotool search --name '^trovak - Press a key to close$' > /dev/null ||
+wait_until titled "$WINDOW" '^trovak - scene\.asc - Press a key to close$' ||
   fail "run: the window does not ask for a key to close"
 text_screen run 4
 xdotool key shift  # a modifier alone is no key: the window is still there
@@ -123,7 +124,7 @@ if can_send_close; then
   xdotool key space
   text_screen menu 3
   xdotool key 5
-  wait_until xdotool search --name 'Press a key to close' > /dev/null ||
+  wait_until titled "$WINDOW" 'Press a key to close$' ||
     fail "menu: the window does not ask for a key to close"
   send_close "$WINDOW" || fail "menu: the message was not sent"
   finish menu 0

@@ -5,7 +5,8 @@
 # the whole picture follows), after Alt+Enter again, and in a window resized
 # by another client; F12 says where it wrote the screenshot; --fullscreen
 # starts full screen. Then Alt+Enter with a window manager (openbox), which
-# takes SDL's request. Screen 1600 x 1200, window 960 x 720 at (320, 240).
+# takes SDL's request. Screen 1600 x 1200; the integer window opens as large
+# (it holds 320 x 200 at 5 x 6) and is then made 960 x 720 at (320, 240).
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb xdotool ffmpeg
 start_xvfb
@@ -29,7 +30,7 @@ start_viewer() {
     --capture "$1" scene.asc 5 < <(printf '  1') > "$1.out" 2> "$1.err") &
   VIEWER=$!
   CHILD_PIDS+=("$VIEWER")
-  WINDOW=$(find_window '^trovak$') ||
+  WINDOW=$(find_window "$TROVAK_TITLE" "$VIEWER") ||
     fail "$1: no window ($(head -c 300 "$WORK/$1.err"))"
   wait_until at_least "$1" 2 || fail "$1: the viewer shows no frames ($(head -c 300 "$WORK/$1.err"))"
   xdotool windowfocus --sync "$WINDOW"
@@ -45,6 +46,9 @@ end_viewer() {
 }
 
 start_viewer shown
+expect_geometry "integer window" "0 0 1600 1200"
+expect_x_shows "$WINDOW" 0,0,5,6 "$(latest shown)" "integer window"
+xdotool windowmove "$WINDOW" 320 240 windowsize "$WINDOW" 960 720
 expect_geometry windowed "320 240 960 720"
 expect_x_shows "$WINDOW" 0,60,3,3 "$(latest shown)" windowed
 
@@ -75,7 +79,7 @@ end_viewer shown
   scene.asc 5 < /dev/null > full.out 2> full.err) &
 RUN=$!
 CHILD_PIDS+=("$RUN")
-WINDOW=$(find_window '^trovak$') ||
+WINDOW=$(find_window "$TROVAK_TITLE" "$RUN") ||
   fail "--fullscreen: no window ($(head -c 300 "$WORK/full.err"))"
 expect_geometry "--fullscreen" "0 0 1600 1200"
 wait_until [ -e "$WORK/full/text-00001.png" ] || fail "--fullscreen: no counts screen"
@@ -92,6 +96,7 @@ if command -v openbox > /dev/null; then
   wait_until wm_ready || fail "openbox did not start: $(cat "$WORK/openbox.log")"
   start_viewer managed
   sized() { [ "$(window_geometry "$WINDOW" | cut -d' ' -f3-)" = "$1" ]; }
+  xdotool windowsize "$WINDOW" 960 720
   wait_until sized "960 720" || fail "managed: the window is $(window_geometry "$WINDOW")"
   expect_x_shows "$WINDOW" 0,60,3,3 "$(latest managed)" managed
   xdotool key alt+Return

@@ -17,7 +17,7 @@ wait_frames() { wait_until frames_at_least $(($(frames) + $1)) || fail "taps: no
   --window-capture taps scene.asc 5 < <(printf '  1') > taps.out 2> taps.err) &
 VIEWER=$!
 CHILD_PIDS+=("$VIEWER")
-WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^trovak$' | head -1) ||
+WINDOW=$(find_window "$TROVAK_TITLE" "$VIEWER") ||
   fail "taps: no window ($(head -c 300 "$WORK/taps.err"))"
 wait_until frames_at_least 2 || fail "taps: the loop shows no frames"
 xdotool windowfocus --sync "$WINDOW"

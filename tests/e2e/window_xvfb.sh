@@ -3,20 +3,20 @@
 # Xvfb, what the renderer read back from the window (--window-capture, the
 # whole window) is the headless capture of the same run as --scale integer
 # places it, in each screen mode and on each text screen; a --record of the
-# window holds the same frames. The window is 960 x 720 on this 1600 x 1200
-# screen: 320 x 200 shows 3 x 3 with bars above and below, 640 x 480 and the
-# 720 x 400 text screen at 1:1, centred.
+# window holds the same frames. The integer window is 1600 x 1200 on this
+# 1600 x 1200 screen: 320 x 200 shows 5 x 6 (the whole window), 640 x 480 at
+# 2 x 2 and the 720 x 400 text screen at 2 x 3, centred.
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.bash" "$@"
 require_tools Xvfb
 start_xvfb
 
 write_tiny_scene "$WORK/tiny.asc"
 cd "$WORK"
-text_place=120,160,1,1
+text_place=80,0,2,3
 for choice in 1 2 3 4; do
   case $choice in
-    1 | 2) frame_place=0,60,3,3 ;;
-    *) frame_place=160,120,1,1 ;;
+    1 | 2) frame_place=0,0,5,6 ;;
+    *) frame_place=160,120,2,2 ;;
   esac
   printf 'type "ab%s"\nframe 5\ntype "x"\n' "$choice" > keys
   rm -rf headless window

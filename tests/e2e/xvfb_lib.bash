@@ -63,18 +63,39 @@ wait_until() {
   return 1
 }
 
-# find_window PATTERN: waits for a visible window whose name matches and
-# prints its id (a window manager may map it in steps, which a single
-# xdotool search --sync can lose).
+# The title of trovak's window: "trovak", then " - " and the scene, the
+# screen mode, ... (an extended regular expression for xdotool --name).
+TROVAK_TITLE='^trovak( - |$)'
+
+# find_window PATTERN [PID]: waits for a visible window whose name matches
+# and prints its id (a window manager may map it in steps, which a single
+# xdotool search --sync can lose). With PID, only a window of that process
+# or of its children (the program under timeout): the X server gives a new
+# client's windows the ids of one that has just gone, whose window may still
+# be there for a moment, so a window found by name alone can be the last
+# run's and vanish before it is used.
 find_window() {
-  local id _
+  local id pid _
   for _ in $(seq 600); do
-    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
+    if [ -n "${2:-}" ]; then
+      for pid in "$2" $(pgrep -P "$2" 2> /dev/null || true); do
+        id=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2> /dev/null | head -1 || true)
+        [ -n "$id" ] && break
+      done
+    else
+      id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
+    fi
     [ -n "$id" ] && echo "$id" && return 0
     sleep 0.1
   done
   return 1
 }
+
+# window_name WINDOW: the window's title.
+window_name() { xdotool getwindowname "$1" 2> /dev/null; }
+
+# titled WINDOW PATTERN: the window's title matches the extended regular expression.
+titled() { window_name "$1" | grep -Eq "$2"; }
 
 # window_geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen, as
 # the X server has it.
@@ -134,14 +155,75 @@ class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEve
 display = x.XOpenDisplay(None)
 if not display:
     sys.exit("cannot open the display")
+# A window that has gone is said so, rather than by Xlib's default handler.
+failed = []
+HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+def on_error(display, event):
+    failed.append(True)
+    return 0
+handler = HANDLER(on_error)
+x.XSetErrorHandler(handler)
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)  # 33: ClientMessage
 event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
 event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
 if not x.XSendEvent(display, event.window, 0, 0, ctypes.byref(event)):
     sys.exit("XSendEvent failed")
-x.XFlush(display)
+x.XSync(display, 0)
+x.XCloseDisplay(display)
+if failed:
+    sys.exit("no window %s to close" % sys.argv[1])
+PY
+}
+
+# wm_close WINDOW: the window manager's close, as its close button does it:
+# a _NET_CLOSE_WINDOW request on the root window (EWMH), to which the manager
+# (openbox) answers with WM_DELETE_WINDOW to the window's client.
+wm_close() {
+  python3 - "$1" << 'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEvent
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                ("pad", ctypes.c_long * 12)]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)
+event.message_type = x.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
+event.data[0] = 0  # the time: now
+event.data[1] = 2  # the request comes from a pager, as a user's action
+SUBSTRUCTURE = (1 << 19) | (1 << 20)  # SubstructureNotify, SubstructureRedirect
+if not x.XSendEvent(display, x.XDefaultRootWindow(display), 0, SUBSTRUCTURE, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+x.XSync(display, 0)
 x.XCloseDisplay(display)
 PY
+}
+
+# start_openbox: a window manager on the display, waited for until it
+# names its check window on the root (EWMH); false when none is installed.
+start_openbox() {
+  command -v openbox > /dev/null || return 1
+  openbox > "$WORK/openbox.log" 2>&1 &
+  CHILD_PIDS+=($!)
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+  wait_until wm_ready || fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
 
 # can_send_close: python3 with libX11 is there for send_close.

@@ -1,7 +1,7 @@
 // The headless host: a run that waits for a key that cannot come ends with
 // status 2; captures and the trace are written as the frames are shown; a
 // signal ends the run through the host's ending at its next safe point.
-#include "host/headless_host.h"
+#include "host/console_host.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -80,6 +80,12 @@ TEST(HostOptions, TheWindowsOwn) {
   EXPECT_FALSE(defaults.closeAtEnd);
   EXPECT_FALSE(parse({"--scale", "2x"}, defaults, error));
   EXPECT_EQ(error, "option --scale needs aspect or integer, not '2x'");
+  EXPECT_EQ(defaults.screenshotsDir, "");
+  host::HostOptions shots;
+  ASSERT_TRUE(parse({"--screenshots", "pictures", "s.asc"}, shots, error)) << error;
+  EXPECT_EQ(shots.screenshotsDir, "pictures");
+  EXPECT_FALSE(parse({"--screenshots", ""}, shots, error));
+  EXPECT_EQ(error, "option --screenshots needs a folder, or pictures");
 }
 
 TEST(HostOptions, TheDesktopsOwn) {
@@ -115,6 +121,7 @@ TEST(HostOptions, Refusals) {
       {"--threads", "many"},
       {"--threads"},
       {"--scale"},
+      {"--screenshots"},
       {"--thumbnail"},
       {"--thumbnail", "128"},
       {"--thumbnail", "0", "t.png"},

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "host/console_host.h"
 #include "pc/machine.h"
 
 namespace {

@@ -8,7 +8,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { launchBrowser, waitForEnd, writeDataUrl } from "./browser.mjs";
 import {
-  ROOT, SAMPLES, SHARED_DATA, WEB, caseFolder, expectSameAsNative, runNative, samePixels, withoutTime,
+  BUILD, ROOT, SAMPLES, SHARED_DATA, WEB, caseFolder, expectSameAsNative, runNative, samePixels, withoutTime,
 } from "./compare.mjs";
 import { serve } from "./serve.mjs";
 
@@ -271,9 +271,10 @@ test("the samples are listed, a sample runs from the fields with a link to itsel
     await page.click("#run");
     await waitForOutput(page, "Loading textured.asc...");
     await waitForOutput(page, "Press a key...");
+    // Wireframe in an automatic run reads the scene alone: the link names it alone.
     const link = new URL(page.url());
     assert.equal(link.searchParams.get("args"), "textured.asc,2,1");
-    assert.ok(link.searchParams.get("files").split(",").includes("samples/textures.dat"));
+    assert.equal(link.searchParams.get("files"), "samples/textured.asc");
     const stdout = await page.evaluate(() => window.trovakOutput);
     assert.match(stdout, /^TROVAK - a viewer/);
     assert.match(stdout, /^Loading textured\.asc\.\.\.$/m);
@@ -315,5 +316,160 @@ test("host options that would write host files are refused in the page", async (
     } finally {
       await page.close();
     }
+  }
+});
+
+// What the address bar holds after a run from the fields: its link, naming the
+// files of the samples that run can open and no others.
+const linkedFiles = (page) => new URL(page.url()).searchParams.get("files")?.split(",").sort() ?? null;
+
+test("a sample's link names the files its run uses, and runs the same again", async () => {
+  const { page, errors } = await openPage();
+  try {
+    // The viewer with shading 9: the material list, its images and the
+    // lighting table named after the first; phong.pal for the viewer's 7 key.
+    await page.select("#scene", "textured.asc");
+    await page.click("#run");
+    await waitForOutput(page, "Press a key...");
+    assert.deepEqual(linkedFiles(page), ["samples/BRICKS.TGA", "samples/CHECKER.TGA", "samples/CHECKER.dat",
+      "samples/phong.pal", "samples/textured.asc", "samples/textures.dat"]);
+
+    // Gouraud in an automatic run reads the scene alone.
+    await page.select("#scene", "scene.asc");
+    await page.select("#shading", "5");
+    await page.type("#angle-x", "2");
+    await page.click("#run");
+    await waitForOutput(page, "Loading scene.asc...");
+    assert.deepEqual(linkedFiles(page), ["samples/scene.asc"]);
+    assert.equal(new URL(page.url()).searchParams.get("args"), "scene.asc,5,2");
+
+    // An automatic textured run: the link alone (a fresh page) runs it to its end.
+    await page.select("#scene", "small.asc");
+    await page.select("#shading", "9");
+    await page.click("#run");
+    await waitForOutput(page, "Loading small.asc...");
+    const link = page.url();
+    assert.deepEqual(linkedFiles(page), ["samples/BRICKS.TGA", "samples/CHECKER.TGA", "samples/CHECKER.dat",
+      "samples/small.asc", "samples/textures.dat"]);
+    await page.goto(link);
+    await waitForOutput(page, "Press a key...");
+    await page.keyboard.press("KeyA");
+    await waitForOutput(page, "Rendering modes:");
+    await page.keyboard.press("KeyB");
+    await waitForOutput(page, "Video Modes");
+    await page.keyboard.press("Digit1");
+    await waitForFrames(page, 3);
+    await page.keyboard.press("KeyX");
+    await waitForEnd(page, 60000, errors);
+    assert.equal(await page.evaluate(() => window.trovakExit), 0);
+    const stdout = await page.evaluate(() => window.trovakOutput);
+    assert.match(stdout, /^Loaded CHECKER\.TGA$/m);
+    assert.doesNotMatch(stdout, /Error opening|Couldn't load|No texture/);
+  } finally {
+    await page.close();
+  }
+});
+
+test("after a run of your own files the address bar names no run, and says why", async () => {
+  const { page, errors } = await openPage("?capture=1");
+  try {
+    await page.select("#scene", "scene.asc");
+    await page.click("#run");
+    await waitForOutput(page, "Press a key...");
+    // No face of the scene names a material: textures.dat but no images.
+    assert.deepEqual(linkedFiles(page), ["samples/phong.pal", "samples/scene.asc", "samples/textures.dat"]);
+    assert.equal(await page.$eval("#link-note", (note) => note.hidden), true);
+
+    await page.evaluate((scene) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([scene], "mine.asc"));
+      document.getElementById("drop-zone").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, TINY_SCENE);
+    await page.waitForFunction(() => document.getElementById("scene").value === "mine.asc");
+    await page.select("#shading", "5");
+    await page.click("#run");
+    await waitForOutput(page, "Loading mine.asc...");
+    // The page's own setting stays; nothing of the run, which no link can fetch.
+    const address = new URL(page.url());
+    assert.equal(address.search, "?capture=1");
+    const note = await page.$eval("#link-note", (element) => ({ hidden: element.hidden, text: element.textContent }));
+    assert.equal(note.hidden, false);
+    assert.match(note.text, /own files cannot be linked/);
+    await page.keyboard.press("Escape");
+    await waitForOutput(page, "Rendering modes:");
+    await page.keyboard.press("Escape");
+    await waitForOutput(page, "Video Modes");
+    await page.keyboard.press("Digit5");
+    await waitForEnd(page, 60000, errors);
+
+    // A reload runs nothing.
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById("status").dataset.state === "idle");
+    assert.equal(await page.evaluate(() => window.trovakExit), undefined);
+  } finally {
+    await page.close();
+  }
+});
+
+const SCREENSHOTS = path.join(BUILD, "web-screenshots");
+
+describe("the page fits the viewport", () => {
+  // A run that has printed its counts: the status and the output in view.
+  // With your own files the drop zone lists them and a note says that they
+  // cannot be linked: a line or two more.
+  const sizes = [[1280, 800, true], [1920, 1080, true], [390, 844, false]];
+  for (const [width, height, wide, own] of [...sizes, [1280, 800, true, true], [390, 844, false, true]]) {
+    test(`${width} x ${height}${own ? " with your own files" : ""}`, async () => {
+      const page = await browser.newPage();
+      try {
+        await page.setViewport({ width, height });
+        if (own) {
+          await page.goto(`${baseUrl}index.html`);
+          await page.waitForFunction(() => document.getElementById("status").dataset.state === "idle");
+          await page.evaluate((scene) => {
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([scene], "mine.asc"));
+            document.getElementById("drop-zone").dispatchEvent(
+              new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+          }, TINY_SCENE);
+          await page.waitForFunction(() => document.getElementById("scene").value === "mine.asc");
+          await page.select("#shading", "5");
+          await page.click("#run");
+          assert.equal(await page.$eval("#link-note", (note) => note.hidden), false);
+        } else {
+          await page.goto(`${baseUrl}index.html?files=samples/scene.asc&args=scene.asc,5`);
+        }
+        await waitForOutput(page, "Press a key...");
+        const layout = await page.evaluate(() => {
+          const box = (selector) => (({ left, top, right, bottom, width, height }) => ({ left, top, right, bottom, width, height }))(
+            document.querySelector(selector).getBoundingClientRect());
+          const { scrollWidth, scrollHeight, clientWidth, clientHeight } = document.scrollingElement;
+          return { scrollWidth, scrollHeight, clientWidth, clientHeight,
+            screen: box("#screen"), status: box("#status"), output: box("#output"), footer: box("footer") };
+        });
+        // Kept for a person to look at.
+        fs.mkdirSync(SCREENSHOTS, { recursive: true });
+        fs.writeFileSync(path.join(SCREENSHOTS, `page-${width}x${height}${own ? "-own" : ""}.png`),
+          await page.screenshot());
+        assert.ok(layout.scrollHeight <= layout.clientHeight, `scrolls down: ${JSON.stringify(layout)}`);
+        assert.ok(layout.scrollWidth <= layout.clientWidth, `scrolls sideways: ${JSON.stringify(layout)}`);
+        for (const part of ["screen", "status", "output", "footer"]) {
+          const { left, top, right, bottom } = layout[part];
+          assert.ok(left >= 0 && top >= 0 && right <= width && bottom <= height, `${part} out of view: ${JSON.stringify(layout[part])}`);
+        }
+        // Nothing lies over another: the status under the display, and in
+        // one column the output under both.
+        assert.ok(layout.status.top >= layout.screen.bottom, `status over the display: ${JSON.stringify(layout)}`);
+        if (!wide) assert.ok(layout.output.top >= layout.status.bottom, `output over the status: ${JSON.stringify(layout)}`);
+        assert.ok(Math.abs(layout.screen.width / layout.screen.height - 4 / 3) < 0.01, `screen ${JSON.stringify(layout.screen)}`);
+        assert.ok(layout.output.height >= 60, `output ${layout.output.height} high`);
+        // Wide: the display takes most of the height; narrow: the width.
+        if (wide) assert.ok(layout.screen.height >= height * 0.75, `screen ${layout.screen.height} high`);
+        else assert.ok(layout.screen.width >= width - 40, `screen ${layout.screen.width} wide`);
+      } finally {
+        await page.close();
+      }
+    });
   }
 });

@@ -5,6 +5,12 @@
 #include <vector>
 
 namespace convert {
+namespace {
+
+// A day: the wall-clock bound, twice this, stays well within an int.
+constexpr long long kMostSeconds = 86400;
+
+}  // namespace
 
 bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options,
                       std::string& error) {
@@ -38,6 +44,21 @@ bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options
         return false;
       }
       options.decimateTo = static_cast<size_t>(faces);
+    } else if (argument == "--time-limit") {
+      if (i + 1 >= argc) {
+        error = "--time-limit needs a number of seconds";
+        return false;
+      }
+      const char* text = argv[++i];
+      char* end = nullptr;
+      errno = 0;
+      const long long seconds = std::strtoll(text, &end, 10);
+      if (end == text || *end != '\0' || errno != 0 || seconds < 1 || seconds > kMostSeconds) {
+        error = std::string("--time-limit needs a number of seconds from 1 to ") +
+                std::to_string(kMostSeconds) + ", not '" + text + "'";
+        return false;
+      }
+      options.timeLimit = static_cast<int>(seconds);
     } else if (argument == "--up") {
       if (i + 1 >= argc) {
         error = "--up needs an axis: x, y, z, -x, -y or -z";
@@ -67,6 +88,7 @@ bool parseCommandLine(int argc, const char* const* argv, ConvertOptions& options
 
 std::string usageText() {
   return "usage: trovak-convert IN OUT [--fit | --no-fit] [--decimate N] [--up AXIS]\n"
+         "                      [--time-limit S]\n"
          "\n"
          "Converts between 3D Studio ASCII scenes (.asc) and the formats of the Open\n"
          "Asset Import Library, chosen by the files' extensions:\n"
@@ -87,10 +109,13 @@ std::string usageText() {
          "                 default the one the file declares (COLLADA, FBX), else its\n"
          "                 format's: z for 3DS, ASE, MD2, MD5, MDC, IQM, DXF, IFC, Blender,\n"
          "                 STL and 3MF, y for the others\n"
+         "  --time-limit S  the processor seconds the model library may take (default\n"
+         "                 60; twice as many on the clock)\n"
          "  --help, --version\n"
          "\n"
          "Exit status: 0 done, 1 the input cannot be converted or the output cannot be\n"
-         "written (nothing is left behind), 2 the command line is wrong or asks for a\n"
+         "written, or the model library crashed, ran out of time or needed too much\n"
+         "memory (nothing is left behind), 2 the command line is wrong or asks for a\n"
          "format whose writer does not work (.x3d, .pbrt, .stp, .assxml, .json).\n";
 }
 

@@ -1,4 +1,5 @@
-// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N] [--up AXIS].
+// trovak-convert's command line: IN OUT [--fit | --no-fit] [--decimate N] [--up AXIS]
+// [--time-limit SECONDS].
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@ struct ConvertOptions {
   bool fit = true;
   size_t decimateTo = 0;   // 0: no decimation
   std::optional<Axis> up;  // nothing: the file's or its format's own
+  int timeLimit = 60;      // processor seconds the model library may take
   bool help = false;
   bool version = false;
 };

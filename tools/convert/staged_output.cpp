@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "convert_error.h"
 #include "host/files.h"
@@ -18,6 +19,10 @@ bool exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }
+
+// The staging folder the parent made, in a conversion's child process.
+const StagedOutput* handedOverStaging = nullptr;
+std::function<void()> handedOverFirstUse;
 
 }  // namespace
 
@@ -34,6 +39,15 @@ std::string nameOf(const std::string& path) {
 }
 
 StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
+  if (handedOverStaging != nullptr) {
+    if (folder != handedOverStaging->folder_) {
+      throw ConvertError("cannot write into " + folder + ": not the output's folder");
+    }
+    staging_ = handedOverStaging->staging_;
+    handedOver_ = true;
+    if (handedOverFirstUse) std::exchange(handedOverFirstUse, nullptr)();
+    return;
+  }
   // The missing folders, outermost first.
   std::vector<std::string> missing;
   for (std::string at = folder; !at.empty() && at != "." && at != "/" && !exists(at);
@@ -64,7 +78,12 @@ StagedOutput::StagedOutput(const std::string& folder) : folder_(folder) {
 }
 
 StagedOutput::~StagedOutput() {
-  if (!committed_) discard();
+  if (!committed_ && !handedOver_) discard();
+}
+
+void StagedOutput::handOver(const StagedOutput& made, std::function<void()> firstUse) {
+  handedOverStaging = &made;
+  handedOverFirstUse = std::move(firstUse);
 }
 
 std::string StagedOutput::stagedPath(const std::string& name) const {
@@ -85,6 +104,10 @@ void StagedOutput::write(const std::string& name, const std::string& bytes) cons
 }
 
 void StagedOutput::commit() {
+  if (handedOver_) {
+    committed_ = true;
+    return;
+  }
   const std::vector<std::string> names = host::folderNames(staging_);
   for (const std::string& name : names) {
     if (host::isFolder(finalPath(name))) {

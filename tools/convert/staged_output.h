@@ -4,6 +4,7 @@
 // leaves nothing behind, not even the folders it made.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,16 @@ class StagedOutput {
   // Writes a whole file into the staging folder.
   void write(const std::string& name, const std::string& bytes) const;
   // Renames every staged file into the folder; a ConvertError, with nothing
-  // put in place, when one of them cannot go there.
+  // put in place, when one of them cannot go there. A hand-over's commit only
+  // marks the files complete: the process that made the staging folder puts
+  // them in place.
   void commit();
+
+  // In the child process that runs a conversion: every StagedOutput made from
+  // now on for made's folder writes into made's staging folder, made by the
+  // parent, and leaves putting the files in place or removing them to the
+  // parent. firstUse runs when the first of them is made.
+  static void handOver(const StagedOutput& made, std::function<void()> firstUse);
 
  private:
   void discard();
@@ -35,6 +44,7 @@ class StagedOutput {
   std::string staging_;
   std::vector<std::string> madeFolders_;  // deepest last
   bool committed_ = false;
+  bool handedOver_ = false;
 };
 
 // The folder part of a path ("." when there is none) and the name part.

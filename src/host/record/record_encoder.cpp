@@ -21,10 +21,15 @@ void setEncoderOptions(const RecordFormat& format, AVCodecContext* codec) {
     // keeps the varying frame times (delays) simple for every player.
     codec->max_b_frames = 0;
   } else if (name == "libvpx-vp9") {
+    // Constant quality: a crf with no bit rate, at which the picture is as
+    // near the display as the H.264 file's. The real-time deadline at speed
+    // 6 on every core keeps pace with a run (the good-quality deadline
+    // spends five times as long for 7 per cent fewer bytes).
     codec->bit_rate = 0;
-    av_opt_set(codec->priv_data, "crf", "24", 0);
+    codec->thread_count = 0;
+    av_opt_set(codec->priv_data, "crf", "30", 0);
     av_opt_set(codec->priv_data, "deadline", "realtime", 0);
-    av_opt_set(codec->priv_data, "cpu-used", "8", 0);
+    av_opt_set(codec->priv_data, "cpu-used", "6", 0);
     av_opt_set(codec->priv_data, "row-mt", "1", 0);
   }
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr RecordFormat kFormats[] = {
     {".mp4", "mp4", RecordFamily::Video, "libx264", "aac"},
-    {".webm", "webm", RecordFamily::Video, "libvpx-vp9", "libopus"},
+    {".webm", "webm", RecordFamily::Video, "libvpx-vp9", "libopus", true},
     {".gif", "gif", RecordFamily::Gif, "gif", nullptr},
     {".apng", "apng", RecordFamily::Apng, "apng", nullptr},
 };

@@ -18,6 +18,10 @@ struct RecordFormat {
   RecordFamily family;
   const char* videoEncoder;  // libavcodec's name for the encoder
   const char* audioEncoder;  // for the speaker's track; nullptr when the container has none
+  // The container keeps the shown size in whole pixels, not as an aspect
+  // (WebM): the encoded height is then a multiple of 3, so that the width
+  // shown at 4:3 is a whole number of pixels.
+  bool displaySizeInPixels = false;
 };
 
 // The format for the path's extension (in any case), or nullptr.

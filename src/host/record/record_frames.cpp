@@ -31,13 +31,23 @@ AVFrame* newFrame(int format, int width, int height) {
 
 }  // namespace
 
-RecordFrames::RecordFrames(RecordFamily family, int width, int height)
-    : family_(family), width_(width), height_(height) {
+RecordFrames::RecordFrames(const RecordFormat& format, int width, int height)
+    : family_(format.family), width_(width), height_(height) {
   rgb_.assign(static_cast<size_t>(width) * height, 0);
+  encodedHeight_ = height_;
   if (family_ == RecordFamily::Video) {
     while (width_ * factor_ < kVideoMinimumWidth || (width_ * factor_) % 2 != 0 ||
            (height_ * factor_) % 2 != 0) {
       ++factor_;
+    }
+    encodedHeight_ = height_ * factor_;
+    // A container that keeps the shown size in whole pixels cannot show
+    // 640 x 400 at 4:3 (533.3 x 400): there the rows are repeated to the
+    // height of square pixels at 4:3, 320 x 200 becoming 640 x 480.
+    const int squareHeight = encodedWidth() * 3 / 4;
+    if (format.displaySizeInPixels && (encodedWidth() * 3) % 4 == 0 && squareHeight % 2 == 0 &&
+        squareHeight > encodedHeight_) {
+      encodedHeight_ = squareHeight;
     }
     scaled_.assign(static_cast<size_t>(encodedWidth()) * encodedHeight(), 0);
     // The same size in and out: only the colour conversion, BT.601 limited
@@ -91,15 +101,22 @@ void RecordFrames::fillRgb(const pc::DisplayView& view) {
 
 bool RecordFrames::fillVideo(AVFrame* frame) {
   if (sws_ == nullptr) return false;
-  int scaledWidth = encodedWidth();
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* source = rgb_.data() + static_cast<size_t>(y) * width_;
-    uint32_t* target = scaled_.data() + static_cast<size_t>(y) * factor_ * scaledWidth;
-    for (int x = 0; x < width_; ++x) std::fill_n(target + x * factor_, factor_, source[x]);
-    for (int copy = 1; copy < factor_; ++copy) {
-      std::memcpy(target + static_cast<size_t>(copy) * scaledWidth, target,
-                  sizeof(uint32_t) * scaledWidth);
+  const int scaledWidth = encodedWidth();
+  const int scaledHeight = encodedHeight();
+  // Each encoded row shows the display row nearest to its middle: whole
+  // blocks of factor_ rows, or rows of two and three where the height is
+  // not a whole multiple.
+  int previous = -1;
+  for (int row = 0; row < scaledHeight; ++row) {
+    const int y = static_cast<int>((int64_t{2} * row + 1) * height_ / (int64_t{2} * scaledHeight));
+    uint32_t* target = scaled_.data() + static_cast<size_t>(row) * scaledWidth;
+    if (y == previous) {
+      std::memcpy(target, target - scaledWidth, sizeof(uint32_t) * scaledWidth);
+      continue;
     }
+    const uint32_t* source = rgb_.data() + static_cast<size_t>(y) * width_;
+    for (int x = 0; x < width_; ++x) std::fill_n(target + x * factor_, factor_, source[x]);
+    previous = y;
   }
   // 0x00RRGGBB in memory on a little-endian machine: B, G, R, unused.
   const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(scaled_.data())};

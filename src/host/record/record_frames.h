@@ -14,17 +14,19 @@ namespace host {
 
 class RecordFrames {
  public:
-  // For a recording whose first frame is width x height.
-  RecordFrames(RecordFamily family, int width, int height);
+  // For a recording in this format whose first frame is width x height.
+  RecordFrames(const RecordFormat& format, int width, int height);
   ~RecordFrames();
   RecordFrames(const RecordFrames&) = delete;
   RecordFrames& operator=(const RecordFrames&) = delete;
 
   // The encoded picture: the display scaled up by a whole factor to at
   // least 640 pixels across in the video family (even sizes, for 4:2:0),
-  // the display's own size otherwise.
+  // and where the container keeps the shown size in whole pixels, its rows
+  // repeated to the height of square pixels at 4:3; the display's own size
+  // in the other families.
   int encodedWidth() const { return width_ * factor_; }
-  int encodedHeight() const { return height_ * factor_; }
+  int encodedHeight() const { return encodedHeight_; }
   // The sample aspect that shows the encoded picture at 4:3, as a monitor did.
   void sampleAspect(int& numerator, int& denominator) const;
   int pixelFormat() const;  // an AVPixelFormat
@@ -47,6 +49,7 @@ class RecordFrames {
   int width_;
   int height_;
   int factor_ = 1;
+  int encodedHeight_ = 0;
   std::vector<uint32_t> rgb_;     // the view at the first size, 0xRRGGBB
   std::vector<uint32_t> scaled_;  // the video family: rgb_ scaled up by factor_
   SwsContext* sws_ = nullptr;

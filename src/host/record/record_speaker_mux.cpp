@@ -1,5 +1,6 @@
 #include "host/record/record_speaker_mux.h"
 
+#include <climits>
 #include <vector>
 
 #include "host/record/record_encoder.h"
@@ -9,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libavutil/rational.h>
 #include <libswresample/swresample.h>
 }
 
@@ -49,9 +51,10 @@ bool fail(std::string& error, const std::string& reason) {
 bool failCode(std::string& error, int code) { return fail(error, avErrorText(code)); }
 
 // Encodes the speaker from the start to endTick into mux.audioPackets, in
-// the audio stream's time base.
+// the audio stream's time base, each packet delay samples later than the
+// encoder gives it.
 bool encodeSpeaker(Mux& mux, const SpeakerTrack& speaker, int64_t endTick, int ticksPerSecond,
-                   AVStream* stream, std::string& error) {
+                   AVStream* stream, int64_t delay, std::string& error) {
   AVCodecContext* audio = mux.audio;
   int chunk = audio->frame_size > 0 ? audio->frame_size : 1024;
   int64_t total = av_rescale(endTick, kSampleRate, ticksPerSecond);
@@ -74,6 +77,8 @@ bool encodeSpeaker(Mux& mux, const SpeakerTrack& speaker, int64_t endTick, int t
     int code = avcodec_send_frame(audio, input);
     if (code < 0) return failCode(error, code);
     while ((code = avcodec_receive_packet(audio, mux.packet)) >= 0) {
+      mux.packet->pts += delay;
+      mux.packet->dts += delay;
       av_packet_rescale_ts(mux.packet, audio->time_base, stream->time_base);
       mux.packet->stream_index = stream->index;
       AVPacket* kept = av_packet_clone(mux.packet);
@@ -140,7 +145,11 @@ bool muxWithSpeaker(const RecordFormat& format, const std::string& videoPath,
   if (code < 0) return failCode(error, code);
   video->codecpar->codec_tag = 0;
   video->time_base = inputVideo->time_base;
-  video->sample_aspect_ratio = inputVideo->sample_aspect_ratio;
+  // The aspect as recorded: 4:3 shown. Read back from the picture track it
+  // may come rounded to the whole pixels a container keeps.
+  av_reduce(&video->sample_aspect_ratio.num, &video->sample_aspect_ratio.den,
+            int64_t{4} * video->codecpar->height, int64_t{3} * video->codecpar->width, INT_MAX);
+  video->codecpar->sample_aspect_ratio = video->sample_aspect_ratio;
 
   if (!openSpeakerEncoder(mux, format, error)) return false;
   AVStream* sound = avformat_new_stream(mux.output, nullptr);
@@ -154,7 +163,12 @@ bool muxWithSpeaker(const RecordFormat& format, const std::string& videoPath,
   code = avformat_write_header(mux.output, &options);
   av_dict_free(&options);
   if (code < 0) return failCode(error, code);
-  if (!encodeSpeaker(mux, speaker, endTick, ticksPerSecond, sound, error)) return false;
+  // The encoder's first packet starts its delay (Opus: 312 samples) before
+  // the sound. MP4 keeps that as an edit; WebM counts the delay from the
+  // first packet, and a packet before 0 would move every track later, the
+  // first picture with it: there the packets start at 0.
+  const int64_t delay = std::string(format.muxer) == "webm" ? mux.audio->initial_padding : 0;
+  if (!encodeSpeaker(mux, speaker, endTick, ticksPerSecond, sound, delay, error)) return false;
 
   // The two tracks in time order: the speaker's packets go in before the
   // first picture that starts after them.

@@ -83,7 +83,7 @@ bool Recorder::frame(const pc::DisplayView& view, std::string& error) {
   if (failed_ || done_) return true;
   std::string reason;
   if (frames_ == nullptr) {
-    frames_ = std::make_unique<RecordFrames>(format_.family, view.width, view.height);
+    frames_ = std::make_unique<RecordFrames>(format_, view.width, view.height);
     if (!encoder_.start(*frames_, ticksPerSecond_, frameRate_, reason)) {
       return failWrite(error, reason);
     }

@@ -1,9 +1,12 @@
 #include "host/window/screen_scaling.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace host {
 namespace {
+
+constexpr int kLargestArea = 1 << 16;
 
 PicturePlace centred(int width, int height, int areaWidth, int areaHeight) {
   return {(areaWidth - width) / 2, (areaHeight - height) / 2, width, height};
@@ -19,39 +22,68 @@ PicturePlace aspectPlace(int areaWidth, int areaHeight) {
   return centred(areaWidth, height, areaWidth, areaHeight);
 }
 
-// The whole horizontal multiple that brings a picture drawn with the given
-// vertical multiple nearest to 4:3, nearness measured as a ratio (so that
-// 2.5 times too wide and too narrow weigh alike), at least 1.
-int horizontalMultiple(int pictureWidth, int pictureHeight, int vertical) {
-  // The exact width is vertical * pictureHeight * 4 / 3; a = its whole part.
-  const int64_t wanted = int64_t{vertical} * pictureHeight * 4;  // 3 x the exact width
-  int64_t a = wanted / (int64_t{pictureWidth} * 3);
-  if (a < 1) return 1;
-  // a + 1 is nearer when (a + 1) / exact < exact / a, that is when
-  // a (a + 1) w^2 < exact^2, with exact = wanted / (3 w).
-  const int64_t w = pictureWidth;
-  if (9 * a * (a + 1) * w * w < wanted * wanted) ++a;
-  return static_cast<int>(a);
+// How far a shape of width : height is from 4:3, as the fraction above /
+// below (at least 1), so that too wide and too narrow by the same factor
+// weigh alike: the shape's 3 x width against 4 x height, the larger over
+// the smaller.
+struct Distance {
+  int64_t above;
+  int64_t below;
+};
+
+Distance distanceFromFourToThree(int64_t width, int64_t height) {
+  const int64_t across = 3 * width, down = 4 * height;
+  return across >= down ? Distance{across, down} : Distance{down, across};
 }
+
+bool nearer(Distance a, Distance b) { return a.above * b.below < b.above * a.below; }
+bool asNear(Distance a, Distance b) { return a.above * b.below == b.above * a.below; }
 
 }  // namespace
 
 PicturePlace placePicture(ScaleMode mode, int pictureWidth, int pictureHeight, int areaWidth,
                           int areaHeight) {
   if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
-  if (mode == ScaleMode::Integer) {
-    for (int vertical = areaHeight / pictureHeight; vertical >= 1; --vertical) {
-      const int horizontal = horizontalMultiple(pictureWidth, pictureHeight, vertical);
-      if (int64_t{horizontal} * pictureWidth <= areaWidth) {
-        return centred(horizontal * pictureWidth, vertical * pictureHeight, areaWidth, areaHeight);
+  if (mode == ScaleMode::Integer && areaWidth >= pictureWidth && areaHeight >= pictureHeight) {
+    // Every pair of whole multiples that fits: a few hundred at most for the
+    // screens of a PC in the largest windows. No window is wider or taller
+    // than kLargestArea, which keeps the products below in range.
+    const int mostAcross = std::min(areaWidth, kLargestArea) / pictureWidth;
+    const int mostDown = std::min(areaHeight, kLargestArea) / pictureHeight;
+    int bestAcross = 1, bestDown = 1;
+    Distance best = distanceFromFourToThree(pictureWidth, pictureHeight);
+    for (int down = 1; down <= mostDown; ++down) {
+      for (int across = 1; across <= mostAcross; ++across) {
+        const int64_t width = int64_t{across} * pictureWidth;
+        const int64_t height = int64_t{down} * pictureHeight;
+        const Distance distance = distanceFromFourToThree(width, height);
+        if (nearer(distance, best) ||
+            (asNear(distance, best) &&
+             width * height > int64_t{bestAcross} * pictureWidth * bestDown * pictureHeight)) {
+          best = distance;
+          bestAcross = across;
+          bestDown = down;
+        }
       }
     }
-    // Too narrow for even one row's 4:3 shape: the picture at 1:1.
-    if (areaWidth >= pictureWidth && areaHeight >= pictureHeight) {
-      return centred(pictureWidth, pictureHeight, areaWidth, areaHeight);
-    }
+    return centred(bestAcross * pictureWidth, bestDown * pictureHeight, areaWidth, areaHeight);
   }
   return aspectPlace(areaWidth, areaHeight);
+}
+
+WindowSize integerWindowSize(int largestWidth, int largestHeight) {
+  struct Screen {
+    int width, height;
+  };
+  static constexpr Screen kScreens[] = {{720, 400}, {320, 200}, {640, 480}};
+  WindowSize size;
+  for (const Screen& screen : kScreens) {
+    const PicturePlace place =
+        placePicture(ScaleMode::Integer, screen.width, screen.height, largestWidth, largestHeight);
+    size.width = std::max(size.width, place.width);
+    size.height = std::max(size.height, place.height);
+  }
+  return size;
 }
 
 }  // namespace host

@@ -14,7 +14,9 @@
 #include "host/png_file.h"
 #include "host/signals.h"
 #include "host/terminal.h"
+#include "host/window/screenshot_folder.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_x11.h"
 #include "pc/scan_codes.h"
 
 namespace host {
@@ -22,6 +24,8 @@ namespace {
 
 // How long a wait for events lasts at most, so that the terminal is read too.
 constexpr uint64_t kEventWaitMicros = 10000;
+// How long the title says where a screenshot went.
+constexpr uint64_t kNoticeMicros = 4000000;
 
 bool isModifier(SDL_Scancode scancode) {
   switch (scancode) {
@@ -51,6 +55,7 @@ std::string numberedName(const std::string& folder, const char* stem, int number
 bool windowAvailable() {
   // Ctrl+C in the terminal must still end the program, not become a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  tolerateVanishedWindows();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   // Where the display named does not answer, SDL falls back to drawing off
   // screen: a window no one sees, which would wait for keys for ever. The
@@ -70,7 +75,8 @@ bool windowAvailable() {
 // so there is no progress line.
 WindowHost::WindowHost(const HostOptions& options)
     : ConsoleHost(options, options.fps < 0 ? kDefaultRefreshRate : options.fps, false),
-      screen_(options.scale) {}
+      screen_(options.scale),
+      title_(options.positional.empty() ? std::string() : options.positional[0]) {}
 
 WindowHost::~WindowHost() { shutDown(); }
 
@@ -81,7 +87,37 @@ bool WindowHost::open(std::string& error) {
             std::strerror(errno);
     return false;
   }
-  return screen_.open(options().fullscreen, error);
+  // Named now, while the current folder is the one trovak was started in.
+  char started[PATH_MAX];
+  const std::string startFolder = getcwd(started, sizeof started) != nullptr ? started : "";
+  if (!screenshotFolder(options().screenshotsDir, startFolder, screenshotFolder_,
+                        screenshotError_)) {
+    screenshotFolder_.clear();
+  }
+  if (!screen_.open(options().fullscreen, error)) return false;
+  refreshTitle();
+  return true;
+}
+
+void WindowHost::startAgain(const std::string& dosFolder) {
+  ConsoleHost::startAgain(dosFolder);
+  // The new run starts as the first did: at the PC's blank text screen, no
+  // key held.
+  title_ = WindowTitle(droppedScene_);
+  droppedScene_.clear();
+  keepingEnded_ = false;
+  textShown_ = true;
+  framesSinceModeSet_ = 0;
+  closed_ = false;
+  keys_ = HeldKeys();
+  textClock_.changed();
+  textClock_.restart(monotonicMicros());
+  refreshTitle();
+  drawText(true);
+}
+
+void WindowHost::refreshTitle() {
+  if (title_.changed(monotonicMicros())) screen_.setTitle(title_.text().c_str());
 }
 
 void WindowHost::shutDown() {
@@ -136,6 +172,8 @@ void WindowHost::showCaptured(const pc::DisplayView& view, const char* stem, int
 
 void WindowHost::textModeSet() {
   ConsoleHost::textModeSet();
+  title_.textMode();
+  refreshTitle();
   textShown_ = true;
   framesSinceModeSet_ = 0;
   textScreenChanged();
@@ -156,7 +194,9 @@ void WindowHost::textKeyWait() {
   drawTextForCapture();
 }
 
-void WindowHost::graphicsModeSet(int /*width*/, int /*height*/, int /*bitsPerPixel*/) {
+void WindowHost::graphicsModeSet(int width, int height, int bitsPerPixel) {
+  title_.graphicsMode(width, height, bitsPerPixel);
+  refreshTitle();
   textShown_ = false;
   framesSinceModeSet_ = 0;
   screen_.show(pc::currentDisplay());  // the cleared screen of the new mode
@@ -176,26 +216,39 @@ void WindowHost::framePresented(const pc::DisplayView& view) {
 }
 
 void WindowHost::screenshot() {
-  char folder[PATH_MAX];
-  const bool named = getcwd(folder, sizeof folder) != nullptr;
+  if (screenshotFolder_.empty()) {
+    const std::string message = "trovak: no screenshot: " + screenshotError_ + "\n";
+    writeError(message.data(), message.size());
+    title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
+    return;
+  }
+  if (!makeFolder(screenshotFolder_)) {
+    reportWriteFailure("trovak: cannot make the screenshot folder " + screenshotFolder_ + ": " +
+                       std::strerror(errno));
+    title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
+    return;
+  }
   for (int number = 1; number < 1000; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "trovak-shot-%03d.png", number);
-    if (access(name, F_OK) == 0) continue;
     // Said with its folder, so that it can be found.
-    const std::string path = named ? std::string(folder) + "/" + name : std::string(name);
+    const std::string path = screenshotFolder_ + "/" + name;
+    if (access(path.c_str(), F_OK) == 0) continue;
     const pc::DisplayView view = pc::currentDisplay(textShown_ ? textClock_.shownPhase() : 0);
     std::string reason;
     if (!writeDisplayPng(path, view, &reason)) {
       reportWriteFailure("trovak: cannot write the screenshot " + path + ": " + reason);
+      title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
       return;
     }
     const std::string message = "trovak: screenshot written to " + path + "\n";
     writeError(message.data(), message.size());
+    title_.notice("Screenshot written to " + path, monotonicMicros() + kNoticeMicros);
     return;
   }
   static const char kFull[] = "trovak: no screenshot: trovak-shot-001.png to 999 all exist\n";
   writeError(kFull, sizeof kFull - 1);
+  title_.notice("No screenshot (see the terminal)", monotonicMicros() + kNoticeMicros);
 }
 
 bool WindowHost::closeWindow() {
@@ -235,6 +288,15 @@ bool WindowHost::pumpEvents() {
           queued = closeWindow() || queued;
         }
         break;
+      case SDL_DROPFILE:
+        // A scene dropped on the last screen runs next; elsewhere it waits
+        // for no one and is let go.
+        if (keeping_ && event.drop.file != nullptr && droppedScene_.empty()) {
+          droppedScene_ = event.drop.file;
+          keepingEnded_ = true;
+        }
+        SDL_free(event.drop.file);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         bool down = event.type == SDL_KEYDOWN;
@@ -267,6 +329,7 @@ bool WindowHost::pumpEvents() {
         break;
     }
   }
+  refreshTitle();
   return queued;
 }
 
@@ -277,6 +340,8 @@ void WindowHost::waitForEvents() {
     const uint64_t nextStep = textClock_.nextStepMicros();
     if (nextStep > now && nextStep - now < wait) wait = nextStep - now;
   }
+  const uint64_t noticeEnd = title_.noticeEndMicros();
+  if (noticeEnd != 0 && noticeEnd > now && noticeEnd - now < wait) wait = noticeEnd - now;
   const uint64_t scriptStep = feed_.waitEndMicros();
   if (scriptStep != 0 && scriptStep > now && scriptStep - now < wait) wait = scriptStep - now;
   SDL_WaitEventTimeout(nullptr, static_cast<int>((wait + 999) / 1000));
@@ -348,8 +413,10 @@ void WindowHost::keepLastScreen() {
       const uint64_t left = feed_.remainingMicros(now);
       if (left > 0) keepUntilKey(now + left);
     } else if (!options().closeAtEnd) {
-      screen_.setTitle("trovak - Press a key to close");
+      title_.ended();
+      refreshTitle();
       keepUntilKey(0);
+      if (!droppedScene_.empty()) throw RunAgain{droppedScene_};
     }
   }
 }

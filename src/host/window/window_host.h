@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "host/headless_host.h"
+#include "host/console_host.h"
 #include "host/held_keys.h"
 #include "host/text_screen_clock.h"
 #include "host/window/script_feed.h"
 #include "host/window/window_screen.h"
 #include "host/window/window_sound.h"
+#include "host/window/window_title.h"
 
 namespace host {
 
@@ -26,6 +27,7 @@ class WindowHost : public ConsoleHost {
   ~WindowHost() override;
 
   bool open(std::string& error) override;
+  void startAgain(const std::string& dosFolder) override;
   void textModeSet() override;
   void textScreenChanged() override;
   void textKeyWait() override;
@@ -64,11 +66,17 @@ class WindowHost : public ConsoleHost {
   // every wait of the key script has run; true when stopped by one.
   void keepUntilKey(uint64_t untilMicros);
   void screenshot();
+  // Sets the window's title when it changed (or a notice ran out).
+  void refreshTitle();
 
   WindowScreen screen_;
   SpeakerSound speaker_;
   ScriptFeed feed_;
-  bool textShown_ = true;  // text mode in force
+  WindowTitle title_;
+  std::string screenshotFolder_;  // absolute; empty with the reason in screenshotError_
+  std::string screenshotError_;
+  std::string droppedScene_;  // a scene dropped on the last screen, to run next
+  bool textShown_ = true;     // text mode in force
   TextScreenClock textClock_;
   int framesSinceModeSet_ = 0;
   int windowFrames_ = 0;

@@ -10,9 +10,21 @@
 namespace host {
 namespace {
 
-// A 4:3 window of whole multiples of 320 x 240 that takes up to three
-// quarters of the desktop each way; 640 x 480 at least.
-void defaultWindowSize(int& width, int& height) {
+// The window's size when it opens. Aspect: a 4:3 window of whole multiples
+// of 320 x 240 that takes up to three quarters of the desktop each way;
+// 640 x 480 at least. Integer: one that holds each screen's whole-multiple
+// picture nearest to 4:3 on the desktop's usable part (2 x 3 for the text
+// screen needs 1200 rows), since a smaller one would show it far from 4:3.
+void defaultWindowSize(ScaleMode scale, int& width, int& height) {
+  SDL_Rect usable;
+  if (scale == ScaleMode::Integer && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const WindowSize size = integerWindowSize(usable.w, usable.h);
+    if (size.width >= 320 && size.height >= 200) {
+      width = size.width;
+      height = size.height;
+      return;
+    }
+  }
   int multiple = 3;
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
@@ -34,7 +46,7 @@ WindowScreen::~WindowScreen() { close(); }
 
 bool WindowScreen::open(bool fullscreen, std::string& error) {
   int width = 0, height = 0;
-  defaultWindowSize(width, height);
+  defaultWindowSize(scale_, width, height);
   window_ = SDL_CreateWindow("trovak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) {

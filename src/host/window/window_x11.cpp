@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #if defined(TROVAK_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #define TROVAK_ASK_X11 1
 #endif
 
@@ -31,7 +32,28 @@ namespace {
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+XErrorHandler handlerBefore = nullptr;
+
+// An event sent to a window that has gone by the time the server takes it
+// has no one to reach, and Xlib's default handler would end the program for
+// it. SDL sends such events: the wake-up of its event wait, on a second
+// connection of its own, to our window, which a close may destroy on the
+// main connection before the server has taken the wake-up (the error then
+// surfaces as SDL closes that connection, after it has put back the handler
+// it found when it opened the display); and its answers to a drag's source
+// window (XdndStatus, XdndFinished), which a file manager may close at any
+// moment. Every other error goes on as before.
+int toleratingVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return handlerBefore != nullptr ? handlerBefore(display, error) : 0;
+}
+
 }  // namespace
+
+void tolerateVanishedWindows() {
+  XErrorHandler current = XSetErrorHandler(toleratingVanishedWindows);
+  if (current != toleratingVanishedWindows) handlerBefore = current;
+}
 
 bool windowManagerHandlesFullscreen(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -54,6 +76,8 @@ bool windowManagerHandlesFullscreen(SDL_Window* window) {
 #else
 
 bool windowManagerHandlesFullscreen(SDL_Window* /*window*/) { return true; }
+
+void tolerateVanishedWindows() {}
 
 #endif
 

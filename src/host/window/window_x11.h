@@ -11,4 +11,12 @@ namespace host {
 // window is full screen while it keeps its size.
 bool windowManagerHandlesFullscreen(SDL_Window* window);
 
+// On X11: an event sent to a window that has gone by the time the server
+// takes it (SDL's wake-up to our window as a close destroys it, its answers
+// to a drag's source window) no longer ends the program with Xlib's
+// "BadWindow (X_SendEvent)"; other X errors are handled as before. Called
+// before SDL opens the display, so that SDL keeps this handler as the one
+// it puts back when it closes it.
+void tolerateVanishedWindows();
+
 }  // namespace host

@@ -28,6 +28,7 @@
   const userScenes = document.getElementById("user-scenes");
   const yourFiles = document.getElementById("your-files");
   const dropZone = document.getElementById("drop-zone");
+  const linkNote = document.getElementById("link-note");
 
   // The browser keeps these for itself: reload, full screen, developer tools.
   const BROWSER_KEYS = new Set(["F5", "F11", "F12"]);
@@ -275,6 +276,52 @@
     return argv;
   }
 
+  // A sample's name as the program finds it among the samples (DOS ignores
+  // case), or undefined.
+  const sampleNamed = (name) => sampleNames.find((sample) => sample.toLowerCase() === name.toLowerCase());
+
+  // The samples a run of the fields' command line can open, and no others,
+  // fetched: the scene; with shading 9 the material list, the images it gives
+  // for the materials the scene names, and each such image's lighting table
+  // (its name up to the first '.', then ".dat"); phong.pal with shading 7,
+  // and in the viewer, whose 7 key loads it.
+  async function sampleFilesFor(argv) {
+    const fetched = new Map();
+    const add = async (name) => {
+      const sample = sampleNamed(name);
+      if (sample === undefined || fetched.has(sample)) return null;
+      const [file] = await fetchFiles([`samples/${sample}`]);
+      fetched.set(sample, file);
+      return latin1.decode(file.bytes);
+    };
+    const scene = await add(argv[0]);
+    const shading = argv.length > 1 ? argv[1] : "9";
+    const materialList = shading === "9" ? await add("textures.dat") : null;
+    if (scene !== null && materialList !== null) {
+      const used = new Set([...scene.matchAll(/Material:\s*"([^"]*)"/g)].map((match) => match[1]));
+      for (const line of materialList.split(/\r?\n/)) {
+        const entry = /^\s*"([^"]*)"\s*(\S+)/.exec(line);
+        if (!entry || !used.has(entry[1])) continue;
+        await add(entry[2]);
+        await add(`${entry[2].split(".")[0]}.dat`);
+      }
+    }
+    if (shading === "7" || argv.length <= 2) await add("phong.pal");
+    return [...fetched].map(([sample, file]) => ({ path: `samples/${sample}`, file }));
+  }
+
+  // What the address bar holds: a link that runs the same again, or, for a
+  // run of the visitor's own files (which no link can fetch), no run at all;
+  // the page's own settings (capture, trace) stay either way.
+  function showRunInAddress(query) {
+    const settings = new URLSearchParams(location.search);
+    const kept = ["capture", "trace"].filter((name) => settings.has(name))
+      .map((name) => `${name}=${encodeURIComponent(settings.get(name))}`);
+    const parts = [...(query ? [query] : []), ...kept];
+    history.replaceState(null, "", parts.length ? `?${parts.join("&")}` : location.pathname);
+    linkNote.hidden = query !== null;
+  }
+
   async function runFromFields() {
     const option = sceneSelect.selectedOptions[0];
     if (!option) {
@@ -283,22 +330,24 @@
     }
     const scene = option.value;
     const argv = fieldsCommandLine(scene);
+    const settings = urlSettings(new URLSearchParams(location.search));
     let files;
     if (option.parentElement === userScenes) {
       files = [...userFiles].map(([name, bytes]) => ({ name, bytes }));
+      showRunInAddress(null);
     } else {
-      const paths = sampleNames.map((name) => `samples/${name}`);
+      let samples;
       try {
-        files = await fetchFiles(paths);
+        samples = await sampleFilesFor(argv);
       } catch (error) {
         fail(error.message);
         return;
       }
-      // A link that runs the same again.
-      const query = `?files=${paths.join(",")}&args=${argv.map(encodeURIComponent).join(",")}`;
-      history.replaceState(null, "", query);
+      files = samples.map(({ file }) => file);
+      const paths = samples.map(({ path }) => path);
+      showRunInAddress(`files=${paths.join(",")}&args=${argv.map(encodeURIComponent).join(",")}`);
     }
-    await startRun(files, argv, urlSettings(new URLSearchParams(location.search)));
+    await startRun(files, argv, settings);
   }
 
   function listScenes(group, names) {

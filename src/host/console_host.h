@@ -24,6 +24,14 @@ namespace host {
 // one of its outputs completely (the failure was reported on standard error).
 constexpr int kWriteFailedStatus = 3;
 
+// Thrown by a host's ending in place of the exit when the program is to run
+// again in the same host, on another scene (one dropped on the window's last
+// screen); run() catches it, puts the program and the machine back to their
+// start and runs the viewer again with the scene in place of the first.
+struct RunAgain {
+  std::string scenePath;
+};
+
 class ConsoleHost : public pc::Host {
  public:
   explicit ConsoleHost(const HostOptions& options);
@@ -35,6 +43,10 @@ class ConsoleHost : public pc::Host {
   virtual bool open(std::string& error);
   // Queues the key script; called once the machine exists.
   void start();
+  // After a RunAgain: the host is ready for the next run, whose outputs go
+  // on where the last run's left off (a recording ends with the first run),
+  // the PC's current folder dosFolder (empty: the host's).
+  virtual void startAgain(const std::string& dosFolder);
   // The frames the run will show, for the progress line (0: not known).
   void expectFrames(int frames) { progress_.expect(frames); }
 

@@ -1,4 +1,4 @@
-#include "host/headless_host.h"
+#include "host/console_host.h"
 
 #include <unistd.h>
 
@@ -37,6 +37,12 @@ ConsoleHost::ConsoleHost(const HostOptions& options, int fps, bool showsProgress
 }
 
 ConsoleHost::~ConsoleHost() { std::free(reserve_); }
+
+void ConsoleHost::startAgain(const std::string& dosFolder) {
+  options_.dosFolder = dosFolder;
+  ending_ = false;
+  if (reserve_ == nullptr) reserve_ = std::malloc(kEndingReserveBytes);
+}
 
 bool ConsoleHost::open(std::string& error) {
   if (!checkOutputPaths(options_, error)) return false;
