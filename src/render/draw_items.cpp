@@ -7,6 +7,7 @@
 #include "display/video.h"
 #include "formats/tga.h"
 #include "render/lighting.h"
+#include "render/shading_modes.h"
 #include "render/textured.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
@@ -15,8 +16,6 @@
 namespace frame_draw {
 
 namespace {
-
-constexpr int16_t kModeGouraudFaceNormal = 6;
 
 // The box of a triangle's corners, unclipped.
 struct Extent {

@@ -19,6 +19,7 @@
 #include "render/draw_items.h"
 #include "render/frame_draw.h"
 #include "render/rasterisers_common.h"
+#include "render/shading_modes.h"
 #include "scene/local_frame.h"
 #include "scene/turn_pairs.h"
 
@@ -27,7 +28,6 @@ struct TextureImage;
 
 namespace frame_draw {
 
-constexpr int16_t kModeDots = 1;
 // The flag in a sort entry's payload of a face that passed the tests.
 constexpr uint32_t kShown = 1;
 constexpr int kMostRows = 480;

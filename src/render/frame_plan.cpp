@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/frame_jobs.h"
+#include "render/shading_modes.h"
 #include "scene/mesh_object.h"
 #include "scene/scene.h"
 
@@ -18,8 +19,6 @@ namespace {
 // The faces of an object drawn as dots are turned and sorted but neither
 // tested, lit nor drawn: about a sixth of the work of a face drawn.
 constexpr size_t kSortedFacesPerDrawnFace = 6;
-constexpr int16_t kModeGouraud = 5;
-constexpr int16_t kModePhong = 7;
 
 // Splits the frame's places 0 to total - 1 into chunks and each chunk at the
 // objects' borders: parts in order, and each chunk's first part.

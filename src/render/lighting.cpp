@@ -11,6 +11,7 @@
 
 #include "display/video.h"
 #include "render/rasterisers.h"
+#include "render/shading_modes.h"
 #include "render/textured.h"
 #include "scene/face.h"
 #include "scene/lambert.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr double kColourScale = 255.0;  // intensity to colour value or shade
 constexpr double kLevelScale = 31.0;    // intensity to texture light level
 constexpr int32_t kFullTextureLevel = 31;
-constexpr int16_t kModeGouraudFaceNormal = 6;
-constexpr int16_t kModeTextureLit = 9;
 
 // An intensity of 0.2 to 1.0 times a scale, truncated toward zero.
 int32_t scaled(float intensity, double scale) { return scaledIntensity(intensity, scale); }

@@ -8,6 +8,7 @@
 #include "render/lighting.h"
 #include "render/rasterisers.h"
 #include "render/rasterisers_common.h"
+#include "render/shading_modes.h"
 #include "render/textured.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr double kColourScale = 255.0;
 constexpr double kLevelScale = 31.0;
 constexpr int32_t kFullTextureLevel = 31;
-constexpr int16_t kModeGouraudFaceNormal = 6;
-constexpr int16_t kModeTextureLit = 9;
 // How far ahead of the drawing the faces' records are asked for, and then
 // their corners' screen positions (once the face's record has come in).
 constexpr size_t kFaceAhead = 16;

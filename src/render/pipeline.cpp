@@ -15,6 +15,7 @@
 #include "render/lighting.h"
 #include "render/pipeline_sort.h"
 #include "render/plot_dot.h"
+#include "render/shading_modes.h"
 #include "scene/camera.h"
 #include "scene/face.h"
 #include "scene/mesh_object.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr uint8_t kDotColour = 255;
-constexpr int16_t kModeDots = 1;
 // Points worth a thread of their own in the camera transform.
 constexpr size_t kPointsPerThread = 1024;
 
