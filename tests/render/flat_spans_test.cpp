@@ -123,22 +123,7 @@ TEST(FewRowSpans, AtTheEndsOfTheNarrowRange) {
   EXPECT_GT(checked, 10000);
 }
 
-class FlatSpansTest : public RenderTest {
- protected:
-  std::vector<uint8_t> screen() const {
-    if (Display.VideoMode == kModeVga) return {Display.FrameBuffer, Display.FrameBuffer + 64000};
-    return {Display.SvgaDraw.drawBase,
-            Display.SvgaDraw.drawBase +
-                size_t{Display.SvgaDraw.bytesPerLine} * Display.SvgaDraw.height};
-  }
-  void clearScreen() {
-    if (Display.VideoMode == kModeVga) {
-      clearFrameBuffer(Display.FrameBuffer);
-    } else {
-      svgaClearPage(0);
-    }
-  }
-};
+class FlatSpansTest : public RenderTest {};
 
 // flatTriangle on narrow triangles against the edge walk's spans written by
 // the plain fill: over the FrameBuffer and the kit's pages of one and four

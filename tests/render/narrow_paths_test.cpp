@@ -103,19 +103,6 @@ class NarrowPathTest : public RenderTest {
           static_cast<int16_t>(static_cast<int32_t>(random() % (Display.ScreenMaxY + 121)) - 60);
     }
   }
-  std::vector<uint8_t> screen() const {
-    if (Display.VideoMode == kModeVga) return {Display.FrameBuffer, Display.FrameBuffer + 64000};
-    return {Display.SvgaDraw.drawBase,
-            Display.SvgaDraw.drawBase +
-                size_t{Display.SvgaDraw.bytesPerLine} * Display.SvgaDraw.height};
-  }
-  void clearScreen() {
-    if (Display.VideoMode == kModeVga) {
-      clearFrameBuffer(Display.FrameBuffer);
-    } else {
-      svgaClearPage(0);
-    }
-  }
 
   ScenePoint* corners_[3] = {};
   Face* face_ = nullptr;

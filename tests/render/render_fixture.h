@@ -70,6 +70,22 @@ class RenderTest : public ::testing::Test {
     return value;
   }
 
+  // The whole drawing surface's bytes: the FrameBuffer in mode 0x13, the
+  // draw page otherwise.
+  static std::vector<uint8_t> screen() {
+    if (Display.VideoMode == kModeVga) return {Display.FrameBuffer, Display.FrameBuffer + 64000};
+    return {Display.SvgaDraw.drawBase,
+            Display.SvgaDraw.drawBase +
+                size_t{Display.SvgaDraw.bytesPerLine} * Display.SvgaDraw.height};
+  }
+  static void clearScreen() {
+    if (Display.VideoMode == kModeVga) {
+      clearFrameBuffer(Display.FrameBuffer);
+    } else {
+      svgaClearPage(0);
+    }
+  }
+
   // Every run of equal non-zero pixels on the screen, top to bottom.
   static std::vector<PixelRun> runs() {
     std::vector<PixelRun> found;
