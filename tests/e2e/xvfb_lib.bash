@@ -128,93 +128,18 @@ expect_x_shows() {
   }
 }
 
+# The window tests' own X client that closes a window (tests/e2e/x11_close.py).
+export X11_CLOSE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/x11_close.py"
+
 # send_close WINDOW: what a window manager sends when its close button is
 # pressed, a WM_DELETE_WINDOW message (xdotool's windowclose destroys the
-# window instead, which no program survives); a few lines of Python over
-# libX11.
-send_close() {
-  python3 - "$1" << 'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEvent
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                ("pad", ctypes.c_long * 12)]
-
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-# A window that has gone is said so, rather than by Xlib's default handler.
-failed = []
-HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-def on_error(display, event):
-    failed.append(True)
-    return 0
-handler = HANDLER(on_error)
-x.XSetErrorHandler(handler)
-x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)  # 33: ClientMessage
-event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-if not x.XSendEvent(display, event.window, 0, 0, ctypes.byref(event)):
-    sys.exit("XSendEvent failed")
-x.XSync(display, 0)
-x.XCloseDisplay(display)
-if failed:
-    sys.exit("no window %s to close" % sys.argv[1])
-PY
-}
+# window instead, which no program survives).
+send_close() { python3 "$X11_CLOSE" delete "$1"; }
 
 # wm_close WINDOW: the window manager's close, as its close button does it:
 # a _NET_CLOSE_WINDOW request on the root window (EWMH), to which the manager
 # (openbox) answers with WM_DELETE_WINDOW to the window's client.
-wm_close() {
-  python3 - "$1" << 'PY'
-import ctypes, sys
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.c_void_p]
-x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-class ClientMessage(ctypes.Structure):  # XClientMessageEvent, padded to an XEvent
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                ("pad", ctypes.c_long * 12)]
-
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-event = ClientMessage(type=33, window=int(sys.argv[1]), format=32)
-event.message_type = x.XInternAtom(display, b"_NET_CLOSE_WINDOW", 0)
-event.data[0] = 0  # the time: now
-event.data[1] = 2  # the request comes from a pager, as a user's action
-SUBSTRUCTURE = (1 << 19) | (1 << 20)  # SubstructureNotify, SubstructureRedirect
-if not x.XSendEvent(display, x.XDefaultRootWindow(display), 0, SUBSTRUCTURE, ctypes.byref(event)):
-    sys.exit("XSendEvent failed")
-x.XSync(display, 0)
-x.XCloseDisplay(display)
-PY
-}
+wm_close() { python3 "$X11_CLOSE" manager "$1"; }
 
 # start_openbox: a window manager on the display, waited for until it
 # names its check window on the root (EWMH); false when none is installed.
