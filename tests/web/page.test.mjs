@@ -129,6 +129,20 @@ describe("bad files get the native program's message and exit status", { concurr
 });
 
 // The page without a run in its URL, as a person meets it.
+// The one-triangle scene dropped as a file of one's own, "mine.asc", and run in
+// Gouraud shading.
+async function runOwnTinyScene(page) {
+  await page.evaluate((scene) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([scene], "mine.asc"));
+    document.getElementById("drop-zone").dispatchEvent(
+      new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, TINY_SCENE);
+  await page.waitForFunction(() => document.getElementById("scene").value === "mine.asc");
+  await page.select("#shading", "5");
+  await page.click("#run");
+}
+
 async function openPage(query = "") {
   const page = await browser.newPage();
   const errors = [];
@@ -380,15 +394,7 @@ test("after a run of your own files the address bar names no run, and says why",
     assert.deepEqual(linkedFiles(page), ["samples/phong.pal", "samples/scene.asc", "samples/textures.dat"]);
     assert.equal(await page.$eval("#link-note", (note) => note.hidden), true);
 
-    await page.evaluate((scene) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([scene], "mine.asc"));
-      document.getElementById("drop-zone").dispatchEvent(
-        new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, TINY_SCENE);
-    await page.waitForFunction(() => document.getElementById("scene").value === "mine.asc");
-    await page.select("#shading", "5");
-    await page.click("#run");
+    await runOwnTinyScene(page);
     await waitForOutput(page, "Loading mine.asc...");
     // The page's own setting stays; nothing of the run, which no link can fetch.
     const address = new URL(page.url());
@@ -427,15 +433,7 @@ describe("the page fits the viewport", () => {
         if (own) {
           await page.goto(`${baseUrl}index.html`);
           await page.waitForFunction(() => document.getElementById("status").dataset.state === "idle");
-          await page.evaluate((scene) => {
-            const transfer = new DataTransfer();
-            transfer.items.add(new File([scene], "mine.asc"));
-            document.getElementById("drop-zone").dispatchEvent(
-              new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-          }, TINY_SCENE);
-          await page.waitForFunction(() => document.getElementById("scene").value === "mine.asc");
-          await page.select("#shading", "5");
-          await page.click("#run");
+          await runOwnTinyScene(page);
           assert.equal(await page.$eval("#link-note", (note) => note.hidden), false);
         } else {
           await page.goto(`${baseUrl}index.html?files=samples/scene.asc&args=scene.asc,5`);
