@@ -3,7 +3,10 @@
 // pixel ("left top right bottom"); exits 0 when the frames are the same, 1 when
 // they differ, 2 when one cannot be read. With --scaled L,T,X,Y the first
 // frame is compared as a window shows it in the second: each pixel X by Y
-// pixels, from (L, T), black around it.
+// pixels, from (L, T), black around it. With --digest A.png... it prints, for
+// each frame, a 64-bit FNV-1a digest of its size and pixels, for baselines of
+// many frames kept as lines of text.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,14 +21,43 @@ bool parsePlacement(const char* text, frames::Placement& place) {
          place.xTimes >= 1 && place.yTimes >= 1 && place.xTimes <= 64 && place.yTimes <= 64;
 }
 
+// FNV-1a over the width, the height and each pixel's three bytes.
+uint64_t digestOf(const frames::Frame& frame) {
+  uint64_t hash = 0xCBF29CE484222325u;
+  const auto add = [&hash](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      hash ^= (value >> (8 * i)) & 0xFFu;
+      hash *= 0x100000001B3u;
+    }
+  };
+  add(static_cast<uint32_t>(frame.width), 4);
+  add(static_cast<uint32_t>(frame.height), 4);
+  for (const uint32_t pixel : frame.pixels) add(pixel, 3);
+  return hash;
+}
+
+int printDigests(int count, char** names) {
+  for (int i = 0; i < count; ++i) {
+    frames::Frame frame;
+    if (!frames::readPng(names[i], frame)) {
+      std::fprintf(stderr, "framediff: cannot read %s\n", names[i]);
+      return 2;
+    }
+    std::printf("%016llx\n", static_cast<unsigned long long>(digestOf(frame)));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--digest") == 0) return printDigests(argc - 2, argv + 2);
   const bool bounds = argc == 4 && std::strcmp(argv[1], "--bounds") == 0;
   const bool scaled = argc == 5 && std::strcmp(argv[1], "--scaled") == 0;
   frames::Placement place;
   if ((argc != 3 && !bounds && !scaled) || (scaled && !parsePlacement(argv[2], place))) {
-    std::fprintf(stderr, "usage: framediff [--bounds | --scaled L,T,X,Y] A.png B.png\n");
+    std::fprintf(stderr, "usage: framediff [--bounds | --scaled L,T,X,Y] A.png B.png\n"
+                 "       framediff --digest A.png...\n");
     return 2;
   }
   const char* names[2] = {argv[argc - 2], argv[argc - 1]};
