@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   const bool scaled = argc == 5 && std::strcmp(argv[1], "--scaled") == 0;
   frames::Placement place;
   if ((argc != 3 && !bounds && !scaled) || (scaled && !parsePlacement(argv[2], place))) {
-    std::fprintf(stderr, "usage: framediff [--bounds | --scaled L,T,X,Y] A.png B.png\n"
+    std::fprintf(stderr,
+                 "usage: framediff [--bounds | --scaled L,T,X,Y] A.png B.png\n"
                  "       framediff --digest A.png...\n");
     return 2;
   }
