@@ -91,13 +91,13 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
                                              kLeastChunksPerThread, kMostChunksPerThread);
 
   planChunks(chunks);
+  const simd::LightSet lights = takeSceneLights();
 
   // 1. The points.
   if (framePlan.vertexTotal + framePlan.looseTotal > 0) {
     std::optional<camera_view::ViewAxes> axes;
     if (currentCamera != nullptr) axes.emplace(*currentCamera);
     const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
-    const simd::LightSet lights = takeSceneLights();
     frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
       for (size_t p = framePlan.chunkVertexParts[chunk]; p < framePlan.chunkVertexParts[chunk + 1];
            ++p) {
@@ -114,7 +114,7 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   const FaceTests tests;
   frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
     for (size_t p = framePlan.chunkFaceParts[chunk]; p < framePlan.chunkFaceParts[chunk + 1]; ++p) {
-      facesOfPart(framePlan.faceParts[p], tests, threadStates.of(w));
+      facesOfPart(framePlan.faceParts[p], tests, lights, threadStates.of(w));
     }
   });
 

@@ -42,8 +42,9 @@ void planChunks(size_t chunks);
 void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
                   WorkerState& state);
 void looseNormalsOfPart(const Part& part);
-// The second job: a part of the faces.
-void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state);
+// The second job: a part of the faces, flat ones lit with the lights given.
+void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                 WorkerState& state);
 
 // The third job (frame_buckets.cpp): its units planned on the main thread,
 // then each sorted on a thread.
