@@ -23,6 +23,7 @@
 #include "render/frame_draw.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -112,11 +113,17 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
 
   // 2. The faces.
   const FaceTests tests;
+  faceChunkCosts.times.resize(chunks);
   frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
+    const auto start = std::chrono::steady_clock::now();
     for (size_t p = framePlan.chunkFaceParts[chunk]; p < framePlan.chunkFaceParts[chunk + 1]; ++p) {
       facesOfPart(framePlan.faceParts[p], tests, lights, threadStates.of(w));
     }
+    const auto time = std::chrono::steady_clock::now() - start;
+    faceChunkCosts.times[chunk].nanoseconds =
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(time).count());
   });
+  keepChunkTimes();
 
   // 3. The buckets, with the bands chosen for what the faces and dots draw.
   size_t shown = 0;
@@ -160,6 +167,7 @@ void resetFrameDrawing() {
   faceSort.binnedWanted = 0;
   faceSort.binStarts = {};
   bandPlan.bands = {};
+  faceChunkCosts = FaceChunkCosts{};
 }
 
 }  // namespace frame_draw

@@ -34,6 +34,9 @@ void planFrame(Scene& scene, PointSteps steps);
 // The parts of the chunks of the first two jobs, and the room for the
 // buckets' starts of every part of the faces.
 void planChunks(size_t chunks);
+// After the faces job, whose chunks' times are in faceChunkCosts.times: the
+// objects and cuts they were measured on, for the next frame's planChunks.
+void keepChunkTimes();
 
 // The first two jobs, on the threads (frame_points_faces.cpp).
 
