@@ -2,7 +2,8 @@
 //
 // A frame is four jobs. The first two are cut into the same number of
 // chunks, so that a thread keeps its part of the points and of the faces
-// from job to job and from frame to frame:
+// from job to job and from frame to frame (the faces' chunks cut by how long
+// each took in the frame before, so that they hold about as much work):
 //  1. points: each vertex turned (the automatic run), into camera space and
 //     onto the screen, its vertex normal turned with it and its Gouraud shade
 //     lit; the dots of an object drawn as dots;
