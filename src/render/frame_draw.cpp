@@ -51,8 +51,9 @@ constexpr size_t kItemsPerThread = 64;
 // Pieces of each job per thread, so that a thread held up by the system
 // delays a job by a small piece only: a few, and more in a large frame, so
 // that the threads that finish their last pieces first do not wait long for
-// the others (a piece is then about kFacesPerChunk faces).
-constexpr size_t kLeastChunksPerThread = 4;
+// the others (a piece is then about kFacesPerChunk faces). Two are enough
+// in a small frame, the faces' pieces being cut to equal work.
+constexpr size_t kLeastChunksPerThread = 2;
 constexpr size_t kMostChunksPerThread = 16;
 constexpr size_t kFacesPerChunk = 4096;
 
