@@ -89,7 +89,7 @@ uint32_t rowsOf(const ItemBox& box) {
 }
 
 bool itemOfFace(const MeshObject& object, const ProjectedCorner* corners, const Face& face,
-                DrawItem& item, ItemBox& box, bool shadesLit) {
+                DrawItem& item, ItemBox& box, bool shadesLit, bool flatLit) {
   item.a = face.vertexA;
   item.b = face.vertexB;
   item.c = face.vertexC;
@@ -104,7 +104,7 @@ bool itemOfFace(const MeshObject& object, const ProjectedCorner* corners, const 
     case 4:
       if (!boxOfShown(t, box)) return false;
       item.kind = ItemKind::kFlat;
-      item.value = flatColourAt(corners[face.vertexA].world, face);
+      if (flatLit) item.value = flatColourAt(corners[face.vertexA].world, face);
       return true;
     case 5:
     case 6:

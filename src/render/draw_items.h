@@ -63,9 +63,10 @@ uint32_t rowsOf(const ItemBox& box);
 // the object's vertices projected. The corners' shade fields are left alone:
 // the item holds the shades. With shadesLit, the corners lit with their
 // vertex normals take the shade their projected corners hold (lit for this
-// frame).
+// frame). With flatLit false, a flat item's colour is left to the caller
+// (value 0), who lights many faces at once with the frame's kernels.
 bool itemOfFace(const MeshObject& object, const ProjectedCorner* corners, const Face& face,
-                DrawItem& item, ItemBox& box, bool shadesLit = false);
+                DrawItem& item, ItemBox& box, bool shadesLit = false, bool flatLit = true);
 // Whether plotDot draws the vertex, and the box of its dot.
 bool dotOnScreen(const ScenePoint& vertex, ItemBox& box);
 

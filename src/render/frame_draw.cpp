@@ -2,7 +2,8 @@
 //
 // A frame is four jobs. The first two are cut into the same number of
 // chunks, so that a thread keeps its part of the points and of the faces
-// from job to job and from frame to frame:
+// from job to job and from frame to frame (the faces' chunks cut by how long
+// each took in the frame before, so that they hold about as much work):
 //  1. points: each vertex turned (the automatic run), into camera space and
 //     onto the screen, its vertex normal turned with it and its Gouraud shade
 //     lit; the dots of an object drawn as dots;
@@ -23,6 +24,7 @@
 #include "render/frame_draw.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -49,8 +51,9 @@ constexpr size_t kItemsPerThread = 64;
 // Pieces of each job per thread, so that a thread held up by the system
 // delays a job by a small piece only: a few, and more in a large frame, so
 // that the threads that finish their last pieces first do not wait long for
-// the others (a piece is then about kFacesPerChunk faces).
-constexpr size_t kLeastChunksPerThread = 4;
+// the others (a piece is then about kFacesPerChunk faces). Two are enough
+// in a small frame, the faces' pieces being cut to equal work.
+constexpr size_t kLeastChunksPerThread = 2;
 constexpr size_t kMostChunksPerThread = 16;
 constexpr size_t kFacesPerChunk = 4096;
 
@@ -91,13 +94,13 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
                                              kLeastChunksPerThread, kMostChunksPerThread);
 
   planChunks(chunks);
+  const simd::LightSet lights = takeSceneLights();
 
   // 1. The points.
   if (framePlan.vertexTotal + framePlan.looseTotal > 0) {
     std::optional<camera_view::ViewAxes> axes;
     if (currentCamera != nullptr) axes.emplace(*currentCamera);
     const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
-    const simd::LightSet lights = takeSceneLights();
     frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
       for (size_t p = framePlan.chunkVertexParts[chunk]; p < framePlan.chunkVertexParts[chunk + 1];
            ++p) {
@@ -112,11 +115,17 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
 
   // 2. The faces.
   const FaceTests tests;
+  faceChunkCosts.times.resize(chunks);
   frame_workers::forEachChunk(chunks, threads, [&](size_t chunk, unsigned w) {
+    const auto start = std::chrono::steady_clock::now();
     for (size_t p = framePlan.chunkFaceParts[chunk]; p < framePlan.chunkFaceParts[chunk + 1]; ++p) {
-      facesOfPart(framePlan.faceParts[p], tests, threadStates.of(w));
+      facesOfPart(framePlan.faceParts[p], tests, lights, threadStates.of(w));
     }
+    const auto time = std::chrono::steady_clock::now() - start;
+    faceChunkCosts.times[chunk].nanoseconds =
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(time).count());
   });
+  keepChunkTimes();
 
   // 3. The buckets, with the bands chosen for what the faces and dots draw.
   size_t shown = 0;
@@ -160,6 +169,7 @@ void resetFrameDrawing() {
   faceSort.binnedWanted = 0;
   faceSort.binStarts = {};
   bandPlan.bands = {};
+  faceChunkCosts = FaceChunkCosts{};
 }
 
 }  // namespace frame_draw

@@ -128,6 +128,9 @@ struct FramePlan {
   std::vector<Part> vertexParts, looseParts, faceParts;
   // The first part of each chunk.
   std::vector<size_t> chunkVertexParts, chunkLooseParts, chunkFaceParts;
+  // Where the chunks begin, and the last one ends: of the points, and of the
+  // faces.
+  std::vector<size_t> cuts, faceCuts;
 };
 
 struct DotPosition {
@@ -164,6 +167,27 @@ struct Unit {
   bool binnedOnes;  // the lists by band were made
 };
 
+// How long each chunk of last frame's faces job took, and where the chunks
+// lay in the frame's places: what this frame's chunks are cut by, so that
+// each holds about as much work (the faces that pass the tests, far and near
+// ones, those off the screen cost very differently, and the places of last
+// frame's order are about where they were). Only how the work is shared
+// depends on it, never what is drawn.
+struct FaceChunkCosts {
+  struct Object {
+    uintptr_t object;  // the object's address, compared and never followed
+    size_t faceCount;
+  };
+  // Each on a line of its own: the threads of the chunks write them.
+  struct alignas(64) Time {
+    uint64_t nanoseconds;
+  };
+  std::vector<Object> objects;  // by job, of the frame measured
+  std::vector<size_t> cuts;     // its chunks' cuts
+  std::vector<Time> times;      // by chunk
+  std::vector<double> costs;    // planChunks' own: each chunk's cost
+};
+
 // The face sort's buckets and the third job's units.
 struct FaceSort {
   std::vector<uint32_t> bucketStarts;
@@ -189,6 +213,7 @@ extern ThreadStates threadStates;
 extern FramePlan framePlan;
 extern PlaceArrays placeArrays;
 extern FaceSort faceSort;
+extern FaceChunkCosts faceChunkCosts;
 extern BandPlan bandPlan;
 
 }  // namespace frame_draw

@@ -34,6 +34,9 @@ void planFrame(Scene& scene, PointSteps steps);
 // The parts of the chunks of the first two jobs, and the room for the
 // buckets' starts of every part of the faces.
 void planChunks(size_t chunks);
+// After the faces job, whose chunks' times are in faceChunkCosts.times: the
+// objects and cuts they were measured on, for the next frame's planChunks.
+void keepChunkTimes();
 
 // The first two jobs, on the threads (frame_points_faces.cpp).
 
@@ -42,8 +45,9 @@ void planChunks(size_t chunks);
 void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
                   WorkerState& state);
 void looseNormalsOfPart(const Part& part);
-// The second job: a part of the faces.
-void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state);
+// The second job: a part of the faces, flat ones lit with the lights given.
+void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                 WorkerState& state);
 
 // The third job (frame_buckets.cpp): its units planned on the main thread,
 // then each sorted on a thread.

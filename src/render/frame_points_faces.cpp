@@ -24,8 +24,11 @@ PlaceArrays placeArrays;
 namespace {
 
 // How far ahead of the pass over the faces their records are asked for.
-constexpr size_t kFaceAhead = 16;
-constexpr size_t kCornersAhead = 8;
+constexpr size_t kFaceAhead = 32;
+constexpr size_t kCornersAhead = 16;
+// A flat item's colour: its Lambert intensity times this, as flatColourAt
+// scales it.
+constexpr double kColourScale = 255.0;
 
 }  // namespace
 
@@ -91,7 +94,8 @@ void looseNormalsOfPart(const Part& part) {
 
 // The second job's work on the faces at places begin to end - 1 of one
 // object's last order.
-void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
+void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                 WorkerState& state) {
   const ObjectJob& job = framePlan.jobs[part.job];
   MeshObject& object = *job.object;
   Face* faces = object.faces.data();
@@ -112,6 +116,14 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
   // tests side by side, then each keyed and, when it passes, made an item.
   float depths[face_depths::kBlock];
   uint8_t passed[face_depths::kBlock];
+  // The flat items of a block, lit together once the block's items are made:
+  // corner A's world position and the face normal (what flatColourAt lights),
+  // and the item's place.
+  float px[face_depths::kBlock], py[face_depths::kBlock], pz[face_depths::kBlock];
+  float nx[face_depths::kBlock], ny[face_depths::kBlock], nz[face_depths::kBlock];
+  size_t flatAt[face_depths::kBlock];
+  int32_t colours[face_depths::kBlock];
+  const simd::Kernels& kernels = simd::kernels();
   for (size_t blockFirst = first; blockFirst < last; blockFirst += face_depths::kBlock) {
     const size_t blockEnd = std::min(last, blockFirst + face_depths::kBlock);
     for (size_t i = blockFirst; i < blockEnd; ++i) {
@@ -137,6 +149,7 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
         faces, [&](size_t k) { return order[blockFirst + k]; }, blockEnd - blockFirst, tests,
         job.test, [corners](uint16_t v) { return corners[v].depth; },
         [corners](uint16_t v) -> const Vector3& { return corners[v].world; }, depths, passed);
+    size_t flats = 0;
     for (size_t i = blockFirst; i < blockEnd; ++i) {
       const Face& face = faces[order[i]];
       const uint32_t key = depth_order::farFirstKey(depths[i - blockFirst]);
@@ -145,8 +158,19 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
       // Places fit in 31 bits: no object holds 2^31 faces.
       uint32_t payload = static_cast<uint32_t>(i) << 1;
       if (passed[i - blockFirst] != 0 &&
-          itemOfFace(object, corners, face, items[at], box, job.shadesLit)) {
+          itemOfFace(object, corners, face, items[at], box, job.shadesLit, false)) {
         payload |= kShown;
+        if (items[at].kind == ItemKind::kFlat) {
+          const Vector3& position = corners[face.vertexA].world;
+          const Vector3& normal = face.normalPoint.world;
+          px[flats] = position.x;
+          py[flats] = position.y;
+          pz[flats] = position.z;
+          nx[flats] = normal.x;
+          ny[flats] = normal.y;
+          nz[flats] = normal.z;
+          flatAt[flats++] = at;
+        }
         rows[at] = rowsOf(box);
         // Only a textured item's texture is kept: the others leave its line
         // alone, and the threads of the bands read no line of it.
@@ -158,6 +182,10 @@ void facesOfPart(Part& part, const FaceTests& tests, WorkerState& state) {
       ++starts[buckets.of(key) + 1];
       low = std::min(low, key);
       high = std::max(high, key);
+    }
+    if (flats > 0) {
+      kernels.lambertScaled({px, py, pz, nx, ny, nz}, flats, lights, kColourScale, colours);
+      for (size_t k = 0; k < flats; ++k) items[flatAt[k]].value = static_cast<int16_t>(colours[k]);
     }
   }
   part.lowKey = low;
