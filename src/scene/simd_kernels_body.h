@@ -18,6 +18,7 @@
 // ones measured no faster on its instruction set (bench_kernels), with
 // TROVAK_SIMD_PLAIN_TURNS.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "scene/normal_point.h"
@@ -144,6 +145,80 @@ template <bool kWhole, typename Record, typename Pivot>
   }
 }
 
+#if defined(__AVX512F__)
+// A whole step of the normals' turn over 16 normal points lying `stride`
+// bytes apart, the same values as turnStep's, moved with whole-register
+// loads and stores instead of a float at a time: four normals' world z and
+// local x, y, z (16 bytes from the record's eighth) in each 128-bit piece of
+// four registers, turned into lanes by a 4 x 4 transpose in each piece; then
+// the results back the other way, each record written with a 16-byte store
+// (world x, y, z, local x) and an 8-byte one (local y, z). Record k's values
+// are in piece k / 4 of register k % 4.
+// The unpacks and extracts in their masked forms with every lane of the mask: GCC 12
+// warns of the undefined source that the unmasked forms pass.
+[[gnu::always_inline]] inline __m512 unpackLowPs(__m512 a, __m512 b) {
+  return _mm512_maskz_unpacklo_ps(0xFFFF, a, b);
+}
+[[gnu::always_inline]] inline __m512 unpackHighPs(__m512 a, __m512 b) {
+  return _mm512_maskz_unpackhi_ps(0xFFFF, a, b);
+}
+[[gnu::always_inline]] inline __m512d unpackLowPd(__m512d a, __m512d b) {
+  return _mm512_maskz_unpacklo_pd(0xFF, a, b);
+}
+[[gnu::always_inline]] inline __m512d unpackHighPd(__m512d a, __m512d b) {
+  return _mm512_maskz_unpackhi_pd(0xFF, a, b);
+}
+
+[[gnu::always_inline]] inline void turnNormalsWhole(unsigned char* at, size_t stride,
+                                                    const Turn& turn, const Vector3& pivot) {
+  static_assert(L == 16);
+  const auto floats = [&](size_t k) { return reinterpret_cast<float*>(at + k * stride); };
+  const auto row = [&](size_t i) {
+    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(floats(i) + 2));
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floats(4 + i) + 2), 1);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floats(8 + i) + 2), 2);
+    return _mm512_insertf32x4(v, _mm_loadu_ps(floats(12 + i) + 2), 3);
+  };
+  const __m512 q0 = row(0), q1 = row(1), q2 = row(2), q3 = row(3);
+  const __m512d t0 = _mm512_castps_pd(unpackLowPs(q0, q1));
+  const __m512d t1 = _mm512_castps_pd(unpackHighPs(q0, q1));
+  const __m512d t2 = _mm512_castps_pd(unpackLowPs(q2, q3));
+  const __m512d t3 = _mm512_castps_pd(unpackHighPs(q2, q3));
+  VF x = reinterpret_cast<VF>(_mm512_castpd_ps(unpackHighPd(t0, t2)));
+  VF y = reinterpret_cast<VF>(_mm512_castpd_ps(unpackLowPd(t1, t3)));
+  VF z = reinterpret_cast<VF>(_mm512_castpd_ps(unpackHighPd(t1, t3)));
+  turn(x, y, z);
+  const VF wx = x + splat<VF>(pivot.x), wy = y + splat<VF>(pivot.y), wz = z + splat<VF>(pivot.z);
+  const auto m = [](VF v) { return reinterpret_cast<__m512>(v); };
+  const __m512d a0 = _mm512_castps_pd(unpackLowPs(m(wx), m(wy)));
+  const __m512d a1 = _mm512_castps_pd(unpackHighPs(m(wx), m(wy)));
+  const __m512d b0 = _mm512_castps_pd(unpackLowPs(m(wz), m(x)));
+  const __m512d b1 = _mm512_castps_pd(unpackHighPs(m(wz), m(x)));
+  const __m512 c0 = unpackLowPs(m(y), m(z));
+  const __m512 c1 = unpackHighPs(m(y), m(z));
+  const __m512 d[4] = {
+      _mm512_castpd_ps(unpackLowPd(a0, b0)), _mm512_castpd_ps(unpackHighPd(a0, b0)),
+      _mm512_castpd_ps(unpackLowPd(a1, b1)), _mm512_castpd_ps(unpackHighPd(a1, b1))};
+  const auto piece = [&]<int kPiece>() {
+    const __m128 low = _mm512_maskz_extractf32x4_ps(0xF, c0, kPiece);
+    const __m128 high = _mm512_maskz_extractf32x4_ps(0xF, c1, kPiece);
+    const size_t k = 4 * kPiece;
+    _mm_storeu_ps(floats(k), _mm512_maskz_extractf32x4_ps(0xF, d[0], kPiece));
+    _mm_storel_pi(reinterpret_cast<__m64*>(floats(k) + 4), low);
+    _mm_storeu_ps(floats(k + 1), _mm512_maskz_extractf32x4_ps(0xF, d[1], kPiece));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(floats(k + 1) + 4), low);
+    _mm_storeu_ps(floats(k + 2), _mm512_maskz_extractf32x4_ps(0xF, d[2], kPiece));
+    _mm_storel_pi(reinterpret_cast<__m64*>(floats(k + 2) + 4), high);
+    _mm_storeu_ps(floats(k + 3), _mm512_maskz_extractf32x4_ps(0xF, d[3], kPiece));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(floats(k + 3) + 4), high);
+  };
+  piece.template operator()<0>();
+  piece.template operator()<1>();
+  piece.template operator()<2>();
+  piece.template operator()<3>();
+}
+#endif
+
 template <typename Record, typename Pivot>
 [[gnu::always_inline]] inline void turnAll(Record* first, size_t stride, size_t count,
                                            const RotationBlock& block, Pivot pivotOf) {
@@ -163,6 +238,20 @@ void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
 
 void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3& pivot,
                  const RotationBlock& block) {
+#if defined(__AVX512F__)
+  static_assert(sizeof(NormalPoint) == 24 && offsetof(NormalPoint, world) == 0 &&
+                offsetof(NormalPoint, local) == 12);
+  const Turn turn(block);
+  const Vector3 about = pivot;  // stores to the records leave it as it is
+  auto* base = reinterpret_cast<unsigned char*>(first);
+  size_t i = 0;
+  for (; i + L <= count; i += L) turnNormalsWhole(base + i * stride, stride, turn, about);
+  if (i < count) {
+    turnStep<false, NormalPoint>(base + i * stride, stride, count - i, turn,
+                                 [&about](const NormalPoint&) -> const Vector3& { return about; });
+  }
+  return;
+#endif
   turnAll(first, stride, count, block,
           [&pivot](const NormalPoint&) -> const Vector3& { return pivot; });
 }

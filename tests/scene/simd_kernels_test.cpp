@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <random>
 #include <vector>
 
+#include "scene/face.h"
 #include "scene/normal_point.h"
 #include "scene/scene_point.h"
 
@@ -139,39 +142,58 @@ TEST_F(SimdKernels, TurnsGiveThePlainTurnsPoints) {
   }
 }
 
-// Normal points on their own and inside larger records (the faces').
+// Normal points inside records of any size, with the bytes beside them left
+// as they were: records no larger than a normal point (the vertices'), of
+// the faces' size (16 bytes before it) and others whose strides are not
+// multiples of 8.
 TEST_F(SimdKernels, NormalTurnsGiveThePlainTurnsPointsAtAnyStride) {
-  struct Held {
-    uint64_t before;
-    NormalPoint normal;
-    uint32_t after;
+  struct Layout {
+    size_t before, after;  // bytes before and after the normal point
   };
+  const Layout layouts[] = {{0, 0}, {16, 0}, {8, 4}, {20, 8}, {0, 4}};
+  static_assert(sizeof(Face) == 16 + sizeof(NormalPoint));
   std::mt19937 random(27);
   for (const Kernels* table : tables_) {
     SCOPED_TRACE(simd::nameOf(table->set));
-    for (size_t count : counts()) {
-      SCOPED_TRACE(testing::Message() << count << " normals");
-      const RotationBlock turn = anyTurn(random);
-      const Vector3 pivot{sceneValue(random, 100.0f), sceneValue(random, 100.0f),
-                          sceneValue(random, 100.0f)};
-      std::vector<Held> expected(count);
-      for (Held& held : expected) {
-        held = {random(), {}, static_cast<uint32_t>(random())};
-        place(held.normal, sceneValue(random, 1.5f), sceneValue(random, 1.5f),
-              sceneValue(random, 1.5f));
-      }
-      std::vector<Held> got = expected;
-      const auto first = [](std::vector<Held>& held) {
-        return held.empty() ? nullptr : &held.front().normal;
-      };
-      plain_.turnNormals(first(expected), sizeof(Held), count, pivot, turn);
-      table->turnNormals(first(got), sizeof(Held), count, pivot, turn);
-      for (size_t i = 0; i < count; ++i) {
-        EXPECT_TRUE(same(expected[i].normal.local, got[i].normal.local)) << i;
-        EXPECT_TRUE(same(expected[i].normal.world, got[i].normal.world)) << i;
-        // Nothing beside the normal points is written.
-        EXPECT_EQ(expected[i].before, got[i].before) << i;
-        EXPECT_EQ(expected[i].after, got[i].after) << i;
+    for (const Layout& layout : layouts) {
+      const size_t stride = layout.before + sizeof(NormalPoint) + layout.after;
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message()
+                     << count << " normals in records of " << stride << " bytes");
+        const RotationBlock turn = anyTurn(random);
+        const Vector3 pivot{sceneValue(random, 100.0f), sceneValue(random, 100.0f),
+                            sceneValue(random, 100.0f)};
+        std::vector<unsigned char> expected(count * stride);
+        for (unsigned char& byte : expected) byte = static_cast<unsigned char>(random());
+        const auto normalAt = [&](std::vector<unsigned char>& records, size_t i) {
+          return reinterpret_cast<NormalPoint*>(records.data() + i * stride + layout.before);
+        };
+        for (size_t i = 0; i < count; ++i) {
+          NormalPoint* normal = new (expected.data() + i * stride + layout.before) NormalPoint;
+          place(*normal, sceneValue(random, 1.5f), sceneValue(random, 1.5f),
+                sceneValue(random, 1.5f));
+          // Now and then world coordinates other than the local ones, which
+          // the turn replaces.
+          if (random() % 4 == 0) normal->world = {anyValue(random), anyValue(random), 0.0f};
+        }
+        std::vector<unsigned char> got = expected;
+        NormalPoint* first = count == 0 ? nullptr : normalAt(expected, 0);
+        plain_.turnNormals(first, stride, count, pivot, turn);
+        table->turnNormals(count == 0 ? nullptr : normalAt(got, 0), stride, count, pivot, turn);
+        for (size_t i = 0; i < count; ++i) {
+          EXPECT_TRUE(same(normalAt(expected, i)->local, normalAt(got, i)->local)) << i;
+          EXPECT_TRUE(same(normalAt(expected, i)->world, normalAt(got, i)->world)) << i;
+          // Nothing beside the normal points is written.
+          const size_t start = i * stride, end = start + layout.before;
+          EXPECT_TRUE(
+              std::equal(expected.begin() + start, expected.begin() + end, got.begin() + start))
+              << i;
+          const size_t afterStart = end + sizeof(NormalPoint);
+          EXPECT_TRUE(std::equal(expected.begin() + afterStart,
+                                 expected.begin() + afterStart + layout.after,
+                                 got.begin() + afterStart))
+              << i;
+        }
       }
     }
   }
