@@ -146,16 +146,8 @@ template <bool kWhole, typename Record, typename Pivot>
 }
 
 #if defined(__AVX512F__)
-// A whole step of the normals' turn over 16 normal points lying `stride`
-// bytes apart, the same values as turnStep's, moved with whole-register
-// loads and stores instead of a float at a time: four normals' world z and
-// local x, y, z (16 bytes from the record's eighth) in each 128-bit piece of
-// four registers, turned into lanes by a 4 x 4 transpose in each piece; then
-// the results back the other way, each record written with a 16-byte store
-// (world x, y, z, local x) and an 8-byte one (local y, z). Record k's values
-// are in piece k / 4 of register k % 4.
-// The unpacks and extracts in their masked forms with every lane of the mask: GCC 12
-// warns of the undefined source that the unmasked forms pass.
+// The unpacks and extracts in their masked forms with every lane of the mask:
+// GCC 12 warns of the undefined source that the unmasked forms pass.
 [[gnu::always_inline]] inline __m512 unpackLowPs(__m512 a, __m512 b) {
   return _mm512_maskz_unpacklo_ps(0xFFFF, a, b);
 }
@@ -168,7 +160,89 @@ template <bool kWhole, typename Record, typename Pivot>
 [[gnu::always_inline]] inline __m512d unpackHighPd(__m512d a, __m512d b) {
   return _mm512_maskz_unpackhi_pd(0xFF, a, b);
 }
+template <int kPiece>
+[[gnu::always_inline]] inline __m128 pieceOf(__m512 v) {
+  return _mm512_maskz_extractf32x4_ps(0xF, v, kPiece);
+}
 
+// The whole steps of the turns move the 16 records' values with 16-byte
+// loads and stores instead of a float at a time: record k's four floats in
+// piece k / 4 of register k % 4 of a set of four ("rows"), which a 4 x 4
+// transpose in each piece makes into four registers of one value for each
+// of the 16 records (lanes), and back.
+
+// Four floats from `offset` floats into each of the 16 records that
+// floatsOf(k) gives, as rows.
+template <typename FloatsOf>
+[[gnu::always_inline]] inline void loadRows(FloatsOf floatsOf, size_t offset, __m512 rows[4]) {
+  for (size_t i = 0; i < 4; ++i) {
+    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(floatsOf(i) + offset));
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(4 + i) + offset), 1);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(8 + i) + offset), 2);
+    rows[i] = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(12 + i) + offset), 3);
+  }
+}
+
+// Rows into lanes or lanes into rows: out[j]'s element i in each piece is
+// in[i]'s element j there.
+[[gnu::always_inline]] inline void transpose(const __m512 in[4], __m512 out[4]) {
+  const __m512d t0 = _mm512_castps_pd(unpackLowPs(in[0], in[1]));
+  const __m512d t1 = _mm512_castps_pd(unpackHighPs(in[0], in[1]));
+  const __m512d t2 = _mm512_castps_pd(unpackLowPs(in[2], in[3]));
+  const __m512d t3 = _mm512_castps_pd(unpackHighPs(in[2], in[3]));
+  out[0] = _mm512_castpd_ps(unpackLowPd(t0, t2));
+  out[1] = _mm512_castpd_ps(unpackHighPd(t0, t2));
+  out[2] = _mm512_castpd_ps(unpackLowPd(t1, t3));
+  out[3] = _mm512_castpd_ps(unpackHighPd(t1, t3));
+}
+
+// The first three floats of each row stored `offset` floats into its record.
+template <typename FloatsOf>
+[[gnu::always_inline]] inline void storeThreeOfRows(FloatsOf floatsOf, size_t offset,
+                                                    const __m512 rows[4]) {
+  const auto piece = [&]<int kPiece>() {
+    for (size_t i = 0; i < 4; ++i)
+      _mm_mask_storeu_ps(floatsOf(4 * kPiece + i) + offset, 0x7, pieceOf<kPiece>(rows[i]));
+  };
+  piece.template operator()<0>();
+  piece.template operator()<1>();
+  piece.template operator()<2>();
+  piece.template operator()<3>();
+}
+
+[[gnu::always_inline]] inline __m512 m512(VF v) { return reinterpret_cast<__m512>(v); }
+[[gnu::always_inline]] inline VF lanes(__m512 v) { return reinterpret_cast<VF>(v); }
+
+// A whole step of the points' turn: local x, y, z and origin x from the
+// seventh float of each record, origin y and z from the eleventh; world and
+// local written with three-float stores.
+[[gnu::always_inline]] inline void turnPointsWhole(ScenePoint* points, const Turn& turn) {
+  static_assert(L == 16);
+  static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, local) == 24 &&
+                offsetof(ScenePoint, origin) == 36 && sizeof(ScenePoint) >= 56);
+  const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
+  __m512 rows[4], values[4];
+  loadRows(floats, 6, rows);
+  transpose(rows, values);
+  VF x = lanes(values[0]), y = lanes(values[1]), z = lanes(values[2]);
+  const VF originX = lanes(values[3]);
+  loadRows(floats, 10, rows);
+  transpose(rows, values);
+  const VF originY = lanes(values[0]), originZ = lanes(values[1]);
+  turn(x, y, z);
+  const VF wx = x + originX, wy = y + originY, wz = z + originZ;
+  const __m512 local[4] = {m512(x), m512(y), m512(z), m512(z)};
+  transpose(local, rows);
+  storeThreeOfRows(floats, 6, rows);
+  const __m512 world[4] = {m512(wx), m512(wy), m512(wz), m512(wz)};
+  transpose(world, rows);
+  storeThreeOfRows(floats, 0, rows);
+}
+
+// A whole step of the normals' turn over 16 normal points lying `stride`
+// bytes apart: each one's world z and local x, y, z (16 bytes from its
+// eighth) read as rows; then each written with a 16-byte store (world x, y,
+// z, local x) and an 8-byte one (local y, z).
 [[gnu::always_inline]] inline void turnNormalsWhole(unsigned char* at, size_t stride,
                                                     const Turn& turn, const Vector3& pivot) {
   static_assert(L == 16);
@@ -219,41 +293,44 @@ template <bool kWhole, typename Record, typename Pivot>
 }
 #endif
 
-template <typename Record, typename Pivot>
+// The turn of count records: whole steps of L by wholeStep(at, turn), the
+// last one of fewer by turnStep.
+template <typename Record, typename Pivot, typename WholeStep>
 [[gnu::always_inline]] inline void turnAll(Record* first, size_t stride, size_t count,
-                                           const RotationBlock& block, Pivot pivotOf) {
+                                           const RotationBlock& block, Pivot pivotOf,
+                                           WholeStep wholeStep) {
   const Turn turn(block);
   auto* base = reinterpret_cast<unsigned char*>(first);
   size_t i = 0;
-  for (; i + L <= count; i += L)
-    turnStep<true, Record>(base + i * stride, stride, L, turn, pivotOf);
+  for (; i + L <= count; i += L) wholeStep(base + i * stride, turn);
   if (i < count) turnStep<false, Record>(base + i * stride, stride, count - i, turn, pivotOf);
 }
 
 void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
   // Each point's world position is its turned local one plus its origin.
-  turnAll(points, sizeof(ScenePoint), count, block,
-          [](const ScenePoint& point) -> const Vector3& { return point.origin; });
+  const auto originOf = [](const ScenePoint& point) -> const Vector3& { return point.origin; };
+  turnAll(points, sizeof(ScenePoint), count, block, originOf,
+          [&](unsigned char* at, const Turn& turn) {
+#if defined(__AVX512F__)
+            turnPointsWhole(reinterpret_cast<ScenePoint*>(at), turn);
+#else
+            turnStep<true, ScenePoint>(at, sizeof(ScenePoint), L, turn, originOf);
+#endif
+          });
 }
 
 void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3& pivot,
                  const RotationBlock& block) {
+  // One pivot for all, taken before any record is written.
+  const Vector3 about = pivot;
+  const auto pivotOf = [&about](const NormalPoint&) -> const Vector3& { return about; };
+  turnAll(first, stride, count, block, pivotOf, [&](unsigned char* at, const Turn& turn) {
 #if defined(__AVX512F__)
-  static_assert(sizeof(NormalPoint) == 24 && offsetof(NormalPoint, world) == 0 &&
-                offsetof(NormalPoint, local) == 12);
-  const Turn turn(block);
-  const Vector3 about = pivot;  // stores to the records leave it as it is
-  auto* base = reinterpret_cast<unsigned char*>(first);
-  size_t i = 0;
-  for (; i + L <= count; i += L) turnNormalsWhole(base + i * stride, stride, turn, about);
-  if (i < count) {
-    turnStep<false, NormalPoint>(base + i * stride, stride, count - i, turn,
-                                 [&about](const NormalPoint&) -> const Vector3& { return about; });
-  }
-  return;
+    turnNormalsWhole(at, stride, turn, about);
+#else
+    turnStep<true, NormalPoint>(at, stride, L, turn, pivotOf);
 #endif
-  turnAll(first, stride, count, block,
-          [&pivot](const NormalPoint&) -> const Vector3& { return pivot; });
+  });
 }
 
 #endif

@@ -96,6 +96,12 @@ std::vector<ScenePoint> anyPoints(std::mt19937& random, size_t count, float rang
     p.view = {anyValue(random), anyValue(random), anyValue(random)};
     p.screenX = static_cast<int16_t>(random());
     p.screenY = static_cast<int16_t>(random());
+    p.normalCount = static_cast<int16_t>(random());
+    p.shade = static_cast<int16_t>(random());
+    p.texU = static_cast<int32_t>(random());
+    p.texV = static_cast<int32_t>(random());
+    p.normal = {anyValue(random), anyValue(random), anyValue(random)};
+    p.normalPoint = static_cast<uint32_t>(random());
     points.push_back(p);
   }
   return points;
@@ -110,6 +116,14 @@ void expectSamePoints(const std::vector<ScenePoint>& a, const std::vector<SceneP
     EXPECT_TRUE(same(a[i].view, b[i].view));
     EXPECT_EQ(a[i].screenX, b[i].screenX);
     EXPECT_EQ(a[i].screenY, b[i].screenY);
+    // The fields no kernel writes stay as they were.
+    EXPECT_TRUE(same(a[i].origin, b[i].origin));
+    EXPECT_TRUE(same(a[i].normal, b[i].normal));
+    EXPECT_EQ(a[i].normalCount, b[i].normalCount);
+    EXPECT_EQ(a[i].shade, b[i].shade);
+    EXPECT_EQ(a[i].texU, b[i].texU);
+    EXPECT_EQ(a[i].texV, b[i].texV);
+    EXPECT_EQ(a[i].normalPoint, b[i].normalPoint);
   }
 }
 
