@@ -239,6 +239,105 @@ template <typename FloatsOf>
   storeThreeOfRows(floats, 0, rows);
 }
 
+// camera_view::screenOffset of each quotient: times 256, truncated toward
+// zero when within the 32-bit range (only such values are converted), else
+// 0x8000; the low 16 bits are the offset. A native register at a time, its
+// comparisons as masks.
+[[gnu::always_inline]] inline VI screenOffsets(VD quotient) {
+  static_assert(sizeof(VD) == 2 * sizeof(__m512d));
+  __m512d halves[2];
+  std::memcpy(halves, &quotient, sizeof quotient);
+  __m256i offsets[2];
+  for (size_t h = 0; h < 2; ++h) {
+    const __m512d scaled = _mm512_mul_pd(halves[h], _mm512_set1_pd(256.0));
+    const __mmask8 inRange = _mm512_cmp_pd_mask(scaled, _mm512_set1_pd(-2147483649.0), _CMP_GT_OQ) &
+                             _mm512_cmp_pd_mask(scaled, _mm512_set1_pd(2147483648.0), _CMP_LT_OQ);
+    const __m256i whole = _mm512_maskz_cvttpd_epi32(inRange, scaled);
+    offsets[h] = _mm256_mask_blend_epi32(inRange, _mm256_set1_epi32(0x8000), whole);
+  }
+  VI v;
+  std::memcpy(&v, offsets, sizeof v);
+  return v;
+}
+
+// The camera as the lanes read it, made once for all the steps.
+struct ViewLanes {
+  VF eyeX, eyeY, eyeZ;
+  VD rightX, rightY, rightZ, upX, upY, upZ, forwardX, forwardY, forwardZ;
+  VI centreX, centreY;
+  ViewLanes(const ViewFrame& view, int16_t x, int16_t y)
+      : eyeX(splat<VF>(view.eye.x)),
+        eyeY(splat<VF>(view.eye.y)),
+        eyeZ(splat<VF>(view.eye.z)),
+        rightX(splat<VD>(double{view.right.x})),
+        rightY(splat<VD>(double{view.right.y})),
+        rightZ(splat<VD>(double{view.right.z})),
+        upX(splat<VD>(double{view.up.x})),
+        upY(splat<VD>(double{view.up.y})),
+        upZ(splat<VD>(double{view.up.z})),
+        forwardX(splat<VD>(double{view.forward.x})),
+        forwardY(splat<VD>(double{view.forward.y})),
+        forwardZ(splat<VD>(double{view.forward.z})),
+        centreX(splat<VI>(int32_t{x})),
+        centreY(splat<VI>(int32_t{y})) {}
+};
+
+// A whole step of the camera transform and projection of 16 points, each
+// lane the operations of camera_view::viewAndProject: the world position
+// less the eye in float, the view coordinates as sums of double products in
+// its order, each rounded to float; for a point in front of the eye, each
+// view coordinate over the depth in double, and its screen offset added to
+// the centre's x or taken from its y, of which the low 16 bits are kept. The
+// view written with three-float stores, the screen position as one 32-bit
+// store of both, the old one for a point that gets none.
+[[gnu::always_inline]] inline void viewAndProjectWhole(ScenePoint* points, const ViewLanes& view) {
+  static_assert(L == 16);
+  static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, view) == 12 &&
+                offsetof(ScenePoint, screenX) == 48 && offsetof(ScenePoint, screenY) == 50);
+  const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
+  __m512 rows[4], values[4];
+  loadRows(floats, 0, rows);
+  transpose(rows, values);
+  const VD dx = wide(lanes(values[0]) - view.eyeX);
+  const VD dy = wide(lanes(values[1]) - view.eyeY);
+  const VD dz = wide(lanes(values[2]) - view.eyeZ);
+  const VF vx = narrow(view.rightX * dx + view.rightY * dy + view.rightZ * dz);
+  const VF vy = narrow(view.upX * dx + view.upY * dy + view.upZ * dz);
+  const VF vz = narrow(view.forwardX * dx + view.forwardY * dy + view.forwardZ * dz);
+  const __m512 viewLanes[4] = {m512(vx), m512(vy), m512(vz), m512(vz)};
+  transpose(viewLanes, rows);
+  storeThreeOfRows(floats, 3, rows);
+
+  const VD depth = wide(vz);
+  const VI offsetX = screenOffsets(wide(vx) / depth), offsetY = screenOffsets(wide(vy) / depth);
+  // The low 16 bits of each sum, x in the low half of the word, y above.
+  const VI sx = (view.centreX + offsetX) & splat<VI>(0xFFFF);
+  const VI sy = (view.centreY - offsetY) << 16;
+  loadRows(floats, 12, rows);
+  transpose(rows, values);
+  const VI old = reinterpret_cast<VI>(values[0]);
+  const VI screen = vz > splat<VF>(0.0f) ? (sx | sy) : old;
+  const __m512 screenLanes[4] = {m512(reinterpret_cast<VF>(screen)), values[1], values[2],
+                                 values[3]};
+  transpose(screenLanes, rows);
+  const auto piece = [&]<int kPiece>() {
+    for (size_t i = 0; i < 4; ++i)
+      _mm_mask_storeu_ps(floats(4 * kPiece + i) + 12, 0x1, pieceOf<kPiece>(rows[i]));
+  };
+  piece.template operator()<0>();
+  piece.template operator()<1>();
+  piece.template operator()<2>();
+  piece.template operator()<3>();
+}
+
+void viewAndProject(ScenePoint* points, size_t count, const ViewFrame& view, int16_t centreX,
+                    int16_t centreY) {
+  const ViewLanes lanesOfView(view, centreX, centreY);
+  size_t i = 0;
+  for (; i + L <= count; i += L) viewAndProjectWhole(points + i, lanesOfView);
+  plain::viewAndProject(points + i, count - i, view, centreX, centreY);
+}
+
 // A whole step of the normals' turn over 16 normal points lying `stride`
 // bytes apart: each one's world z and local x, y, z (16 bytes from its
 // eighth) read as rows; then each written with a 16-byte store (world x, y,
@@ -402,8 +501,19 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
 #define TROVAK_SIMD_TURNS TROVAK_SIMD_NAMESPACE
 #endif
 
-const Kernels TROVAK_SIMD_TABLE = {
-    TROVAK_SIMD_SET,       TROVAK_SIMD_TURNS::turnPoints,        TROVAK_SIMD_TURNS::turnNormals,
-    plain::viewAndProject, TROVAK_SIMD_NAMESPACE::lambertScaled, TROVAK_SIMD_NAMESPACE::faceDepths};
+// The camera transform in lanes where the whole steps' moves are written
+// (AVX-512); the plain kernel elsewhere.
+#if defined(__AVX512F__) && !defined(TROVAK_SIMD_PLAIN_TURNS)
+#define TROVAK_SIMD_VIEW TROVAK_SIMD_NAMESPACE
+#else
+#define TROVAK_SIMD_VIEW plain
+#endif
+
+const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
+                                   TROVAK_SIMD_TURNS::turnPoints,
+                                   TROVAK_SIMD_TURNS::turnNormals,
+                                   TROVAK_SIMD_VIEW::viewAndProject,
+                                   TROVAK_SIMD_NAMESPACE::lambertScaled,
+                                   TROVAK_SIMD_NAMESPACE::faceDepths};
 
 }  // namespace simd

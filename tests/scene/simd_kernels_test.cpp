@@ -257,6 +257,44 @@ TEST_F(SimdKernels, TheCameraTransformGivesThePlainViewAndScreen) {
 
 // Points lit by no light, one, and several (saturating), lights on a point,
 // behind the surface, and normals of zero length and of anything at all.
+// Points whose screen offsets lie at the ends of the 32-bit range and just
+// beyond (2^23 units at depth 1 is 2^31 256ths), at depth 0 of either sign,
+// subnormal, infinite or NaN, each at every place of a step of lanes.
+TEST_F(SimdKernels, TheCameraTransformAtTheEndsOfTheRange) {
+  const simd::ViewFrame view{
+      {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+  const float across[] = {8388608.0f, 8388607.5f,  -8388608.0f, -8388608.5f, -8388607.5f,
+                          8388608.5f, 0.00390625f, -0.0f,       INFINITY,    NAN};
+  const float depths[] = {1.0f, 0.0f, -0.0f, 1e-45f, -1.0f, INFINITY, NAN, 1e-30f};
+  std::vector<ScenePoint> points;
+  for (float depth : depths) {
+    for (float x : across) {
+      for (float y : {0.0f, x, -x}) {
+        ScenePoint p = scenePointAt(x, y, depth);
+        p.screenX = 1234;
+        p.screenY = -4321;
+        points.push_back(p);
+      }
+    }
+  }
+  std::mt19937 random(29);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    // Shifted through every lane.
+    for (size_t start = 0; start < 17; ++start) {
+      std::vector<ScenePoint> expected(points.begin() + static_cast<std::ptrdiff_t>(start),
+                                       points.end());
+      std::shuffle(expected.begin(), expected.end(), random);
+      std::vector<ScenePoint> got = expected;
+      for (const int16_t centre : {int16_t{160}, int16_t{-32768}, int16_t{32767}}) {
+        plain_.viewAndProject(expected.data(), expected.size(), view, centre, centre);
+        table->viewAndProject(got.data(), got.size(), view, centre, centre);
+        expectSamePoints(expected, got);
+      }
+    }
+  }
+}
+
 TEST_F(SimdKernels, LightingGivesThePlainValues) {
   std::mt19937 random(29);
   for (const Kernels* table : tables_) {
