@@ -107,11 +107,8 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
       kernels.turnNormals(&object.faces[first].normalPoint, sizeof(Face), n, object.normalOrigin,
                           object.rotation);
     }
-    face_depths::depthsAndTests(
-        faces + first, [](size_t f) { return f; }, n, tests, test,
-        [vertices](uint16_t v) { return vertices[v].view.z; },
-        [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; },
-        faceDepths.data() + first, faceShown.data() + first);
+    face_depths::depthsAndTests(faces + first, n, tests, test, vertices, faceDepths.data() + first,
+                                faceShown.data() + first);
     uint32_t* keys = faceKeys.data() + first;
     depth_order::farFirstKeys(faceDepths.data() + first, n, keys);
     for (size_t k = 0; k < n; ++k) {

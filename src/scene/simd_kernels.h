@@ -18,6 +18,7 @@
 
 struct ScenePoint;
 struct NormalPoint;
+struct Face;
 
 namespace simd {
 
@@ -70,6 +71,11 @@ struct Kernels {
   // 0).
   void (*faceDepths)(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                      uint8_t* shown);
+  // faceDepths of count faces with their inputs read from the records: the
+  // depths (view z) of faces[i]'s corners among vertices, the world position
+  // of its corner A and of its normal point.
+  void (*faceDepthsOfRecords)(const Face* faces, size_t count, const ScenePoint* vertices,
+                              const Vector3& eye, float* depths, uint8_t* shown);
 };
 
 // The plain kernels, which the vector tables also take where a vector kernel
@@ -86,6 +92,8 @@ void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights
                    int32_t* values);
 void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                 uint8_t* shown);
+void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
+                         const Vector3& eye, float* depths, uint8_t* shown);
 }  // namespace plain
 
 // The tables, each built only where its instruction set can be compiled.

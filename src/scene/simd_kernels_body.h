@@ -23,6 +23,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "scene/face.h"
+#include "scene/face_inputs.h"
 #include "scene/normal_point.h"
 #include "scene/scene_point.h"
 #include "scene/simd_kernels.h"
@@ -493,6 +495,70 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
   }
 }
 
+#if defined(__AVX512F__)
+// The first element of each row, as lanes.
+[[gnu::always_inline]] inline VF firstOfRows(const __m512 rows[4]) {
+  const __m512d t0 = _mm512_castps_pd(unpackLowPs(rows[0], rows[1]));
+  const __m512d t2 = _mm512_castps_pd(unpackLowPs(rows[2], rows[3]));
+  return lanes(_mm512_castpd_ps(unpackLowPd(t0, t2)));
+}
+
+// A whole step of faceDepthsOfRecords: 16 faces' normals (the normal point's
+// world position, 16 bytes from the record's seventeenth) and their corners'
+// depths (16 bytes from the sixth float of each vertex) and corner A's world
+// position (from its first) read as rows, then faceDepths' operations on
+// them.
+[[gnu::always_inline]] inline void faceDepthsWhole(const Face* faces, const ScenePoint* vertices,
+                                                   const Vector3& eye, float* depths,
+                                                   uint8_t* shown) {
+  static_assert(L == 16);
+  static_assert(offsetof(Face, normalPoint) == 16 && offsetof(ScenePoint, world) == 0 &&
+                offsetof(ScenePoint, view) == 12);
+  const ScenePoint *a[L], *b[L], *c[L];
+  for (size_t k = 0; k < L; ++k) {
+    a[k] = vertices + faces[k].vertexA;
+    b[k] = vertices + faces[k].vertexB;
+    c[k] = vertices + faces[k].vertexC;
+  }
+  const auto floatsOf = [](const ScenePoint* const* of) {
+    return [of](size_t k) { return reinterpret_cast<const float*>(of[k]); };
+  };
+  __m512 rows[4], values[4];
+  loadRows(floatsOf(a), 5, rows);
+  const VF depthA = firstOfRows(rows);
+  loadRows(floatsOf(b), 5, rows);
+  const VF depthB = firstOfRows(rows);
+  loadRows(floatsOf(c), 5, rows);
+  const VF depthC = firstOfRows(rows);
+  const VF sum = depthA + depthB;
+  const VF depth = (sum + depthC) / splat<VF>(3.0f);
+  *reinterpret_cast<VFMemory*>(depths) = depth;
+
+  loadRows(floatsOf(a), 0, rows);
+  transpose(rows, values);
+  const VF x = splat<VF>(eye.x) - lanes(values[0]), y = splat<VF>(eye.y) - lanes(values[1]),
+           z = splat<VF>(eye.z) - lanes(values[2]);
+  loadRows([faces](size_t k) { return reinterpret_cast<const float*>(faces + k) + 4; }, 0, rows);
+  transpose(rows, values);
+  const VF facing = narrow(wide(lanes(values[1])) * wide(y) + wide(lanes(values[0])) * wide(x) +
+                           wide(lanes(values[2])) * wide(z));
+  const VF zero = splat<VF>(0.0f);
+  const VI passes = (facing > zero) & (depthA > zero) & (depthB > zero) & (depthC > zero);
+  typedef uint8_t VB __attribute__((vector_size(L)));
+  const VB bytes = __builtin_convertvector(passes & splat<VI>(1), VB);
+  std::memcpy(shown, &bytes, L);
+}
+#endif
+
+void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
+                         const Vector3& eye, float* depths, uint8_t* shown) {
+  size_t i = 0;
+#if defined(__AVX512F__)
+  for (; i + L <= count; i += L) faceDepthsWhole(faces + i, vertices, eye, depths + i, shown + i);
+#endif
+  faceDepthsThrough(faceDepths, faces + i, count - i, vertices, eye, depths + i, shown + i);
+}
+
 }  // namespace
 }  // namespace TROVAK_SIMD_NAMESPACE
 
@@ -516,6 +582,7 @@ const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
                                    TROVAK_SIMD_TURNS::turnNormals,
                                    TROVAK_SIMD_VIEW::viewAndProject,
                                    TROVAK_SIMD_NAMESPACE::lambertScaled,
-                                   TROVAK_SIMD_NAMESPACE::faceDepths};
+                                   TROVAK_SIMD_NAMESPACE::faceDepths,
+                                   TROVAK_SIMD_NAMESPACE::faceDepthsOfRecords};
 
 }  // namespace simd

@@ -1,6 +1,7 @@
 // The plain kernels: the code every vector kernel is measured against, one
 // point or face at a time.
 #include "scene/camera_view.h"
+#include "scene/face_inputs.h"
 #include "scene/lambert.h"
 #include "scene/local_frame.h"
 #include "scene/normal_point.h"
@@ -57,11 +58,17 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
   }
 }
 
+void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
+                         const Vector3& eye, float* depths, uint8_t* shown) {
+  faceDepthsThrough(faceDepths, faces, count, vertices, eye, depths, shown);
+}
+
 }  // namespace simd::plain
 
 namespace simd {
 
-const Kernels kScalarKernels = {InstructionSet::kScalar, plain::turnPoints,    plain::turnNormals,
-                                plain::viewAndProject,   plain::lambertScaled, plain::faceDepths};
+const Kernels kScalarKernels = {InstructionSet::kScalar,   plain::turnPoints,    plain::turnNormals,
+                                plain::viewAndProject,     plain::lambertScaled, plain::faceDepths,
+                                plain::faceDepthsOfRecords};
 
 }  // namespace simd

@@ -341,6 +341,61 @@ TEST_F(SimdKernels, LightingGivesThePlainValues) {
 
 // Faces in front of the eye, behind it, edge-on, with equal depths, NaN
 // corners and infinite ones.
+// The same read from the records: faces of random corners (now and then
+// all three one vertex) among vertices of any depth and position, with
+// normals of any value; every table, the plain one included, against the
+// tests and the depth key as one face at a time makes them.
+TEST_F(SimdKernels, FaceDepthsFromTheRecordsGiveThoseOfEachFace) {
+  std::mt19937 random(31);
+  std::vector<const Kernels*> tables = tables_;
+  tables.push_back(&plain_);
+  for (const Kernels* table : tables) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t count : counts()) {
+      SCOPED_TRACE(testing::Message() << count << " faces");
+      std::vector<ScenePoint> vertices = anyPoints(random, 1 + random() % 40, 3000.0f);
+      for (ScenePoint& v : vertices) {
+        if (random() % 2 == 0) v.view.z = sceneValue(random, 3000.0f);
+      }
+      const auto corner = [&] { return static_cast<uint16_t>(random() % vertices.size()); };
+      std::vector<Face> faces(count);
+      for (Face& face : faces) {
+        face.vertexA = corner();
+        face.vertexB = random() % 5 == 0 ? face.vertexA : corner();
+        face.vertexC = random() % 5 == 0 ? face.vertexA : corner();
+        face.shadingMode = static_cast<int16_t>(random() % 11);
+        face.texture = nullptr;
+        place(face.normalPoint, sceneValue(random, 1.0f), sceneValue(random, 1.0f),
+              sceneValue(random, 1.0f));
+      }
+      const Vector3 eye{sceneValue(random, 100.0f), sceneValue(random, 100.0f), -1024.0f};
+      std::vector<float> depths(count, 1.5f);
+      std::vector<uint8_t> shown(count, 9);
+      table->faceDepthsOfRecords(faces.data(), count, vertices.data(), eye, depths.data(),
+                                 shown.data());
+      for (size_t i = 0; i < count; ++i) {
+        const Face& f = faces[i];
+        const ScenePoint &a = vertices[f.vertexA], &b = vertices[f.vertexB],
+                         &c = vertices[f.vertexC];
+        const simd::FaceInputs one{&a.view.z,
+                                   &b.view.z,
+                                   &c.view.z,
+                                   &f.normalPoint.world.x,
+                                   &f.normalPoint.world.y,
+                                   &f.normalPoint.world.z,
+                                   &a.world.x,
+                                   &a.world.y,
+                                   &a.world.z};
+        float expectedDepth = 0.0f;
+        uint8_t expectedShown = 9;
+        plain_.faceDepths(one, 1, eye, &expectedDepth, &expectedShown);
+        EXPECT_TRUE(same(expectedDepth, depths[i])) << i;
+        EXPECT_EQ(expectedShown, shown[i]) << i;
+      }
+    }
+  }
+}
+
 TEST_F(SimdKernels, FaceDepthsAndTestsGiveThePlainOnes) {
   std::mt19937 random(30);
   for (const Kernels* table : tables_) {

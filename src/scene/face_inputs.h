@@ -1,0 +1,63 @@
+// The inputs of the faces' depths and tests gathered from their records into
+// arrays, a block at a time, for a kernel that reads arrays.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "scene/face.h"
+#include "scene/scene_point.h"
+#include "scene/simd_kernels.h"
+
+namespace simd {
+
+// Faces gathered a block at a time, so that the arrays stay in the nearest
+// cache.
+constexpr size_t kFaceInputsBlock = 128;
+
+// For faces faces[at(0)] to faces[at(count - 1)]: depthsOf(inputs, n, first)
+// is called for each block of n faces from the first, with their inputs in
+// arrays. depthOf(v) and worldOf(v) give vertex v's depth and world position.
+template <typename At, typename DepthOf, typename WorldOf, typename Kernel>
+void forEachBlockOfInputs(const Face* faces, At at, size_t count, DepthOf depthOf, WorldOf worldOf,
+                          Kernel depthsOf) {
+  float depthA[kFaceInputsBlock], depthB[kFaceInputsBlock], depthC[kFaceInputsBlock];
+  float nx[kFaceInputsBlock], ny[kFaceInputsBlock], nz[kFaceInputsBlock];
+  float ax[kFaceInputsBlock], ay[kFaceInputsBlock], az[kFaceInputsBlock];
+  for (size_t first = 0; first < count; first += kFaceInputsBlock) {
+    const size_t n = std::min(kFaceInputsBlock, count - first);
+    for (size_t k = 0; k < n; ++k) {
+      const Face& face = faces[at(first + k)];
+      depthA[k] = depthOf(face.vertexA);
+      depthB[k] = depthOf(face.vertexB);
+      depthC[k] = depthOf(face.vertexC);
+      const Vector3& normal = face.normalPoint.world;
+      nx[k] = normal.x;
+      ny[k] = normal.y;
+      nz[k] = normal.z;
+      const Vector3& corner = worldOf(face.vertexA);
+      ax[k] = corner.x;
+      ay[k] = corner.y;
+      az[k] = corner.z;
+    }
+    depthsOf(FaceInputs{depthA, depthB, depthC, nx, ny, nz, ax, ay, az}, n, first);
+  }
+}
+
+// The inputs of faces[0] to faces[count - 1] from their vertices' records,
+// each block handed to the kernel given.
+inline void faceDepthsThrough(void (*kernel)(const FaceInputs&, size_t, const Vector3&, float*,
+                                             uint8_t*),
+                              const Face* faces, size_t count, const ScenePoint* vertices,
+                              const Vector3& eye, float* depths, uint8_t* shown) {
+  forEachBlockOfInputs(
+      faces, [](size_t f) { return f; }, count,
+      [vertices](uint16_t v) { return vertices[v].view.z; },
+      [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; },
+      [&](const FaceInputs& inputs, size_t n, size_t first) {
+        kernel(inputs, n, eye, depths + first, shown + first);
+      });
+}
+
+}  // namespace simd
