@@ -60,8 +60,36 @@ struct LitBatch {
   }
 };
 
+// Faces to be lit at their corner A with their face normal, by their places
+// in the object's faces, and where each result goes; the kernel reads the
+// records itself.
+struct FaceBatch {
+  std::vector<uint32_t> faces, place;
+  std::vector<int32_t> values;
+  size_t count = 0;
+
+  void start(size_t most) {
+    if (faces.size() < most) {
+      faces.resize(most);
+      place.resize(most);
+      values.resize(most);
+    }
+    count = 0;
+  }
+  void add(uint32_t face, uint32_t at) {
+    faces[count] = face;
+    place[count++] = at;
+  }
+  void light(const MeshObject& object, const simd::LightSet& lights, double scale) {
+    if (count == 0) return;
+    simd::kernels().lambertOfFaces(object.faces.data(), faces.data(), count, object.vertices.data(),
+                                   lights, scale, values.data());
+  }
+};
+
 std::vector<float> lightX, lightY, lightZ;
-LitBatch colours, levels, vertexLights;
+FaceBatch colours;
+LitBatch levels, vertexLights;
 // By place in the faces drawn: the flat colour or the texture level.
 std::vector<int32_t> faceValues;
 // By vertex: its shade lit with its vertex normal.
@@ -169,7 +197,7 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
       case 3:
       case 4:
         // The light direction is taken at corner A.
-        colours.add(vertices[face.vertexA].world, face.normalPoint.world, at);
+        colours.add(order[i], at);
         break;
       case 9:
       case 10:
@@ -187,11 +215,10 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
         break;
     }
   }
-  colours.light(lights, kColourScale);
+  colours.light(object, lights, kColourScale);
   levels.light(lights, kLevelScale);
-  for (const LitBatch* batch : {&colours, &levels}) {
-    for (size_t k = 0; k < batch->count; ++k) faceValues[batch->place[k]] = batch->values[k];
-  }
+  for (size_t k = 0; k < colours.count; ++k) faceValues[colours.place[k]] = colours.values[k];
+  for (size_t k = 0; k < levels.count; ++k) faceValues[levels.place[k]] = levels.values[k];
   if (vertexNormals) {
     const size_t vertexTotal = object.vertices.size();
     if (vertexShades.size() < vertexTotal) vertexShades.resize(vertexTotal);
@@ -247,7 +274,8 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
 
 void releaseLightingArrays() {
   for (std::vector<float>* v : {&lightX, &lightY, &lightZ}) std::vector<float>().swap(*v);
-  for (LitBatch* batch : {&colours, &levels, &vertexLights}) *batch = LitBatch{};
+  colours = FaceBatch{};
+  for (LitBatch* batch : {&levels, &vertexLights}) *batch = LitBatch{};
   std::vector<int32_t>().swap(faceValues);
   std::vector<int16_t>().swap(vertexShades);
 }

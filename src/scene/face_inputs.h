@@ -1,5 +1,6 @@
-// The inputs of the faces' depths and tests gathered from their records into
-// arrays, a block at a time, for a kernel that reads arrays.
+// The inputs of the faces' depths and tests, and of their lighting, gathered
+// from their records into arrays a block at a time, for a kernel that reads
+// arrays.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +59,33 @@ inline void faceDepthsThrough(void (*kernel)(const FaceInputs&, size_t, const Ve
       [&](const FaceInputs& inputs, size_t n, size_t first) {
         kernel(inputs, n, eye, depths + first, shown + first);
       });
+}
+
+// lambertOfFaces through a kernel that reads arrays: the positions and
+// normals of faces[which[0]] to faces[which[count - 1]] gathered a block at a
+// time.
+inline void lambertThrough(void (*kernel)(const LitPoints&, size_t, const LightSet&, double,
+                                          int32_t*),
+                           const Face* faces, const uint32_t* which, size_t count,
+                           const ScenePoint* vertices, const LightSet& lights, double scale,
+                           int32_t* values) {
+  float px[kFaceInputsBlock], py[kFaceInputsBlock], pz[kFaceInputsBlock];
+  float nx[kFaceInputsBlock], ny[kFaceInputsBlock], nz[kFaceInputsBlock];
+  for (size_t first = 0; first < count; first += kFaceInputsBlock) {
+    const size_t n = std::min(kFaceInputsBlock, count - first);
+    for (size_t k = 0; k < n; ++k) {
+      const Face& face = faces[which[first + k]];
+      const Vector3& at = vertices[face.vertexA].world;
+      const Vector3& normal = face.normalPoint.world;
+      px[k] = at.x;
+      py[k] = at.y;
+      pz[k] = at.z;
+      nx[k] = normal.x;
+      ny[k] = normal.y;
+      nz[k] = normal.z;
+    }
+    kernel({px, py, pz, nx, ny, nz}, n, lights, scale, values + first);
+  }
 }
 
 }  // namespace simd

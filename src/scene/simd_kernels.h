@@ -76,6 +76,12 @@ struct Kernels {
   // of its corner A and of its normal point.
   void (*faceDepthsOfRecords)(const Face* faces, size_t count, const ScenePoint* vertices,
                               const Vector3& eye, float* depths, uint8_t* shown);
+  // lambertScaled of faces faces[which[0]] to faces[which[count - 1]], each
+  // lit at its corner A (among vertices) with its normal point's world
+  // position as the normal.
+  void (*lambertOfFaces)(const Face* faces, const uint32_t* which, size_t count,
+                         const ScenePoint* vertices, const LightSet& lights, double scale,
+                         int32_t* values);
 };
 
 // The plain kernels, which the vector tables also take where a vector kernel
@@ -94,6 +100,9 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
                 uint8_t* shown);
 void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
                          const Vector3& eye, float* depths, uint8_t* shown);
+void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
+                    const ScenePoint* vertices, const LightSet& lights, double scale,
+                    int32_t* values);
 }  // namespace plain
 
 // The tables, each built only where its instruction set can be compiled.

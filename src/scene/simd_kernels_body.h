@@ -438,34 +438,41 @@ void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3&
 
 #endif
 
+// The Lambert sum of L points (positions px, py, pz, normals nx, ny, nz)
+// times scale, truncated toward zero.
+[[gnu::always_inline]] inline VI lambertLanes(VF px, VF py, VF pz, VD nx, VD ny, VD nz,
+                                              const LightSet& lights, VD scaleBy) {
+  const VF zero = splat<VF>(0.0f), one = splat<VF>(1.0f), ambient = splat<VF>(0.2f);
+  VF sum = zero;
+  for (size_t l = 0; l < lights.count; ++l) {
+    VF x = splat<VF>(lights.x[l]) - px;
+    VF y = splat<VF>(lights.y[l]) - py;
+    VF z = splat<VF>(lights.z[l]) - pz;
+    const VD dx = wide(x), dy = wide(y), dz = wide(z);
+    const VF length = narrow(sqrtOf(dy * dy + dx * dx + dz * dz));
+    // A light exactly at the position leaves the zero vector as it is.
+    const auto divide = length != zero;
+    x = divide ? x / length : x;
+    y = divide ? y / length : y;
+    z = divide ? z / length : z;
+    const VF t = narrow(ny * wide(y) + nx * wide(x) + nz * wide(z));
+    sum = t > zero ? sum + t : sum;
+  }
+  sum = ambient + sum;
+  sum = sum > one ? one : sum;
+  // From 0.2 to 1 times the scale: within the 32-bit range.
+  return __builtin_convertvector(wide(sum) * scaleBy, VI);
+}
+
 void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
                    int32_t* values) {
-  const VF zero = splat<VF>(0.0f), one = splat<VF>(1.0f), ambient = splat<VF>(0.2f);
   const VD scaleBy = splat<VD>(scale);
   for (size_t i = 0; i < count; i += L) {
     const size_t n = std::min(L, count - i);
     const VF px = load(points.px + i, n), py = load(points.py + i, n), pz = load(points.pz + i, n);
     const VD nx = wide(load(points.nx + i, n)), ny = wide(load(points.ny + i, n)),
              nz = wide(load(points.nz + i, n));
-    VF sum = zero;
-    for (size_t l = 0; l < lights.count; ++l) {
-      VF x = splat<VF>(lights.x[l]) - px;
-      VF y = splat<VF>(lights.y[l]) - py;
-      VF z = splat<VF>(lights.z[l]) - pz;
-      const VD dx = wide(x), dy = wide(y), dz = wide(z);
-      const VF length = narrow(sqrtOf(dy * dy + dx * dx + dz * dz));
-      // A light exactly at the position leaves the zero vector as it is.
-      const auto divide = length != zero;
-      x = divide ? x / length : x;
-      y = divide ? y / length : y;
-      z = divide ? z / length : z;
-      const VF t = narrow(ny * wide(y) + nx * wide(x) + nz * wide(z));
-      sum = t > zero ? sum + t : sum;
-    }
-    sum = ambient + sum;
-    sum = sum > one ? one : sum;
-    // From 0.2 to 1 times the scale: within the 32-bit range.
-    const VI scaled = __builtin_convertvector(wide(sum) * scaleBy, VI);
+    const VI scaled = lambertLanes(px, py, pz, nx, ny, nz, lights, scaleBy);
     std::memcpy(values + i, &scaled, n * sizeof(int32_t));
   }
 }
@@ -559,6 +566,36 @@ void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vert
   faceDepthsThrough(faceDepths, faces + i, count - i, vertices, eye, depths + i, shown + i);
 }
 
+void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
+                    const ScenePoint* vertices, const LightSet& lights, double scale,
+                    int32_t* values) {
+  size_t i = 0;
+#if defined(__AVX512F__)
+  static_assert(offsetof(Face, normalPoint) == 16 && offsetof(ScenePoint, world) == 0);
+  const VD scaleBy = splat<VD>(scale);
+  for (; i + L <= count; i += L) {
+    // Corner A's world position from the first float of its record, the
+    // face normal's from the fifth of the face's.
+    const Face* face[L];
+    const ScenePoint* corner[L];
+    for (size_t k = 0; k < L; ++k) {
+      face[k] = faces + which[i + k];
+      corner[k] = vertices + face[k]->vertexA;
+    }
+    __m512 rows[4], position[4], normal[4];
+    loadRows([&corner](size_t k) { return reinterpret_cast<const float*>(corner[k]); }, 0, rows);
+    transpose(rows, position);
+    loadRows([&face](size_t k) { return reinterpret_cast<const float*>(face[k]) + 4; }, 0, rows);
+    transpose(rows, normal);
+    const VI scaled = lambertLanes(lanes(position[0]), lanes(position[1]), lanes(position[2]),
+                                   wide(lanes(normal[0])), wide(lanes(normal[1])),
+                                   wide(lanes(normal[2])), lights, scaleBy);
+    std::memcpy(values + i, &scaled, sizeof scaled);
+  }
+#endif
+  lambertThrough(lambertScaled, faces, which + i, count - i, vertices, lights, scale, values + i);
+}
+
 }  // namespace
 }  // namespace TROVAK_SIMD_NAMESPACE
 
@@ -583,6 +620,7 @@ const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
                                    TROVAK_SIMD_VIEW::viewAndProject,
                                    TROVAK_SIMD_NAMESPACE::lambertScaled,
                                    TROVAK_SIMD_NAMESPACE::faceDepths,
-                                   TROVAK_SIMD_NAMESPACE::faceDepthsOfRecords};
+                                   TROVAK_SIMD_NAMESPACE::faceDepthsOfRecords,
+                                   TROVAK_SIMD_NAMESPACE::lambertOfFaces};
 
 }  // namespace simd

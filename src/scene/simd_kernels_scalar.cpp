@@ -63,12 +63,18 @@ void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vert
   faceDepthsThrough(faceDepths, faces, count, vertices, eye, depths, shown);
 }
 
+void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
+                    const ScenePoint* vertices, const LightSet& lights, double scale,
+                    int32_t* values) {
+  lambertThrough(lambertScaled, faces, which, count, vertices, lights, scale, values);
+}
+
 }  // namespace simd::plain
 
 namespace simd {
 
-const Kernels kScalarKernels = {InstructionSet::kScalar,   plain::turnPoints,    plain::turnNormals,
-                                plain::viewAndProject,     plain::lambertScaled, plain::faceDepths,
-                                plain::faceDepthsOfRecords};
+const Kernels kScalarKernels = {
+    InstructionSet::kScalar, plain::turnPoints, plain::turnNormals,         plain::viewAndProject,
+    plain::lambertScaled,    plain::faceDepths, plain::faceDepthsOfRecords, plain::lambertOfFaces};
 
 }  // namespace simd

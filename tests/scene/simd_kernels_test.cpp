@@ -341,6 +341,70 @@ TEST_F(SimdKernels, LightingGivesThePlainValues) {
 
 // Faces in front of the eye, behind it, edge-on, with equal depths, NaN
 // corners and infinite ones.
+// The lighting of faces read from their records: each face lit at its
+// corner A with its normal as one point of lambertScaled, for faces picked
+// in any order (repeated too), corners now and then on a light, normals of
+// unit length, zero or anything; every table, the plain one included.
+TEST_F(SimdKernels, FaceLightingFromTheRecordsGivesThatOfEachFace) {
+  std::mt19937 random(32);
+  std::vector<const Kernels*> tables = tables_;
+  tables.push_back(&plain_);
+  for (const Kernels* table : tables) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t lightCount : {0, 1, 3}) {
+      std::vector<float> l[3];
+      for (auto& axis : l) {
+        for (size_t i = 0; i < lightCount; ++i) axis.push_back(sceneValue(random, 2000.0f));
+      }
+      const simd::LightSet lights{l[0].data(), l[1].data(), l[2].data(), lightCount};
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " faces, " << lightCount << " lights");
+        std::vector<ScenePoint> vertices = anyPoints(random, 1 + random() % 40, 2000.0f);
+        for (ScenePoint& v : vertices) {
+          if (lightCount > 0 && random() % 10 == 0) {
+            const size_t light = random() % lightCount;
+            v.world = {l[0][light], l[1][light], l[2][light]};
+          }
+        }
+        std::vector<Face> faces(1 + random() % 60);
+        for (Face& face : faces) {
+          face.vertexA = static_cast<uint16_t>(random() % vertices.size());
+          face.vertexB = face.vertexC = 0;
+          face.shadingMode = 3;
+          face.texture = nullptr;
+          float n[3] = {sceneValue(random, 1.0f), sceneValue(random, 1.0f),
+                        sceneValue(random, 1.0f)};
+          const double length =
+              std::sqrt(double{n[0]} * n[0] + double{n[1]} * n[1] + double{n[2]} * n[2]);
+          for (float& axis : n) {
+            if (random() % 10 == 0)
+              axis = 0.0f;
+            else if (random() % 10 != 0 && length > 0.0)
+              axis = static_cast<float>(axis / length);
+          }
+          place(face.normalPoint, n[0], n[1], n[2]);
+        }
+        std::vector<uint32_t> which(count);
+        for (uint32_t& f : which) f = static_cast<uint32_t>(random() % faces.size());
+        for (double scale : {255.0, 31.0}) {
+          std::vector<int32_t> got(count, -7);
+          table->lambertOfFaces(faces.data(), which.data(), count, vertices.data(), lights, scale,
+                                got.data());
+          for (size_t i = 0; i < count; ++i) {
+            const Face& face = faces[which[i]];
+            const Vector3& at = vertices[face.vertexA].world;
+            const Vector3& n = face.normalPoint.world;
+            const simd::LitPoints one{&at.x, &at.y, &at.z, &n.x, &n.y, &n.z};
+            int32_t expected = -7;
+            plain_.lambertScaled(one, 1, lights, scale, &expected);
+            EXPECT_EQ(expected, got[i]) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 // The same read from the records: faces of random corners (now and then
 // all three one vertex) among vertices of any depth and position, with
 // normals of any value; every table, the plain one included, against the
