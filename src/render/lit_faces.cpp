@@ -3,6 +3,7 @@
 // colours and texture levels of the faces, and the Gouraud shade of each
 // vertex lit with its vertex normal once, not once for every face it is a
 // corner of (the same value each time, as it depends on the vertex alone).
+#include <algorithm>
 #include <vector>
 
 #include "render/lighting.h"
@@ -89,11 +90,13 @@ struct FaceBatch {
 
 std::vector<float> lightX, lightY, lightZ;
 FaceBatch colours;
-LitBatch levels, vertexLights;
+LitBatch levels;
 // By place in the faces drawn: the flat colour or the texture level.
 std::vector<int32_t> faceValues;
-// By vertex: its shade lit with its vertex normal.
+// By vertex: its shade lit with its vertex normal, and the value it is made
+// from.
 std::vector<int16_t> vertexShades;
+std::vector<int32_t> vertexValues;
 
 }  // namespace
 
@@ -113,31 +116,18 @@ simd::LightSet takeSceneLights() {
 
 void shadeVertices(ScenePoint* vertices, size_t count, const NormalPoint* normals,
                    size_t normalCount, const simd::LightSet& lights) {
+  // A block of vertices at a time, lit by a kernel that reads the records.
   constexpr size_t kBlock = 128;
-  float px[kBlock], py[kBlock], pz[kBlock], nx[kBlock], ny[kBlock], nz[kBlock];
-  ScenePoint* lit[kBlock];
   int32_t values[kBlock];
   const simd::Kernels& kernels = simd::kernels();
-  size_t waiting = 0;
-  const auto light = [&] {
-    kernels.lambertScaled({px, py, pz, nx, ny, nz}, waiting, lights, kColourScale, values);
-    for (size_t k = 0; k < waiting; ++k) lit[k]->shade = static_cast<int16_t>(values[k]);
-    waiting = 0;
-  };
-  for (size_t v = 0; v < count; ++v) {
-    ScenePoint& vertex = vertices[v];
-    if (vertex.normalPoint >= normalCount) continue;
-    const Vector3& normal = normals[vertex.normalPoint].world;
-    px[waiting] = vertex.world.x;
-    py[waiting] = vertex.world.y;
-    pz[waiting] = vertex.world.z;
-    nx[waiting] = normal.x;
-    ny[waiting] = normal.y;
-    nz[waiting] = normal.z;
-    lit[waiting++] = &vertex;
-    if (waiting == kBlock) light();
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t n = std::min(kBlock, count - first);
+    ScenePoint* block = vertices + first;
+    kernels.lambertOfVertices(block, n, normals, normalCount, lights, kColourScale, values);
+    for (size_t k = 0; k < n; ++k) {
+      if (block[k].normalPoint < normalCount) block[k].shade = static_cast<int16_t>(values[k]);
+    }
   }
-  if (waiting > 0) light();
 }
 
 namespace {
@@ -220,18 +210,19 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   for (size_t k = 0; k < colours.count; ++k) faceValues[colours.place[k]] = colours.values[k];
   for (size_t k = 0; k < levels.count; ++k) faceValues[levels.place[k]] = levels.values[k];
   if (vertexNormals) {
+    // Each vertex with a normal point lit with it, by a kernel that reads the
+    // records.
     const size_t vertexTotal = object.vertices.size();
-    if (vertexShades.size() < vertexTotal) vertexShades.resize(vertexTotal);
-    vertexLights.start(vertexTotal);
-    for (size_t v = 0; v < vertexTotal; ++v) {
-      const ScenePoint& vertex = vertices[v];
-      const NormalPoint* normal = vertexNormalOf(object, vertex);
-      if (normal != nullptr)
-        vertexLights.add(vertex.world, normal->world, static_cast<uint32_t>(v));
+    if (vertexShades.size() < vertexTotal) {
+      vertexShades.resize(vertexTotal);
+      vertexValues.resize(vertexTotal);
     }
-    vertexLights.light(lights, kColourScale);
-    for (size_t k = 0; k < vertexLights.count; ++k) {
-      vertexShades[vertexLights.place[k]] = static_cast<int16_t>(vertexLights.values[k]);
+    const size_t normalCount = object.normalPoints.size();
+    simd::kernels().lambertOfVertices(vertices, vertexTotal, object.normalPoints.data(),
+                                      normalCount, lights, kColourScale, vertexValues.data());
+    for (size_t v = 0; v < vertexTotal; ++v) {
+      if (vertices[v].normalPoint < normalCount)
+        vertexShades[v] = static_cast<int16_t>(vertexValues[v]);
     }
   }
 
@@ -275,7 +266,8 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
 void releaseLightingArrays() {
   for (std::vector<float>* v : {&lightX, &lightY, &lightZ}) std::vector<float>().swap(*v);
   colours = FaceBatch{};
-  for (LitBatch* batch : {&levels, &vertexLights}) *batch = LitBatch{};
+  levels = LitBatch{};
   std::vector<int32_t>().swap(faceValues);
   std::vector<int16_t>().swap(vertexShades);
+  std::vector<int32_t>().swap(vertexValues);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "scene/face.h"
+#include "scene/normal_point.h"
 #include "scene/scene_point.h"
 #include "scene/simd_kernels.h"
 
@@ -86,6 +87,39 @@ inline void lambertThrough(void (*kernel)(const LitPoints&, size_t, const LightS
     }
     kernel({px, py, pz, nx, ny, nz}, n, lights, scale, values + first);
   }
+}
+
+// lambertOfVertices through a kernel that reads arrays, the vertices with
+// normals gathered a block at a time.
+inline void lambertOfVerticesThrough(void (*kernel)(const LitPoints&, size_t, const LightSet&,
+                                                    double, int32_t*),
+                                     const ScenePoint* vertices, size_t count,
+                                     const NormalPoint* normals, size_t normalCount,
+                                     const LightSet& lights, double scale, int32_t* values) {
+  float px[kFaceInputsBlock], py[kFaceInputsBlock], pz[kFaceInputsBlock];
+  float nx[kFaceInputsBlock], ny[kFaceInputsBlock], nz[kFaceInputsBlock];
+  uint32_t place[kFaceInputsBlock];
+  int32_t lit[kFaceInputsBlock];
+  size_t waiting = 0;
+  const auto light = [&] {
+    kernel({px, py, pz, nx, ny, nz}, waiting, lights, scale, lit);
+    for (size_t k = 0; k < waiting; ++k) values[place[k]] = lit[k];
+    waiting = 0;
+  };
+  for (size_t v = 0; v < count; ++v) {
+    const ScenePoint& vertex = vertices[v];
+    if (vertex.normalPoint >= normalCount) continue;
+    const Vector3& normal = normals[vertex.normalPoint].world;
+    px[waiting] = vertex.world.x;
+    py[waiting] = vertex.world.y;
+    pz[waiting] = vertex.world.z;
+    nx[waiting] = normal.x;
+    ny[waiting] = normal.y;
+    nz[waiting] = normal.z;
+    place[waiting++] = static_cast<uint32_t>(v);
+    if (waiting == kFaceInputsBlock) light();
+  }
+  if (waiting > 0) light();
 }
 
 }  // namespace simd

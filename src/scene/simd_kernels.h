@@ -82,6 +82,13 @@ struct Kernels {
   void (*lambertOfFaces)(const Face* faces, const uint32_t* which, size_t count,
                          const ScenePoint* vertices, const LightSet& lights, double scale,
                          int32_t* values);
+  // lambertScaled of each of count vertices whose normal point (its
+  // normalPoint) is one of the normalCount normals, lit at its world position
+  // with that normal point's: values[v] for vertex v; the values of the other
+  // vertices are left as they are.
+  void (*lambertOfVertices)(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                            size_t normalCount, const LightSet& lights, double scale,
+                            int32_t* values);
 };
 
 // The plain kernels, which the vector tables also take where a vector kernel
@@ -103,6 +110,8 @@ void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vert
 void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
                     const ScenePoint* vertices, const LightSet& lights, double scale,
                     int32_t* values);
+void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                       size_t normalCount, const LightSet& lights, double scale, int32_t* values);
 }  // namespace plain
 
 // The tables, each built only where its instruction set can be compiled.

@@ -596,6 +596,41 @@ void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
   lambertThrough(lambertScaled, faces, which + i, count - i, vertices, lights, scale, values + i);
 }
 
+void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                       size_t normalCount, const LightSet& lights, double scale, int32_t* values) {
+  size_t i = 0;
+#if defined(__AVX512F__)
+  static_assert(offsetof(NormalPoint, world) == 0 && offsetof(ScenePoint, world) == 0);
+  const VD scaleBy = splat<VD>(scale);
+  for (; i + L <= count; i += L) {
+    // Each vertex's world position from the first float of its record, its
+    // normal point's from the first of that; a vertex without one reads its
+    // own position as its normal, and its value is not stored.
+    const ScenePoint* vertex = vertices + i;
+    const float* normal[L];
+    __mmask16 lit = 0;
+    for (size_t k = 0; k < L; ++k) {
+      const uint32_t n = vertex[k].normalPoint;
+      const bool has = n < normalCount;
+      lit = static_cast<__mmask16>(lit | (has ? 1u << k : 0u));
+      normal[k] = has ? &normals[n].world.x : &vertex[k].world.x;
+    }
+    if (lit == 0) continue;
+    __m512 rows[4], position[4], direction[4];
+    loadRows([vertex](size_t k) { return &vertex[k].world.x; }, 0, rows);
+    transpose(rows, position);
+    loadRows([&normal](size_t k) { return normal[k]; }, 0, rows);
+    transpose(rows, direction);
+    const VI scaled = lambertLanes(lanes(position[0]), lanes(position[1]), lanes(position[2]),
+                                   wide(lanes(direction[0])), wide(lanes(direction[1])),
+                                   wide(lanes(direction[2])), lights, scaleBy);
+    _mm512_mask_storeu_epi32(values + i, lit, reinterpret_cast<__m512i>(scaled));
+  }
+#endif
+  lambertOfVerticesThrough(lambertScaled, vertices + i, count - i, normals, normalCount, lights,
+                           scale, values + i);
+}
+
 }  // namespace
 }  // namespace TROVAK_SIMD_NAMESPACE
 
@@ -621,6 +656,7 @@ const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
                                    TROVAK_SIMD_NAMESPACE::lambertScaled,
                                    TROVAK_SIMD_NAMESPACE::faceDepths,
                                    TROVAK_SIMD_NAMESPACE::faceDepthsOfRecords,
-                                   TROVAK_SIMD_NAMESPACE::lambertOfFaces};
+                                   TROVAK_SIMD_NAMESPACE::lambertOfFaces,
+                                   TROVAK_SIMD_NAMESPACE::lambertOfVertices};
 
 }  // namespace simd

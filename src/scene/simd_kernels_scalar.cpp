@@ -69,12 +69,19 @@ void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
   lambertThrough(lambertScaled, faces, which, count, vertices, lights, scale, values);
 }
 
+void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                       size_t normalCount, const LightSet& lights, double scale, int32_t* values) {
+  lambertOfVerticesThrough(lambertScaled, vertices, count, normals, normalCount, lights, scale,
+                           values);
+}
+
 }  // namespace simd::plain
 
 namespace simd {
 
 const Kernels kScalarKernels = {
-    InstructionSet::kScalar, plain::turnPoints, plain::turnNormals,         plain::viewAndProject,
-    plain::lambertScaled,    plain::faceDepths, plain::faceDepthsOfRecords, plain::lambertOfFaces};
+    InstructionSet::kScalar,    plain::turnPoints,     plain::turnNormals,
+    plain::viewAndProject,      plain::lambertScaled,  plain::faceDepths,
+    plain::faceDepthsOfRecords, plain::lambertOfFaces, plain::lambertOfVertices};
 
 }  // namespace simd

@@ -405,6 +405,66 @@ TEST_F(SimdKernels, FaceLightingFromTheRecordsGivesThatOfEachFace) {
   }
 }
 
+// The lighting of vertices with their normal points read from the records:
+// vertices with a normal point lit as one point of lambertScaled each (now
+// and then on a light), those without one (none, or an index past the
+// normals) left as they were; every table, the plain one included.
+TEST_F(SimdKernels, VertexLightingFromTheRecordsGivesThatOfEachVertex) {
+  std::mt19937 random(33);
+  std::vector<const Kernels*> tables = tables_;
+  tables.push_back(&plain_);
+  for (const Kernels* table : tables) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t lightCount : {0, 1, 3}) {
+      std::vector<float> l[3];
+      for (auto& axis : l) {
+        for (size_t i = 0; i < lightCount; ++i) axis.push_back(sceneValue(random, 2000.0f));
+      }
+      const simd::LightSet lights{l[0].data(), l[1].data(), l[2].data(), lightCount};
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " vertices, " << lightCount << " lights");
+        std::vector<NormalPoint> normals(random() % 30);
+        for (NormalPoint& n : normals) {
+          place(n, sceneValue(random, 1.0f), sceneValue(random, 1.0f), sceneValue(random, 1.0f));
+        }
+        std::vector<ScenePoint> vertices = anyPoints(random, count, 2000.0f);
+        for (ScenePoint& v : vertices) {
+          switch (random() % 4) {
+            case 0:
+              v.normalPoint = kNoNormalPoint;
+              break;
+            case 1:
+              v.normalPoint = static_cast<uint32_t>(normals.size() + random() % 3);
+              break;
+            default:
+              v.normalPoint = normals.empty() ? kNoNormalPoint
+                                              : static_cast<uint32_t>(random() % normals.size());
+          }
+          if (lightCount > 0 && random() % 10 == 0) {
+            const size_t light = random() % lightCount;
+            v.world = {l[0][light], l[1][light], l[2][light]};
+          }
+        }
+        for (double scale : {255.0, 31.0}) {
+          std::vector<int32_t> got(count, -7);
+          table->lambertOfVertices(vertices.data(), count, normals.data(), normals.size(), lights,
+                                   scale, got.data());
+          for (size_t i = 0; i < count; ++i) {
+            const ScenePoint& v = vertices[i];
+            int32_t expected = -7;
+            if (v.normalPoint < normals.size()) {
+              const Vector3& n = normals[v.normalPoint].world;
+              const simd::LitPoints one{&v.world.x, &v.world.y, &v.world.z, &n.x, &n.y, &n.z};
+              plain_.lambertScaled(one, 1, lights, scale, &expected);
+            }
+            EXPECT_EQ(expected, got[i]) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 // The same read from the records: faces of random corners (now and then
 // all three one vertex) among vertices of any depth and position, with
 // normals of any value; every table, the plain one included, against the
