@@ -245,7 +245,7 @@ template <typename FloatsOf>
 
 // camera_view::screenOffset of each quotient: times 256, truncated toward
 // zero when within the 32-bit range (only such values are converted), else
-// 0x8000; the low 16 bits are the offset. A native register at a time, its
+// 0x8000; of that the low 16 bits. A native register at a time, its
 // comparisons as masks.
 [[gnu::always_inline]] inline VI screenOffsets(VD quotient) {
   static_assert(sizeof(VD) == 2 * sizeof(__m512d));
@@ -261,7 +261,9 @@ template <typename FloatsOf>
   }
   VI v;
   std::memcpy(&v, offsets, sizeof v);
-  return v;
+  // Only the low 16 bits, as camera_view's uint16_t: the sums with the centre
+  // then stay well within int32_t.
+  return v & splat<VI>(0xFFFF);
 }
 
 // The camera as the lanes read it, made once for all the steps.
