@@ -89,8 +89,8 @@ struct FaceBatch {
 };
 
 std::vector<float> lightX, lightY, lightZ;
-FaceBatch colours;
-LitBatch levels;
+FaceBatch flatFaces;
+LitBatch colours, levels;
 // By place in the faces drawn: the flat colour or the texture level.
 std::vector<int32_t> faceValues;
 // By vertex: its shade lit with its vertex normal, and the value it is made
@@ -173,7 +173,9 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   const ScenePoint* vertices = object.vertices.data();
   const simd::LightSet lights = takeSceneLights();
   if (faceValues.size() < count) faceValues.resize(count);
-  colours.start(count);
+  const bool readsRows = simd::kernels().readsRows;
+  flatFaces.start(readsRows ? count : 0);
+  colours.start(readsRows ? 0 : count);
   levels.start(count);
   bool vertexNormals = false;
   for (size_t i = 0; i < count; ++i) {
@@ -186,8 +188,13 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     switch (face.shadingMode) {
       case 3:
       case 4:
-        // The light direction is taken at corner A.
-        colours.add(order[i], at);
+        // The light direction is taken at corner A; gathered here where the
+        // kernels would gather it themselves.
+        if (readsRows) {
+          flatFaces.add(order[i], at);
+        } else {
+          colours.add(vertices[face.vertexA].world, face.normalPoint.world, at);
+        }
         break;
       case 9:
       case 10:
@@ -205,10 +212,13 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
         break;
     }
   }
-  colours.light(object, lights, kColourScale);
+  flatFaces.light(object, lights, kColourScale);
+  colours.light(lights, kColourScale);
   levels.light(lights, kLevelScale);
-  for (size_t k = 0; k < colours.count; ++k) faceValues[colours.place[k]] = colours.values[k];
-  for (size_t k = 0; k < levels.count; ++k) faceValues[levels.place[k]] = levels.values[k];
+  for (size_t k = 0; k < flatFaces.count; ++k) faceValues[flatFaces.place[k]] = flatFaces.values[k];
+  for (const LitBatch* batch : {&colours, &levels}) {
+    for (size_t k = 0; k < batch->count; ++k) faceValues[batch->place[k]] = batch->values[k];
+  }
   if (vertexNormals) {
     // Each vertex with a normal point lit with it, by a kernel that reads the
     // records.
@@ -265,8 +275,8 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
 
 void releaseLightingArrays() {
   for (std::vector<float>* v : {&lightX, &lightY, &lightZ}) std::vector<float>().swap(*v);
-  colours = FaceBatch{};
-  levels = LitBatch{};
+  flatFaces = FaceBatch{};
+  for (LitBatch* batch : {&colours, &levels}) *batch = LitBatch{};
   std::vector<int32_t>().swap(faceValues);
   std::vector<int16_t>().swap(vertexShades);
   std::vector<int32_t>().swap(vertexValues);

@@ -13,6 +13,10 @@
 #include "scene/simd_kernels.h"
 
 namespace simd {
+// Each file of kernels compiles these for its own instruction set, so each
+// keeps a copy of its own: the linker must not take one file's (say the
+// AVX2 one) for another's.
+namespace {
 
 // Faces gathered a block at a time, so that the arrays stay in the nearest
 // cache.
@@ -122,4 +126,5 @@ inline void lambertOfVerticesThrough(void (*kernel)(const LitPoints&, size_t, co
   if (waiting > 0) light();
 }
 
+}  // namespace
 }  // namespace simd

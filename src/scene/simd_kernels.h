@@ -52,6 +52,11 @@ struct FaceInputs {
 
 struct Kernels {
   InstructionSet set;
+  // Whether the kernels that read records move them a row at a time (16
+  // bytes) rather than gathering them into arrays first; where they gather,
+  // a caller that passes over the records anyway gathers as well itself,
+  // ahead of the array kernel.
+  bool readsRows;
   // rotateEachXYZBy: each point's local position turned about Z, X and Y, its
   // world position the local one plus its origin.
   void (*turnPoints)(ScenePoint* points, size_t count, const RotationBlock& block);

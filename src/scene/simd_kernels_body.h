@@ -440,8 +440,43 @@ void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3&
 
 #endif
 
-// The Lambert sum of L points (positions px, py, pz, normals nx, ny, nz)
-// times scale, truncated toward zero.
+void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
+                   int32_t* values) {
+  const VF zero = splat<VF>(0.0f), one = splat<VF>(1.0f), ambient = splat<VF>(0.2f);
+  const VD scaleBy = splat<VD>(scale);
+  for (size_t i = 0; i < count; i += L) {
+    const size_t n = std::min(L, count - i);
+    const VF px = load(points.px + i, n), py = load(points.py + i, n), pz = load(points.pz + i, n);
+    const VD nx = wide(load(points.nx + i, n)), ny = wide(load(points.ny + i, n)),
+             nz = wide(load(points.nz + i, n));
+    VF sum = zero;
+    for (size_t l = 0; l < lights.count; ++l) {
+      VF x = splat<VF>(lights.x[l]) - px;
+      VF y = splat<VF>(lights.y[l]) - py;
+      VF z = splat<VF>(lights.z[l]) - pz;
+      const VD dx = wide(x), dy = wide(y), dz = wide(z);
+      const VF length = narrow(sqrtOf(dy * dy + dx * dx + dz * dz));
+      // A light exactly at the position leaves the zero vector as it is.
+      const auto divide = length != zero;
+      x = divide ? x / length : x;
+      y = divide ? y / length : y;
+      z = divide ? z / length : z;
+      const VF t = narrow(ny * wide(y) + nx * wide(x) + nz * wide(z));
+      sum = t > zero ? sum + t : sum;
+    }
+    sum = ambient + sum;
+    sum = sum > one ? one : sum;
+    // From 0.2 to 1 times the scale: within the 32-bit range.
+    const VI scaled = __builtin_convertvector(wide(sum) * scaleBy, VI);
+    std::memcpy(values + i, &scaled, n * sizeof(int32_t));
+  }
+}
+
+#if defined(__AVX512F__)
+// lambertScaled's operations on L points already in lanes (positions px,
+// py, pz, normals nx, ny, nz), for the kernels that read records. (The array
+// kernel keeps its own copy of them: with AVX2's two registers to a vector of
+// double, taking this function measured slower there.)
 [[gnu::always_inline]] inline VI lambertLanes(VF px, VF py, VF pz, VD nx, VD ny, VD nz,
                                               const LightSet& lights, VD scaleBy) {
   const VF zero = splat<VF>(0.0f), one = splat<VF>(1.0f), ambient = splat<VF>(0.2f);
@@ -465,19 +500,7 @@ void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3&
   // From 0.2 to 1 times the scale: within the 32-bit range.
   return __builtin_convertvector(wide(sum) * scaleBy, VI);
 }
-
-void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
-                   int32_t* values) {
-  const VD scaleBy = splat<VD>(scale);
-  for (size_t i = 0; i < count; i += L) {
-    const size_t n = std::min(L, count - i);
-    const VF px = load(points.px + i, n), py = load(points.py + i, n), pz = load(points.pz + i, n);
-    const VD nx = wide(load(points.nx + i, n)), ny = wide(load(points.ny + i, n)),
-             nz = wide(load(points.nz + i, n));
-    const VI scaled = lambertLanes(px, py, pz, nx, ny, nz, lights, scaleBy);
-    std::memcpy(values + i, &scaled, n * sizeof(int32_t));
-  }
-}
+#endif
 
 void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                 uint8_t* shown) {
@@ -651,7 +674,14 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
 #define TROVAK_SIMD_VIEW plain
 #endif
 
+#if defined(__AVX512F__)
+#define TROVAK_SIMD_READS_ROWS true
+#else
+#define TROVAK_SIMD_READS_ROWS false
+#endif
+
 const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
+                                   TROVAK_SIMD_READS_ROWS,
                                    TROVAK_SIMD_TURNS::turnPoints,
                                    TROVAK_SIMD_TURNS::turnNormals,
                                    TROVAK_SIMD_VIEW::viewAndProject,

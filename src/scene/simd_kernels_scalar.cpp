@@ -79,9 +79,10 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
 
 namespace simd {
 
-const Kernels kScalarKernels = {
-    InstructionSet::kScalar,    plain::turnPoints,     plain::turnNormals,
-    plain::viewAndProject,      plain::lambertScaled,  plain::faceDepths,
-    plain::faceDepthsOfRecords, plain::lambertOfFaces, plain::lambertOfVertices};
+const Kernels kScalarKernels = {InstructionSet::kScalar, false,
+                                plain::turnPoints,       plain::turnNormals,
+                                plain::viewAndProject,   plain::lambertScaled,
+                                plain::faceDepths,       plain::faceDepthsOfRecords,
+                                plain::lambertOfFaces,   plain::lambertOfVertices};
 
 }  // namespace simd
