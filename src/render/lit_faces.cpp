@@ -188,8 +188,9 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     switch (face.shadingMode) {
       case 3:
       case 4:
-        // The light direction is taken at corner A; gathered here where the
-        // kernels would gather it themselves.
+        // The light direction is taken at corner A. Where the kernels read
+        // the records' rows, only the face is noted; elsewhere its inputs
+        // are gathered here, while its record is in the cache.
         if (readsRows) {
           flatFaces.add(order[i], at);
         } else {
