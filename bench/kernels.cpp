@@ -47,7 +47,17 @@ int main() {
     vertices.push_back(scenePointAt(uniform(-75, 75), uniform(-75, 75), uniform(-20, 20)));
   }
   std::vector<Face> faces(kFaces);
-  for (Face& face : faces) place(face.normalPoint, uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+  for (Face& face : faces) {
+    place(face.normalPoint, uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    // Corners near one another in the list, as a mesh's faces mostly have.
+    const auto near = [&](size_t at) {
+      return static_cast<uint16_t>(std::min(kVertices - 1, at + random() % 64));
+    };
+    const size_t at = static_cast<size_t>(&face - faces.data()) / 2;
+    face.vertexA = near(at);
+    face.vertexB = near(at);
+    face.vertexC = near(at);
+  }
   std::vector<float> arrays[9];
   for (auto& array : arrays) {
     for (size_t i = 0; i < kFaces; ++i) array.push_back(uniform(-500, 500));
@@ -119,6 +129,14 @@ int main() {
            k.faceDepths({a[0].data(), a[1].data(), a[2].data(), a[3].data(), a[4].data(),
                          a[5].data(), a[6].data(), a[7].data(), a[8].data()},
                         kFaces, {0, 0, -1024}, d.depths.data(), d.shown.data());
+         });
+       }},
+      {"faceDepthsOfRecords (20,000 faces of 10,000 vertices)",
+       [](const simd::Kernels& k, void* p) {
+         auto& d = *static_cast<Data*>(p);
+         return bestMicroseconds([&] {
+           k.faceDepthsOfRecords(d.faces.data(), kFaces, d.vertices.data(), {0, 0, -1024},
+                                 d.depths.data(), d.shown.data());
          });
        }},
   };

@@ -3,6 +3,7 @@
 // colours and texture levels of the faces, and the Gouraud shade of each
 // vertex lit with its vertex normal once, not once for every face it is a
 // corner of (the same value each time, as it depends on the vertex alone).
+#include <algorithm>
 #include <vector>
 
 #include "render/lighting.h"
@@ -60,12 +61,42 @@ struct LitBatch {
   }
 };
 
+// Faces to be lit at their corner A with their face normal, by their places
+// in the object's faces, and where each result goes; the kernel reads the
+// records itself.
+struct FaceBatch {
+  std::vector<uint32_t> faces, place;
+  std::vector<int32_t> values;
+  size_t count = 0;
+
+  void start(size_t most) {
+    if (faces.size() < most) {
+      faces.resize(most);
+      place.resize(most);
+      values.resize(most);
+    }
+    count = 0;
+  }
+  void add(uint32_t face, uint32_t at) {
+    faces[count] = face;
+    place[count++] = at;
+  }
+  void light(const MeshObject& object, const simd::LightSet& lights, double scale) {
+    if (count == 0) return;
+    simd::kernels().lambertOfFaces(object.faces.data(), faces.data(), count, object.vertices.data(),
+                                   lights, scale, values.data());
+  }
+};
+
 std::vector<float> lightX, lightY, lightZ;
-LitBatch colours, levels, vertexLights;
+FaceBatch flatFaces;
+LitBatch colours, levels;
 // By place in the faces drawn: the flat colour or the texture level.
 std::vector<int32_t> faceValues;
-// By vertex: its shade lit with its vertex normal.
+// By vertex: its shade lit with its vertex normal, and the value it is made
+// from.
 std::vector<int16_t> vertexShades;
+std::vector<int32_t> vertexValues;
 
 }  // namespace
 
@@ -85,31 +116,18 @@ simd::LightSet takeSceneLights() {
 
 void shadeVertices(ScenePoint* vertices, size_t count, const NormalPoint* normals,
                    size_t normalCount, const simd::LightSet& lights) {
+  // A block of vertices at a time, lit by a kernel that reads the records.
   constexpr size_t kBlock = 128;
-  float px[kBlock], py[kBlock], pz[kBlock], nx[kBlock], ny[kBlock], nz[kBlock];
-  ScenePoint* lit[kBlock];
   int32_t values[kBlock];
   const simd::Kernels& kernels = simd::kernels();
-  size_t waiting = 0;
-  const auto light = [&] {
-    kernels.lambertScaled({px, py, pz, nx, ny, nz}, waiting, lights, kColourScale, values);
-    for (size_t k = 0; k < waiting; ++k) lit[k]->shade = static_cast<int16_t>(values[k]);
-    waiting = 0;
-  };
-  for (size_t v = 0; v < count; ++v) {
-    ScenePoint& vertex = vertices[v];
-    if (vertex.normalPoint >= normalCount) continue;
-    const Vector3& normal = normals[vertex.normalPoint].world;
-    px[waiting] = vertex.world.x;
-    py[waiting] = vertex.world.y;
-    pz[waiting] = vertex.world.z;
-    nx[waiting] = normal.x;
-    ny[waiting] = normal.y;
-    nz[waiting] = normal.z;
-    lit[waiting++] = &vertex;
-    if (waiting == kBlock) light();
+  for (size_t first = 0; first < count; first += kBlock) {
+    const size_t n = std::min(kBlock, count - first);
+    ScenePoint* block = vertices + first;
+    kernels.lambertOfVertices(block, n, normals, normalCount, lights, kColourScale, values);
+    for (size_t k = 0; k < n; ++k) {
+      if (block[k].normalPoint < normalCount) block[k].shade = static_cast<int16_t>(values[k]);
+    }
   }
-  if (waiting > 0) light();
 }
 
 namespace {
@@ -155,7 +173,9 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   const ScenePoint* vertices = object.vertices.data();
   const simd::LightSet lights = takeSceneLights();
   if (faceValues.size() < count) faceValues.resize(count);
-  colours.start(count);
+  const bool readsRows = simd::kernels().readsRows;
+  flatFaces.start(readsRows ? count : 0);
+  colours.start(readsRows ? 0 : count);
   levels.start(count);
   bool vertexNormals = false;
   for (size_t i = 0; i < count; ++i) {
@@ -168,8 +188,14 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     switch (face.shadingMode) {
       case 3:
       case 4:
-        // The light direction is taken at corner A.
-        colours.add(vertices[face.vertexA].world, face.normalPoint.world, at);
+        // The light direction is taken at corner A. Where the kernels read
+        // the records' rows, only the face is noted; elsewhere its inputs
+        // are gathered here, while its record is in the cache.
+        if (readsRows) {
+          flatFaces.add(order[i], at);
+        } else {
+          colours.add(vertices[face.vertexA].world, face.normalPoint.world, at);
+        }
         break;
       case 9:
       case 10:
@@ -187,24 +213,27 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
         break;
     }
   }
+  flatFaces.light(object, lights, kColourScale);
   colours.light(lights, kColourScale);
   levels.light(lights, kLevelScale);
+  for (size_t k = 0; k < flatFaces.count; ++k) faceValues[flatFaces.place[k]] = flatFaces.values[k];
   for (const LitBatch* batch : {&colours, &levels}) {
     for (size_t k = 0; k < batch->count; ++k) faceValues[batch->place[k]] = batch->values[k];
   }
   if (vertexNormals) {
+    // Each vertex with a normal point lit with it, by a kernel that reads the
+    // records.
     const size_t vertexTotal = object.vertices.size();
-    if (vertexShades.size() < vertexTotal) vertexShades.resize(vertexTotal);
-    vertexLights.start(vertexTotal);
-    for (size_t v = 0; v < vertexTotal; ++v) {
-      const ScenePoint& vertex = vertices[v];
-      const NormalPoint* normal = vertexNormalOf(object, vertex);
-      if (normal != nullptr)
-        vertexLights.add(vertex.world, normal->world, static_cast<uint32_t>(v));
+    if (vertexShades.size() < vertexTotal) {
+      vertexShades.resize(vertexTotal);
+      vertexValues.resize(vertexTotal);
     }
-    vertexLights.light(lights, kColourScale);
-    for (size_t k = 0; k < vertexLights.count; ++k) {
-      vertexShades[vertexLights.place[k]] = static_cast<int16_t>(vertexLights.values[k]);
+    const size_t normalCount = object.normalPoints.size();
+    simd::kernels().lambertOfVertices(vertices, vertexTotal, object.normalPoints.data(),
+                                      normalCount, lights, kColourScale, vertexValues.data());
+    for (size_t v = 0; v < vertexTotal; ++v) {
+      if (vertices[v].normalPoint < normalCount)
+        vertexShades[v] = static_cast<int16_t>(vertexValues[v]);
     }
   }
 
@@ -247,7 +276,9 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
 
 void releaseLightingArrays() {
   for (std::vector<float>* v : {&lightX, &lightY, &lightZ}) std::vector<float>().swap(*v);
-  for (LitBatch* batch : {&colours, &levels, &vertexLights}) *batch = LitBatch{};
+  flatFaces = FaceBatch{};
+  for (LitBatch* batch : {&colours, &levels}) *batch = LitBatch{};
   std::vector<int32_t>().swap(faceValues);
   std::vector<int16_t>().swap(vertexShades);
+  std::vector<int32_t>().swap(vertexValues);
 }

@@ -36,13 +36,14 @@ float objectDepth(const MeshObject* object) {
 
 // The per-frame work arrays of the face sort, grown to the largest object:
 // the entries (depth key, then the face's place in faces and whether it
-// passed the tests) in last frame's order, where each face stood in it, and
-// the faces to draw in this frame's order.
+// passed the tests) in last frame's order, and the faces to draw in this
+// frame's order.
 std::vector<uint64_t> sortEntries;
-std::vector<uint32_t> lastPlace;
 std::vector<uint32_t> facesToDraw;
-// Each face's depth and whether it passed the tests, by its place in faces.
+// Each face's depth, its depth key and whether it passed the tests, by its
+// place in faces.
 std::vector<float> faceDepths;
+std::vector<uint32_t> faceKeys;
 std::vector<uint8_t> faceShown;
 constexpr uint64_t kShown = 1;
 
@@ -87,39 +88,40 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
   // Sized for the largest object, so that later frames allocate nothing.
   if (sortEntries.size() < count) {
     sortEntries.resize(count);
-    lastPlace.resize(count);
     facesToDraw.resize(count);
     faceDepths.resize(count);
+    faceKeys.resize(count);
     faceShown.resize(count);
   }
-  for (size_t i = 0; i < count; ++i) lastPlace[order[i]] = static_cast<uint32_t>(i);
   const FaceTests tests;
   const Face* faces = object.faces.data();
   const ScenePoint* vertices = object.vertices.data();
   // A block of faces at a time, while it is in the cache: their normals
-  // turned (the automatic run's turn), then their depths and tests.
+  // turned (the automatic run's turn), then their depths and tests, their
+  // depth keys and the lowest and highest key, for the sort.
   const simd::Kernels& kernels = simd::kernels();
+  uint32_t low = UINT32_MAX, high = 0;
   for (size_t first = 0; first < count; first += face_depths::kBlock) {
     const size_t n = std::min(face_depths::kBlock, count - first);
     if (turnFaceNormals) {
       kernels.turnNormals(&object.faces[first].normalPoint, sizeof(Face), n, object.normalOrigin,
                           object.rotation);
     }
-    face_depths::depthsAndTests(
-        faces + first, [](size_t f) { return f; }, n, tests, test,
-        [vertices](uint16_t v) { return vertices[v].view.z; },
-        [vertices](uint16_t v) -> const Vector3& { return vertices[v].world; },
-        faceDepths.data() + first, faceShown.data() + first);
+    face_depths::depthsAndTests(faces + first, n, tests, test, vertices, faceDepths.data() + first,
+                                faceShown.data() + first);
+    uint32_t* keys = faceKeys.data() + first;
+    depth_order::farFirstKeys(faceDepths.data() + first, n, keys);
+    for (size_t k = 0; k < n; ++k) {
+      low = std::min(low, keys[k]);
+      high = std::max(high, keys[k]);
+    }
   }
-  // The lowest and highest keys, for the sort.
-  uint32_t low = UINT32_MAX, high = 0;
-  for (size_t f = 0; f < count; ++f) {
-    const uint32_t key = depth_order::farFirstKey(faceDepths[f]);
-    // Places fit in 31 bits: no object holds 2^31 faces.
-    sortEntries[lastPlace[f]] =
-        depth_order::entryOf(key, static_cast<uint32_t>(f << 1) | faceShown[f]);
-    low = std::min(low, key);
-    high = std::max(high, key);
+  // The entries in last frame's order (read through it, where the faces'
+  // places in it were once written through it). Places fit in 31 bits: no
+  // object holds 2^31 faces.
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t f = order[i];
+    sortEntries[i] = depth_order::entryOf(faceKeys[f], f << 1 | faceShown[f]);
   }
   depth_order::sortByKey(sortEntries.data(), count, low, high);
   size_t drawn = 0;
@@ -137,9 +139,9 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
 
 void releaseFaceSortArrays() {
   std::vector<uint64_t>().swap(sortEntries);
-  std::vector<uint32_t>().swap(lastPlace);
   std::vector<uint32_t>().swap(facesToDraw);
   std::vector<float>().swap(faceDepths);
+  std::vector<uint32_t>().swap(faceKeys);
   std::vector<uint8_t>().swap(faceShown);
   releaseLightingArrays();
 }

@@ -22,6 +22,22 @@ inline uint32_t farFirstKey(float depth) {
   return ~increasing;
 }
 
+// farFirstKey of count depths at once, written without branches so that the
+// compiler takes the loop a vector at a time: keys[i] is farFirstKey(depths[i]).
+inline void farFirstKeys(const float* depths, size_t count, uint32_t* keys) {
+  constexpr uint32_t kSignBit = 0x80000000u;
+  for (size_t i = 0; i < count; ++i) {
+    const float depth = depths[i];
+    const uint32_t bits = bits::bitCast<uint32_t>(depth);
+    // A negative depth keeps its bits, a positive one has all but the sign
+    // bit flipped: both farFirstKey's two flips at once.
+    const uint32_t negative = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31);
+    uint32_t key = bits ^ (~negative & ~kSignBit);
+    key = bits == kSignBit ? ~kSignBit : key;  // -0 is +0
+    keys[i] = depth != depth ? 0xFFFFFFFFu : key;
+  }
+}
+
 // The depth of a key (NaN for the key of NaN).
 inline float depthOfKey(uint32_t key) {
   constexpr uint32_t kSignBit = 0x80000000u;

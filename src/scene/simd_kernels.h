@@ -18,6 +18,7 @@
 
 struct ScenePoint;
 struct NormalPoint;
+struct Face;
 
 namespace simd {
 
@@ -51,6 +52,11 @@ struct FaceInputs {
 
 struct Kernels {
   InstructionSet set;
+  // Whether the kernels that read records move them a row at a time (16
+  // bytes) rather than gathering them into arrays first; where they gather,
+  // a caller that passes over the records anyway gathers as well itself,
+  // ahead of the array kernel.
+  bool readsRows;
   // rotateEachXYZBy: each point's local position turned about Z, X and Y, its
   // world position the local one plus its origin.
   void (*turnPoints)(ScenePoint* points, size_t count, const RotationBlock& block);
@@ -70,6 +76,24 @@ struct Kernels {
   // 0).
   void (*faceDepths)(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                      uint8_t* shown);
+  // faceDepths of count faces with their inputs read from the records: the
+  // depths (view z) of faces[i]'s corners among vertices, the world position
+  // of its corner A and of its normal point.
+  void (*faceDepthsOfRecords)(const Face* faces, size_t count, const ScenePoint* vertices,
+                              const Vector3& eye, float* depths, uint8_t* shown);
+  // lambertScaled of faces faces[which[0]] to faces[which[count - 1]], each
+  // lit at its corner A (among vertices) with its normal point's world
+  // position as the normal.
+  void (*lambertOfFaces)(const Face* faces, const uint32_t* which, size_t count,
+                         const ScenePoint* vertices, const LightSet& lights, double scale,
+                         int32_t* values);
+  // lambertScaled of each of count vertices whose normal point (its
+  // normalPoint) is one of the normalCount normals, lit at its world position
+  // with that normal point's: values[v] for vertex v; the values of the other
+  // vertices are left as they are.
+  void (*lambertOfVertices)(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                            size_t normalCount, const LightSet& lights, double scale,
+                            int32_t* values);
 };
 
 // The plain kernels, which the vector tables also take where a vector kernel
@@ -86,6 +110,13 @@ void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights
                    int32_t* values);
 void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                 uint8_t* shown);
+void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
+                         const Vector3& eye, float* depths, uint8_t* shown);
+void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
+                    const ScenePoint* vertices, const LightSet& lights, double scale,
+                    int32_t* values);
+void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                       size_t normalCount, const LightSet& lights, double scale, int32_t* values);
 }  // namespace plain
 
 // The tables, each built only where its instruction set can be compiled.

@@ -11,15 +11,20 @@
 // range. A step of fewer than kLanes values (the last one) repeats its last
 // value in the lanes beyond it and stores only its own.
 //
-// The camera transform is the plain kernel everywhere: in lanes (the points
-// gathered from their records and scattered back field by field) it took
-// 1.7 to 2.4 times the plain code's time, which forms a point's view x and y
-// side by side already. A file may take the plain turns too, where the vector
-// ones measured no faster on its instruction set (bench_kernels), with
-// TROVAK_SIMD_PLAIN_TURNS.
+// The records' values go into lanes and back a float at a time, except with
+// AVX-512, where the whole steps of the turns and of the camera transform
+// move 16 bytes of a record at a time and transpose them in registers. The
+// camera transform is the plain kernel elsewhere: gathered and scattered a
+// field at a time, it took 1.7 to 2.4 times the plain code's time, which
+// forms a point's view x and y side by side already. A file may take the
+// plain turns too, where the vector ones measured no faster on its
+// instruction set (bench_kernels), with TROVAK_SIMD_PLAIN_TURNS.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "scene/face.h"
+#include "scene/face_inputs.h"
 #include "scene/normal_point.h"
 #include "scene/scene_point.h"
 #include "scene/simd_kernels.h"
@@ -144,27 +149,293 @@ template <bool kWhole, typename Record, typename Pivot>
   }
 }
 
-template <typename Record, typename Pivot>
+#if defined(__AVX512F__)
+// The unpacks and extracts in their masked forms with every lane of the mask:
+// GCC 12 warns of the undefined source that the unmasked forms pass.
+[[gnu::always_inline]] inline __m512 unpackLowPs(__m512 a, __m512 b) {
+  return _mm512_maskz_unpacklo_ps(0xFFFF, a, b);
+}
+[[gnu::always_inline]] inline __m512 unpackHighPs(__m512 a, __m512 b) {
+  return _mm512_maskz_unpackhi_ps(0xFFFF, a, b);
+}
+[[gnu::always_inline]] inline __m512d unpackLowPd(__m512d a, __m512d b) {
+  return _mm512_maskz_unpacklo_pd(0xFF, a, b);
+}
+[[gnu::always_inline]] inline __m512d unpackHighPd(__m512d a, __m512d b) {
+  return _mm512_maskz_unpackhi_pd(0xFF, a, b);
+}
+template <int kPiece>
+[[gnu::always_inline]] inline __m128 pieceOf(__m512 v) {
+  return _mm512_maskz_extractf32x4_ps(0xF, v, kPiece);
+}
+
+// The whole steps of the turns move the 16 records' values with 16-byte
+// loads and stores instead of a float at a time: record k's four floats in
+// piece k / 4 of register k % 4 of a set of four ("rows"), which a 4 x 4
+// transpose in each piece makes into four registers of one value for each
+// of the 16 records (lanes), and back.
+
+// Four floats from `offset` floats into each of the 16 records that
+// floatsOf(k) gives, as rows.
+template <typename FloatsOf>
+[[gnu::always_inline]] inline void loadRows(FloatsOf floatsOf, size_t offset, __m512 rows[4]) {
+  for (size_t i = 0; i < 4; ++i) {
+    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(floatsOf(i) + offset));
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(4 + i) + offset), 1);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(8 + i) + offset), 2);
+    rows[i] = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(12 + i) + offset), 3);
+  }
+}
+
+// Rows into lanes or lanes into rows: out[j]'s element i in each piece is
+// in[i]'s element j there.
+[[gnu::always_inline]] inline void transpose(const __m512 in[4], __m512 out[4]) {
+  const __m512d t0 = _mm512_castps_pd(unpackLowPs(in[0], in[1]));
+  const __m512d t1 = _mm512_castps_pd(unpackHighPs(in[0], in[1]));
+  const __m512d t2 = _mm512_castps_pd(unpackLowPs(in[2], in[3]));
+  const __m512d t3 = _mm512_castps_pd(unpackHighPs(in[2], in[3]));
+  out[0] = _mm512_castpd_ps(unpackLowPd(t0, t2));
+  out[1] = _mm512_castpd_ps(unpackHighPd(t0, t2));
+  out[2] = _mm512_castpd_ps(unpackLowPd(t1, t3));
+  out[3] = _mm512_castpd_ps(unpackHighPd(t1, t3));
+}
+
+// The first three floats of each row stored `offset` floats into its record.
+template <typename FloatsOf>
+[[gnu::always_inline]] inline void storeThreeOfRows(FloatsOf floatsOf, size_t offset,
+                                                    const __m512 rows[4]) {
+  const auto piece = [&]<int kPiece>() {
+    for (size_t i = 0; i < 4; ++i)
+      _mm_mask_storeu_ps(floatsOf(4 * kPiece + i) + offset, 0x7, pieceOf<kPiece>(rows[i]));
+  };
+  piece.template operator()<0>();
+  piece.template operator()<1>();
+  piece.template operator()<2>();
+  piece.template operator()<3>();
+}
+
+[[gnu::always_inline]] inline __m512 m512(VF v) { return reinterpret_cast<__m512>(v); }
+[[gnu::always_inline]] inline VF lanes(__m512 v) { return reinterpret_cast<VF>(v); }
+
+// A whole step of the points' turn: local x, y, z and origin x from the
+// seventh float of each record, origin y and z from the eleventh; world and
+// local written with three-float stores.
+[[gnu::always_inline]] inline void turnPointsWhole(ScenePoint* points, const Turn& turn) {
+  static_assert(L == 16);
+  static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, local) == 24 &&
+                offsetof(ScenePoint, origin) == 36 && sizeof(ScenePoint) >= 56);
+  const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
+  __m512 rows[4], values[4];
+  loadRows(floats, 6, rows);
+  transpose(rows, values);
+  VF x = lanes(values[0]), y = lanes(values[1]), z = lanes(values[2]);
+  const VF originX = lanes(values[3]);
+  loadRows(floats, 10, rows);
+  transpose(rows, values);
+  const VF originY = lanes(values[0]), originZ = lanes(values[1]);
+  turn(x, y, z);
+  const VF wx = x + originX, wy = y + originY, wz = z + originZ;
+  const __m512 local[4] = {m512(x), m512(y), m512(z), m512(z)};
+  transpose(local, rows);
+  storeThreeOfRows(floats, 6, rows);
+  const __m512 world[4] = {m512(wx), m512(wy), m512(wz), m512(wz)};
+  transpose(world, rows);
+  storeThreeOfRows(floats, 0, rows);
+}
+
+// camera_view::screenOffset of each quotient: times 256, truncated toward
+// zero when within the 32-bit range (only such values are converted), else
+// 0x8000; of that the low 16 bits. A native register at a time, its
+// comparisons as masks.
+[[gnu::always_inline]] inline VI screenOffsets(VD quotient) {
+  static_assert(sizeof(VD) == 2 * sizeof(__m512d));
+  __m512d halves[2];
+  std::memcpy(halves, &quotient, sizeof quotient);
+  __m256i offsets[2];
+  for (size_t h = 0; h < 2; ++h) {
+    const __m512d scaled = _mm512_mul_pd(halves[h], _mm512_set1_pd(256.0));
+    const __mmask8 inRange = _mm512_cmp_pd_mask(scaled, _mm512_set1_pd(-2147483649.0), _CMP_GT_OQ) &
+                             _mm512_cmp_pd_mask(scaled, _mm512_set1_pd(2147483648.0), _CMP_LT_OQ);
+    const __m256i whole = _mm512_maskz_cvttpd_epi32(inRange, scaled);
+    offsets[h] = _mm256_mask_blend_epi32(inRange, _mm256_set1_epi32(0x8000), whole);
+  }
+  VI v;
+  std::memcpy(&v, offsets, sizeof v);
+  // Only the low 16 bits, as camera_view's uint16_t: the sums with the centre
+  // then stay well within int32_t.
+  return v & splat<VI>(0xFFFF);
+}
+
+// The camera as the lanes read it, made once for all the steps.
+struct ViewLanes {
+  VF eyeX, eyeY, eyeZ;
+  VD rightX, rightY, rightZ, upX, upY, upZ, forwardX, forwardY, forwardZ;
+  VI centreX, centreY;
+  ViewLanes(const ViewFrame& view, int16_t x, int16_t y)
+      : eyeX(splat<VF>(view.eye.x)),
+        eyeY(splat<VF>(view.eye.y)),
+        eyeZ(splat<VF>(view.eye.z)),
+        rightX(splat<VD>(double{view.right.x})),
+        rightY(splat<VD>(double{view.right.y})),
+        rightZ(splat<VD>(double{view.right.z})),
+        upX(splat<VD>(double{view.up.x})),
+        upY(splat<VD>(double{view.up.y})),
+        upZ(splat<VD>(double{view.up.z})),
+        forwardX(splat<VD>(double{view.forward.x})),
+        forwardY(splat<VD>(double{view.forward.y})),
+        forwardZ(splat<VD>(double{view.forward.z})),
+        centreX(splat<VI>(int32_t{x})),
+        centreY(splat<VI>(int32_t{y})) {}
+};
+
+// A whole step of the camera transform and projection of 16 points, each
+// lane the operations of camera_view::viewAndProject: the world position
+// less the eye in float, the view coordinates as sums of double products in
+// its order, each rounded to float; for a point in front of the eye, each
+// view coordinate over the depth in double, and its screen offset added to
+// the centre's x or taken from its y, of which the low 16 bits are kept. The
+// view written with three-float stores, the screen position as one 32-bit
+// store of both, the old one for a point that gets none.
+[[gnu::always_inline]] inline void viewAndProjectWhole(ScenePoint* points, const ViewLanes& view) {
+  static_assert(L == 16);
+  static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, view) == 12 &&
+                offsetof(ScenePoint, screenX) == 48 && offsetof(ScenePoint, screenY) == 50);
+  const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
+  __m512 rows[4], values[4];
+  loadRows(floats, 0, rows);
+  transpose(rows, values);
+  const VD dx = wide(lanes(values[0]) - view.eyeX);
+  const VD dy = wide(lanes(values[1]) - view.eyeY);
+  const VD dz = wide(lanes(values[2]) - view.eyeZ);
+  const VF vx = narrow(view.rightX * dx + view.rightY * dy + view.rightZ * dz);
+  const VF vy = narrow(view.upX * dx + view.upY * dy + view.upZ * dz);
+  const VF vz = narrow(view.forwardX * dx + view.forwardY * dy + view.forwardZ * dz);
+  const __m512 viewLanes[4] = {m512(vx), m512(vy), m512(vz), m512(vz)};
+  transpose(viewLanes, rows);
+  storeThreeOfRows(floats, 3, rows);
+
+  const VD depth = wide(vz);
+  const VI offsetX = screenOffsets(wide(vx) / depth), offsetY = screenOffsets(wide(vy) / depth);
+  // The low 16 bits of each sum, x in the low half of the word, y above.
+  const VI sx = (view.centreX + offsetX) & splat<VI>(0xFFFF);
+  const VI sy = (view.centreY - offsetY) << 16;
+  loadRows(floats, 12, rows);
+  transpose(rows, values);
+  const VI old = reinterpret_cast<VI>(values[0]);
+  const VI screen = vz > splat<VF>(0.0f) ? (sx | sy) : old;
+  const __m512 screenLanes[4] = {m512(reinterpret_cast<VF>(screen)), values[1], values[2],
+                                 values[3]};
+  transpose(screenLanes, rows);
+  const auto piece = [&]<int kPiece>() {
+    for (size_t i = 0; i < 4; ++i)
+      _mm_mask_storeu_ps(floats(4 * kPiece + i) + 12, 0x1, pieceOf<kPiece>(rows[i]));
+  };
+  piece.template operator()<0>();
+  piece.template operator()<1>();
+  piece.template operator()<2>();
+  piece.template operator()<3>();
+}
+
+void viewAndProject(ScenePoint* points, size_t count, const ViewFrame& view, int16_t centreX,
+                    int16_t centreY) {
+  const ViewLanes lanesOfView(view, centreX, centreY);
+  size_t i = 0;
+  for (; i + L <= count; i += L) viewAndProjectWhole(points + i, lanesOfView);
+  plain::viewAndProject(points + i, count - i, view, centreX, centreY);
+}
+
+// A whole step of the normals' turn over 16 normal points lying `stride`
+// bytes apart: each one's world z and local x, y, z (16 bytes from its
+// eighth) read as rows; then each written with a 16-byte store (world x, y,
+// z, local x) and an 8-byte one (local y, z).
+[[gnu::always_inline]] inline void turnNormalsWhole(unsigned char* at, size_t stride,
+                                                    const Turn& turn, const Vector3& pivot) {
+  static_assert(L == 16);
+  const auto floats = [&](size_t k) { return reinterpret_cast<float*>(at + k * stride); };
+  const auto row = [&](size_t i) {
+    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(floats(i) + 2));
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floats(4 + i) + 2), 1);
+    v = _mm512_insertf32x4(v, _mm_loadu_ps(floats(8 + i) + 2), 2);
+    return _mm512_insertf32x4(v, _mm_loadu_ps(floats(12 + i) + 2), 3);
+  };
+  const __m512 q0 = row(0), q1 = row(1), q2 = row(2), q3 = row(3);
+  const __m512d t0 = _mm512_castps_pd(unpackLowPs(q0, q1));
+  const __m512d t1 = _mm512_castps_pd(unpackHighPs(q0, q1));
+  const __m512d t2 = _mm512_castps_pd(unpackLowPs(q2, q3));
+  const __m512d t3 = _mm512_castps_pd(unpackHighPs(q2, q3));
+  VF x = reinterpret_cast<VF>(_mm512_castpd_ps(unpackHighPd(t0, t2)));
+  VF y = reinterpret_cast<VF>(_mm512_castpd_ps(unpackLowPd(t1, t3)));
+  VF z = reinterpret_cast<VF>(_mm512_castpd_ps(unpackHighPd(t1, t3)));
+  turn(x, y, z);
+  const VF wx = x + splat<VF>(pivot.x), wy = y + splat<VF>(pivot.y), wz = z + splat<VF>(pivot.z);
+  const auto m = [](VF v) { return reinterpret_cast<__m512>(v); };
+  const __m512d a0 = _mm512_castps_pd(unpackLowPs(m(wx), m(wy)));
+  const __m512d a1 = _mm512_castps_pd(unpackHighPs(m(wx), m(wy)));
+  const __m512d b0 = _mm512_castps_pd(unpackLowPs(m(wz), m(x)));
+  const __m512d b1 = _mm512_castps_pd(unpackHighPs(m(wz), m(x)));
+  const __m512 c0 = unpackLowPs(m(y), m(z));
+  const __m512 c1 = unpackHighPs(m(y), m(z));
+  const __m512 d[4] = {
+      _mm512_castpd_ps(unpackLowPd(a0, b0)), _mm512_castpd_ps(unpackHighPd(a0, b0)),
+      _mm512_castpd_ps(unpackLowPd(a1, b1)), _mm512_castpd_ps(unpackHighPd(a1, b1))};
+  const auto piece = [&]<int kPiece>() {
+    const __m128 low = _mm512_maskz_extractf32x4_ps(0xF, c0, kPiece);
+    const __m128 high = _mm512_maskz_extractf32x4_ps(0xF, c1, kPiece);
+    const size_t k = 4 * kPiece;
+    _mm_storeu_ps(floats(k), _mm512_maskz_extractf32x4_ps(0xF, d[0], kPiece));
+    _mm_storel_pi(reinterpret_cast<__m64*>(floats(k) + 4), low);
+    _mm_storeu_ps(floats(k + 1), _mm512_maskz_extractf32x4_ps(0xF, d[1], kPiece));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(floats(k + 1) + 4), low);
+    _mm_storeu_ps(floats(k + 2), _mm512_maskz_extractf32x4_ps(0xF, d[2], kPiece));
+    _mm_storel_pi(reinterpret_cast<__m64*>(floats(k + 2) + 4), high);
+    _mm_storeu_ps(floats(k + 3), _mm512_maskz_extractf32x4_ps(0xF, d[3], kPiece));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(floats(k + 3) + 4), high);
+  };
+  piece.template operator()<0>();
+  piece.template operator()<1>();
+  piece.template operator()<2>();
+  piece.template operator()<3>();
+}
+#endif
+
+// The turn of count records: whole steps of L by wholeStep(at, turn), the
+// last one of fewer by turnStep.
+template <typename Record, typename Pivot, typename WholeStep>
 [[gnu::always_inline]] inline void turnAll(Record* first, size_t stride, size_t count,
-                                           const RotationBlock& block, Pivot pivotOf) {
+                                           const RotationBlock& block, Pivot pivotOf,
+                                           WholeStep wholeStep) {
   const Turn turn(block);
   auto* base = reinterpret_cast<unsigned char*>(first);
   size_t i = 0;
-  for (; i + L <= count; i += L)
-    turnStep<true, Record>(base + i * stride, stride, L, turn, pivotOf);
+  for (; i + L <= count; i += L) wholeStep(base + i * stride, turn);
   if (i < count) turnStep<false, Record>(base + i * stride, stride, count - i, turn, pivotOf);
 }
 
 void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
   // Each point's world position is its turned local one plus its origin.
-  turnAll(points, sizeof(ScenePoint), count, block,
-          [](const ScenePoint& point) -> const Vector3& { return point.origin; });
+  const auto originOf = [](const ScenePoint& point) -> const Vector3& { return point.origin; };
+  turnAll(points, sizeof(ScenePoint), count, block, originOf,
+          [&](unsigned char* at, const Turn& turn) {
+#if defined(__AVX512F__)
+            turnPointsWhole(reinterpret_cast<ScenePoint*>(at), turn);
+#else
+            turnStep<true, ScenePoint>(at, sizeof(ScenePoint), L, turn, originOf);
+#endif
+          });
 }
 
 void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3& pivot,
                  const RotationBlock& block) {
-  turnAll(first, stride, count, block,
-          [&pivot](const NormalPoint&) -> const Vector3& { return pivot; });
+  // One pivot for all, taken before any record is written.
+  const Vector3 about = pivot;
+  const auto pivotOf = [&about](const NormalPoint&) -> const Vector3& { return about; };
+  turnAll(first, stride, count, block, pivotOf, [&](unsigned char* at, const Turn& turn) {
+#if defined(__AVX512F__)
+    turnNormalsWhole(at, stride, turn, about);
+#else
+    turnStep<true, NormalPoint>(at, stride, L, turn, pivotOf);
+#endif
+  });
 }
 
 #endif
@@ -201,6 +472,36 @@ void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights
   }
 }
 
+#if defined(__AVX512F__)
+// lambertScaled's operations on L points already in lanes (positions px,
+// py, pz, normals nx, ny, nz), for the kernels that read records. (The array
+// kernel keeps its own copy of them: with AVX2's two registers to a vector of
+// double, taking this function measured slower there.)
+[[gnu::always_inline]] inline VI lambertLanes(VF px, VF py, VF pz, VD nx, VD ny, VD nz,
+                                              const LightSet& lights, VD scaleBy) {
+  const VF zero = splat<VF>(0.0f), one = splat<VF>(1.0f), ambient = splat<VF>(0.2f);
+  VF sum = zero;
+  for (size_t l = 0; l < lights.count; ++l) {
+    VF x = splat<VF>(lights.x[l]) - px;
+    VF y = splat<VF>(lights.y[l]) - py;
+    VF z = splat<VF>(lights.z[l]) - pz;
+    const VD dx = wide(x), dy = wide(y), dz = wide(z);
+    const VF length = narrow(sqrtOf(dy * dy + dx * dx + dz * dz));
+    // A light exactly at the position leaves the zero vector as it is.
+    const auto divide = length != zero;
+    x = divide ? x / length : x;
+    y = divide ? y / length : y;
+    z = divide ? z / length : z;
+    const VF t = narrow(ny * wide(y) + nx * wide(x) + nz * wide(z));
+    sum = t > zero ? sum + t : sum;
+  }
+  sum = ambient + sum;
+  sum = sum > one ? one : sum;
+  // From 0.2 to 1 times the scale: within the 32-bit range.
+  return __builtin_convertvector(wide(sum) * scaleBy, VI);
+}
+#endif
+
 void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                 uint8_t* shown) {
   const VF zero = splat<VF>(0.0f), three = splat<VF>(3.0f);
@@ -226,6 +527,135 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
   }
 }
 
+#if defined(__AVX512F__)
+// The first element of each row, as lanes.
+[[gnu::always_inline]] inline VF firstOfRows(const __m512 rows[4]) {
+  const __m512d t0 = _mm512_castps_pd(unpackLowPs(rows[0], rows[1]));
+  const __m512d t2 = _mm512_castps_pd(unpackLowPs(rows[2], rows[3]));
+  return lanes(_mm512_castpd_ps(unpackLowPd(t0, t2)));
+}
+
+// A whole step of faceDepthsOfRecords: 16 faces' normals (the normal point's
+// world position, 16 bytes from the record's seventeenth) and their corners'
+// depths (16 bytes from the sixth float of each vertex) and corner A's world
+// position (from its first) read as rows, then faceDepths' operations on
+// them.
+[[gnu::always_inline]] inline void faceDepthsWhole(const Face* faces, const ScenePoint* vertices,
+                                                   const Vector3& eye, float* depths,
+                                                   uint8_t* shown) {
+  static_assert(L == 16);
+  static_assert(offsetof(Face, normalPoint) == 16 && offsetof(ScenePoint, world) == 0 &&
+                offsetof(ScenePoint, view) == 12);
+  const ScenePoint *a[L], *b[L], *c[L];
+  for (size_t k = 0; k < L; ++k) {
+    a[k] = vertices + faces[k].vertexA;
+    b[k] = vertices + faces[k].vertexB;
+    c[k] = vertices + faces[k].vertexC;
+  }
+  const auto floatsOf = [](const ScenePoint* const* of) {
+    return [of](size_t k) { return reinterpret_cast<const float*>(of[k]); };
+  };
+  __m512 rows[4], values[4];
+  loadRows(floatsOf(a), 5, rows);
+  const VF depthA = firstOfRows(rows);
+  loadRows(floatsOf(b), 5, rows);
+  const VF depthB = firstOfRows(rows);
+  loadRows(floatsOf(c), 5, rows);
+  const VF depthC = firstOfRows(rows);
+  const VF sum = depthA + depthB;
+  const VF depth = (sum + depthC) / splat<VF>(3.0f);
+  *reinterpret_cast<VFMemory*>(depths) = depth;
+
+  loadRows(floatsOf(a), 0, rows);
+  transpose(rows, values);
+  const VF x = splat<VF>(eye.x) - lanes(values[0]), y = splat<VF>(eye.y) - lanes(values[1]),
+           z = splat<VF>(eye.z) - lanes(values[2]);
+  loadRows([faces](size_t k) { return reinterpret_cast<const float*>(faces + k) + 4; }, 0, rows);
+  transpose(rows, values);
+  const VF facing = narrow(wide(lanes(values[1])) * wide(y) + wide(lanes(values[0])) * wide(x) +
+                           wide(lanes(values[2])) * wide(z));
+  const VF zero = splat<VF>(0.0f);
+  const VI passes = (facing > zero) & (depthA > zero) & (depthB > zero) & (depthC > zero);
+  typedef uint8_t VB __attribute__((vector_size(L)));
+  const VB bytes = __builtin_convertvector(passes & splat<VI>(1), VB);
+  std::memcpy(shown, &bytes, L);
+}
+#endif
+
+void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
+                         const Vector3& eye, float* depths, uint8_t* shown) {
+  size_t i = 0;
+#if defined(__AVX512F__)
+  for (; i + L <= count; i += L) faceDepthsWhole(faces + i, vertices, eye, depths + i, shown + i);
+#endif
+  faceDepthsThrough(faceDepths, faces + i, count - i, vertices, eye, depths + i, shown + i);
+}
+
+void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
+                    const ScenePoint* vertices, const LightSet& lights, double scale,
+                    int32_t* values) {
+  size_t i = 0;
+#if defined(__AVX512F__)
+  static_assert(offsetof(Face, normalPoint) == 16 && offsetof(ScenePoint, world) == 0);
+  const VD scaleBy = splat<VD>(scale);
+  for (; i + L <= count; i += L) {
+    // Corner A's world position from the first float of its record, the
+    // face normal's from the fifth of the face's.
+    const Face* face[L];
+    const ScenePoint* corner[L];
+    for (size_t k = 0; k < L; ++k) {
+      face[k] = faces + which[i + k];
+      corner[k] = vertices + face[k]->vertexA;
+    }
+    __m512 rows[4], position[4], normal[4];
+    loadRows([&corner](size_t k) { return reinterpret_cast<const float*>(corner[k]); }, 0, rows);
+    transpose(rows, position);
+    loadRows([&face](size_t k) { return reinterpret_cast<const float*>(face[k]) + 4; }, 0, rows);
+    transpose(rows, normal);
+    const VI scaled = lambertLanes(lanes(position[0]), lanes(position[1]), lanes(position[2]),
+                                   wide(lanes(normal[0])), wide(lanes(normal[1])),
+                                   wide(lanes(normal[2])), lights, scaleBy);
+    std::memcpy(values + i, &scaled, sizeof scaled);
+  }
+#endif
+  lambertThrough(lambertScaled, faces, which + i, count - i, vertices, lights, scale, values + i);
+}
+
+void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                       size_t normalCount, const LightSet& lights, double scale, int32_t* values) {
+  size_t i = 0;
+#if defined(__AVX512F__)
+  static_assert(offsetof(NormalPoint, world) == 0 && offsetof(ScenePoint, world) == 0);
+  const VD scaleBy = splat<VD>(scale);
+  for (; i + L <= count; i += L) {
+    // Each vertex's world position from the first float of its record, its
+    // normal point's from the first of that; a vertex without one reads its
+    // own position as its normal, and its value is not stored.
+    const ScenePoint* vertex = vertices + i;
+    const float* normal[L];
+    __mmask16 lit = 0;
+    for (size_t k = 0; k < L; ++k) {
+      const uint32_t n = vertex[k].normalPoint;
+      const bool has = n < normalCount;
+      lit = static_cast<__mmask16>(lit | (has ? 1u << k : 0u));
+      normal[k] = has ? &normals[n].world.x : &vertex[k].world.x;
+    }
+    if (lit == 0) continue;
+    __m512 rows[4], position[4], direction[4];
+    loadRows([vertex](size_t k) { return &vertex[k].world.x; }, 0, rows);
+    transpose(rows, position);
+    loadRows([&normal](size_t k) { return normal[k]; }, 0, rows);
+    transpose(rows, direction);
+    const VI scaled = lambertLanes(lanes(position[0]), lanes(position[1]), lanes(position[2]),
+                                   wide(lanes(direction[0])), wide(lanes(direction[1])),
+                                   wide(lanes(direction[2])), lights, scaleBy);
+    _mm512_mask_storeu_epi32(values + i, lit, reinterpret_cast<__m512i>(scaled));
+  }
+#endif
+  lambertOfVerticesThrough(lambertScaled, vertices + i, count - i, normals, normalCount, lights,
+                           scale, values + i);
+}
+
 }  // namespace
 }  // namespace TROVAK_SIMD_NAMESPACE
 
@@ -236,8 +666,29 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
 #define TROVAK_SIMD_TURNS TROVAK_SIMD_NAMESPACE
 #endif
 
-const Kernels TROVAK_SIMD_TABLE = {
-    TROVAK_SIMD_SET,       TROVAK_SIMD_TURNS::turnPoints,        TROVAK_SIMD_TURNS::turnNormals,
-    plain::viewAndProject, TROVAK_SIMD_NAMESPACE::lambertScaled, TROVAK_SIMD_NAMESPACE::faceDepths};
+// The camera transform in lanes where the whole steps' moves are written
+// (AVX-512); the plain kernel elsewhere.
+#if defined(__AVX512F__) && !defined(TROVAK_SIMD_PLAIN_TURNS)
+#define TROVAK_SIMD_VIEW TROVAK_SIMD_NAMESPACE
+#else
+#define TROVAK_SIMD_VIEW plain
+#endif
+
+#if defined(__AVX512F__)
+#define TROVAK_SIMD_READS_ROWS true
+#else
+#define TROVAK_SIMD_READS_ROWS false
+#endif
+
+const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
+                                   TROVAK_SIMD_READS_ROWS,
+                                   TROVAK_SIMD_TURNS::turnPoints,
+                                   TROVAK_SIMD_TURNS::turnNormals,
+                                   TROVAK_SIMD_VIEW::viewAndProject,
+                                   TROVAK_SIMD_NAMESPACE::lambertScaled,
+                                   TROVAK_SIMD_NAMESPACE::faceDepths,
+                                   TROVAK_SIMD_NAMESPACE::faceDepthsOfRecords,
+                                   TROVAK_SIMD_NAMESPACE::lambertOfFaces,
+                                   TROVAK_SIMD_NAMESPACE::lambertOfVertices};
 
 }  // namespace simd

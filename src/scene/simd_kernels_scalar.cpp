@@ -1,6 +1,7 @@
 // The plain kernels: the code every vector kernel is measured against, one
 // point or face at a time.
 #include "scene/camera_view.h"
+#include "scene/face_inputs.h"
 #include "scene/lambert.h"
 #include "scene/local_frame.h"
 #include "scene/normal_point.h"
@@ -57,11 +58,31 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
   }
 }
 
+void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
+                         const Vector3& eye, float* depths, uint8_t* shown) {
+  faceDepthsThrough(faceDepths, faces, count, vertices, eye, depths, shown);
+}
+
+void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
+                    const ScenePoint* vertices, const LightSet& lights, double scale,
+                    int32_t* values) {
+  lambertThrough(lambertScaled, faces, which, count, vertices, lights, scale, values);
+}
+
+void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
+                       size_t normalCount, const LightSet& lights, double scale, int32_t* values) {
+  lambertOfVerticesThrough(lambertScaled, vertices, count, normals, normalCount, lights, scale,
+                           values);
+}
+
 }  // namespace simd::plain
 
 namespace simd {
 
-const Kernels kScalarKernels = {InstructionSet::kScalar, plain::turnPoints,    plain::turnNormals,
-                                plain::viewAndProject,   plain::lambertScaled, plain::faceDepths};
+const Kernels kScalarKernels = {InstructionSet::kScalar, false,
+                                plain::turnPoints,       plain::turnNormals,
+                                plain::viewAndProject,   plain::lambertScaled,
+                                plain::faceDepths,       plain::faceDepthsOfRecords,
+                                plain::lambertOfFaces,   plain::lambertOfVertices};
 
 }  // namespace simd

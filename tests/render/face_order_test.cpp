@@ -49,6 +49,30 @@ TEST(SortByKey, KeepsEqualKeysInTheirOrder) {
   }
 }
 
+// The keys of many depths at once are those of one depth at a time: the
+// zeros, the infinities, NaNs of either sign and any payload, the smallest
+// and largest numbers, and random bit patterns.
+TEST(FarFirstKeys, MatchTheKeyOfEachDepth) {
+  std::vector<uint32_t> patterns = {0x00000000u, 0x80000000u, 0x7F800000u, 0xFF800000u, 0x7FC00000u,
+                                    0xFFC00000u, 0x7F800001u, 0xFF800001u, 0x7FFFFFFFu, 0xFFFFFFFFu,
+                                    0x00000001u, 0x80000001u, 0x007FFFFFu, 0x807FFFFFu, 0x00800000u,
+                                    0x80800000u, 0x7F7FFFFFu, 0xFF7FFFFFu, 0x3F800000u, 0xBF800000u,
+                                    0x7FFFFFFEu, 0x80000002u};
+  std::mt19937 random(7);
+  while (patterns.size() < 1000) patterns.push_back(static_cast<uint32_t>(random()));
+  // Every count up to a few vectors, so that each tail of lanes is taken.
+  for (size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{17}, size_t{33}, patterns.size()}) {
+    std::vector<float> depths(count);
+    for (size_t i = 0; i < count; ++i) depths[i] = bits::bitCast<float>(patterns[i]);
+    std::vector<uint32_t> keys(count, 0x12345678u);
+    depth_order::farFirstKeys(depths.data(), count, keys.data());
+    for (size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(testing::Message() << "depth bits 0x" << std::hex << patterns[i]);
+      EXPECT_EQ(keys[i], depth_order::farFirstKey(depths[i]));
+    }
+  }
+}
+
 // The passes with digits of any width: one to eight passes of counting and
 // distribution, each keeping equal digits in their order.
 TEST(RadixPasses, SortWithAnyNumberOfPasses) {

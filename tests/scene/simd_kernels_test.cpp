@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <random>
 #include <vector>
 
+#include "scene/face.h"
 #include "scene/normal_point.h"
 #include "scene/scene_point.h"
 
@@ -93,6 +96,12 @@ std::vector<ScenePoint> anyPoints(std::mt19937& random, size_t count, float rang
     p.view = {anyValue(random), anyValue(random), anyValue(random)};
     p.screenX = static_cast<int16_t>(random());
     p.screenY = static_cast<int16_t>(random());
+    p.normalCount = static_cast<int16_t>(random());
+    p.shade = static_cast<int16_t>(random());
+    p.texU = static_cast<int32_t>(random());
+    p.texV = static_cast<int32_t>(random());
+    p.normal = {anyValue(random), anyValue(random), anyValue(random)};
+    p.normalPoint = static_cast<uint32_t>(random());
     points.push_back(p);
   }
   return points;
@@ -107,6 +116,14 @@ void expectSamePoints(const std::vector<ScenePoint>& a, const std::vector<SceneP
     EXPECT_TRUE(same(a[i].view, b[i].view));
     EXPECT_EQ(a[i].screenX, b[i].screenX);
     EXPECT_EQ(a[i].screenY, b[i].screenY);
+    // The fields no kernel writes stay as they were.
+    EXPECT_TRUE(same(a[i].origin, b[i].origin));
+    EXPECT_TRUE(same(a[i].normal, b[i].normal));
+    EXPECT_EQ(a[i].normalCount, b[i].normalCount);
+    EXPECT_EQ(a[i].shade, b[i].shade);
+    EXPECT_EQ(a[i].texU, b[i].texU);
+    EXPECT_EQ(a[i].texV, b[i].texV);
+    EXPECT_EQ(a[i].normalPoint, b[i].normalPoint);
   }
 }
 
@@ -139,39 +156,58 @@ TEST_F(SimdKernels, TurnsGiveThePlainTurnsPoints) {
   }
 }
 
-// Normal points on their own and inside larger records (the faces').
+// Normal points inside records of any size, with the bytes beside them left
+// as they were: records no larger than a normal point (the vertices'), of
+// the faces' size (16 bytes before it) and others whose strides are not
+// multiples of 8.
 TEST_F(SimdKernels, NormalTurnsGiveThePlainTurnsPointsAtAnyStride) {
-  struct Held {
-    uint64_t before;
-    NormalPoint normal;
-    uint32_t after;
+  struct Layout {
+    size_t before, after;  // bytes before and after the normal point
   };
+  const Layout layouts[] = {{0, 0}, {16, 0}, {8, 4}, {20, 8}, {0, 4}};
+  static_assert(sizeof(Face) == 16 + sizeof(NormalPoint));
   std::mt19937 random(27);
   for (const Kernels* table : tables_) {
     SCOPED_TRACE(simd::nameOf(table->set));
-    for (size_t count : counts()) {
-      SCOPED_TRACE(testing::Message() << count << " normals");
-      const RotationBlock turn = anyTurn(random);
-      const Vector3 pivot{sceneValue(random, 100.0f), sceneValue(random, 100.0f),
-                          sceneValue(random, 100.0f)};
-      std::vector<Held> expected(count);
-      for (Held& held : expected) {
-        held = {random(), {}, static_cast<uint32_t>(random())};
-        place(held.normal, sceneValue(random, 1.5f), sceneValue(random, 1.5f),
-              sceneValue(random, 1.5f));
-      }
-      std::vector<Held> got = expected;
-      const auto first = [](std::vector<Held>& held) {
-        return held.empty() ? nullptr : &held.front().normal;
-      };
-      plain_.turnNormals(first(expected), sizeof(Held), count, pivot, turn);
-      table->turnNormals(first(got), sizeof(Held), count, pivot, turn);
-      for (size_t i = 0; i < count; ++i) {
-        EXPECT_TRUE(same(expected[i].normal.local, got[i].normal.local)) << i;
-        EXPECT_TRUE(same(expected[i].normal.world, got[i].normal.world)) << i;
-        // Nothing beside the normal points is written.
-        EXPECT_EQ(expected[i].before, got[i].before) << i;
-        EXPECT_EQ(expected[i].after, got[i].after) << i;
+    for (const Layout& layout : layouts) {
+      const size_t stride = layout.before + sizeof(NormalPoint) + layout.after;
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message()
+                     << count << " normals in records of " << stride << " bytes");
+        const RotationBlock turn = anyTurn(random);
+        const Vector3 pivot{sceneValue(random, 100.0f), sceneValue(random, 100.0f),
+                            sceneValue(random, 100.0f)};
+        std::vector<unsigned char> expected(count * stride);
+        for (unsigned char& byte : expected) byte = static_cast<unsigned char>(random());
+        const auto normalAt = [&](std::vector<unsigned char>& records, size_t i) {
+          return reinterpret_cast<NormalPoint*>(records.data() + i * stride + layout.before);
+        };
+        for (size_t i = 0; i < count; ++i) {
+          NormalPoint* normal = new (expected.data() + i * stride + layout.before) NormalPoint;
+          place(*normal, sceneValue(random, 1.5f), sceneValue(random, 1.5f),
+                sceneValue(random, 1.5f));
+          // Now and then world coordinates other than the local ones, which
+          // the turn replaces.
+          if (random() % 4 == 0) normal->world = {anyValue(random), anyValue(random), 0.0f};
+        }
+        std::vector<unsigned char> got = expected;
+        NormalPoint* first = count == 0 ? nullptr : normalAt(expected, 0);
+        plain_.turnNormals(first, stride, count, pivot, turn);
+        table->turnNormals(count == 0 ? nullptr : normalAt(got, 0), stride, count, pivot, turn);
+        for (size_t i = 0; i < count; ++i) {
+          EXPECT_TRUE(same(normalAt(expected, i)->local, normalAt(got, i)->local)) << i;
+          EXPECT_TRUE(same(normalAt(expected, i)->world, normalAt(got, i)->world)) << i;
+          // Nothing beside the normal points is written.
+          const size_t start = i * stride, end = start + layout.before;
+          EXPECT_TRUE(
+              std::equal(expected.begin() + start, expected.begin() + end, got.begin() + start))
+              << i;
+          const size_t afterStart = end + sizeof(NormalPoint);
+          EXPECT_TRUE(std::equal(expected.begin() + afterStart,
+                                 expected.begin() + afterStart + layout.after,
+                                 got.begin() + afterStart))
+              << i;
+        }
       }
     }
   }
@@ -221,6 +257,44 @@ TEST_F(SimdKernels, TheCameraTransformGivesThePlainViewAndScreen) {
 
 // Points lit by no light, one, and several (saturating), lights on a point,
 // behind the surface, and normals of zero length and of anything at all.
+// Points whose screen offsets lie at the ends of the 32-bit range and just
+// beyond (2^23 units at depth 1 is 2^31 256ths), at depth 0 of either sign,
+// subnormal, infinite or NaN, each at every place of a step of lanes.
+TEST_F(SimdKernels, TheCameraTransformAtTheEndsOfTheRange) {
+  const simd::ViewFrame view{
+      {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+  const float across[] = {8388608.0f, 8388607.5f,  -8388608.0f, -8388608.5f, -8388607.5f,
+                          8388608.5f, 0.00390625f, -0.0f,       INFINITY,    NAN};
+  const float depths[] = {1.0f, 0.0f, -0.0f, 1e-45f, -1.0f, INFINITY, NAN, 1e-30f};
+  std::vector<ScenePoint> points;
+  for (float depth : depths) {
+    for (float x : across) {
+      for (float y : {0.0f, x, -x}) {
+        ScenePoint p = scenePointAt(x, y, depth);
+        p.screenX = 1234;
+        p.screenY = -4321;
+        points.push_back(p);
+      }
+    }
+  }
+  std::mt19937 random(29);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    // Shifted through every lane.
+    for (size_t start = 0; start < 17; ++start) {
+      std::vector<ScenePoint> expected(points.begin() + static_cast<std::ptrdiff_t>(start),
+                                       points.end());
+      std::shuffle(expected.begin(), expected.end(), random);
+      std::vector<ScenePoint> got = expected;
+      for (const int16_t centre : {int16_t{160}, int16_t{-32768}, int16_t{32767}}) {
+        plain_.viewAndProject(expected.data(), expected.size(), view, centre, centre);
+        table->viewAndProject(got.data(), got.size(), view, centre, centre);
+        expectSamePoints(expected, got);
+      }
+    }
+  }
+}
+
 TEST_F(SimdKernels, LightingGivesThePlainValues) {
   std::mt19937 random(29);
   for (const Kernels* table : tables_) {
@@ -267,6 +341,185 @@ TEST_F(SimdKernels, LightingGivesThePlainValues) {
 
 // Faces in front of the eye, behind it, edge-on, with equal depths, NaN
 // corners and infinite ones.
+// The lighting of faces read from their records: each face lit at its
+// corner A with its normal as one point of lambertScaled, for faces picked
+// in any order (repeated too), corners now and then on a light, normals of
+// unit length, zero or anything; every table, the plain one included.
+TEST_F(SimdKernels, FaceLightingFromTheRecordsGivesThatOfEachFace) {
+  std::mt19937 random(32);
+  std::vector<const Kernels*> tables = tables_;
+  tables.push_back(&plain_);
+  for (const Kernels* table : tables) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t lightCount : {0, 1, 3}) {
+      std::vector<float> l[3];
+      for (auto& axis : l) {
+        for (size_t i = 0; i < lightCount; ++i) axis.push_back(sceneValue(random, 2000.0f));
+      }
+      const simd::LightSet lights{l[0].data(), l[1].data(), l[2].data(), lightCount};
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " faces, " << lightCount << " lights");
+        std::vector<ScenePoint> vertices = anyPoints(random, 1 + random() % 40, 2000.0f);
+        for (ScenePoint& v : vertices) {
+          if (lightCount > 0 && random() % 10 == 0) {
+            const size_t light = random() % lightCount;
+            v.world = {l[0][light], l[1][light], l[2][light]};
+          }
+        }
+        std::vector<Face> faces(1 + random() % 60);
+        for (Face& face : faces) {
+          face.vertexA = static_cast<uint16_t>(random() % vertices.size());
+          face.vertexB = face.vertexC = 0;
+          face.shadingMode = 3;
+          face.texture = nullptr;
+          float n[3] = {sceneValue(random, 1.0f), sceneValue(random, 1.0f),
+                        sceneValue(random, 1.0f)};
+          const double length =
+              std::sqrt(double{n[0]} * n[0] + double{n[1]} * n[1] + double{n[2]} * n[2]);
+          for (float& axis : n) {
+            if (random() % 10 == 0)
+              axis = 0.0f;
+            else if (random() % 10 != 0 && length > 0.0)
+              axis = static_cast<float>(axis / length);
+          }
+          place(face.normalPoint, n[0], n[1], n[2]);
+        }
+        std::vector<uint32_t> which(count);
+        for (uint32_t& f : which) f = static_cast<uint32_t>(random() % faces.size());
+        for (double scale : {255.0, 31.0}) {
+          std::vector<int32_t> got(count, -7);
+          table->lambertOfFaces(faces.data(), which.data(), count, vertices.data(), lights, scale,
+                                got.data());
+          for (size_t i = 0; i < count; ++i) {
+            const Face& face = faces[which[i]];
+            const Vector3& at = vertices[face.vertexA].world;
+            const Vector3& n = face.normalPoint.world;
+            const simd::LitPoints one{&at.x, &at.y, &at.z, &n.x, &n.y, &n.z};
+            int32_t expected = -7;
+            plain_.lambertScaled(one, 1, lights, scale, &expected);
+            EXPECT_EQ(expected, got[i]) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The lighting of vertices with their normal points read from the records:
+// vertices with a normal point lit as one point of lambertScaled each (now
+// and then on a light), those without one (none, or an index past the
+// normals) left as they were; every table, the plain one included.
+TEST_F(SimdKernels, VertexLightingFromTheRecordsGivesThatOfEachVertex) {
+  std::mt19937 random(33);
+  std::vector<const Kernels*> tables = tables_;
+  tables.push_back(&plain_);
+  for (const Kernels* table : tables) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t lightCount : {0, 1, 3}) {
+      std::vector<float> l[3];
+      for (auto& axis : l) {
+        for (size_t i = 0; i < lightCount; ++i) axis.push_back(sceneValue(random, 2000.0f));
+      }
+      const simd::LightSet lights{l[0].data(), l[1].data(), l[2].data(), lightCount};
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " vertices, " << lightCount << " lights");
+        std::vector<NormalPoint> normals(random() % 30);
+        for (NormalPoint& n : normals) {
+          place(n, sceneValue(random, 1.0f), sceneValue(random, 1.0f), sceneValue(random, 1.0f));
+        }
+        std::vector<ScenePoint> vertices = anyPoints(random, count, 2000.0f);
+        for (ScenePoint& v : vertices) {
+          switch (random() % 4) {
+            case 0:
+              v.normalPoint = kNoNormalPoint;
+              break;
+            case 1:
+              v.normalPoint = static_cast<uint32_t>(normals.size() + random() % 3);
+              break;
+            default:
+              v.normalPoint = normals.empty() ? kNoNormalPoint
+                                              : static_cast<uint32_t>(random() % normals.size());
+          }
+          if (lightCount > 0 && random() % 10 == 0) {
+            const size_t light = random() % lightCount;
+            v.world = {l[0][light], l[1][light], l[2][light]};
+          }
+        }
+        for (double scale : {255.0, 31.0}) {
+          std::vector<int32_t> got(count, -7);
+          table->lambertOfVertices(vertices.data(), count, normals.data(), normals.size(), lights,
+                                   scale, got.data());
+          for (size_t i = 0; i < count; ++i) {
+            const ScenePoint& v = vertices[i];
+            int32_t expected = -7;
+            if (v.normalPoint < normals.size()) {
+              const Vector3& n = normals[v.normalPoint].world;
+              const simd::LitPoints one{&v.world.x, &v.world.y, &v.world.z, &n.x, &n.y, &n.z};
+              plain_.lambertScaled(one, 1, lights, scale, &expected);
+            }
+            EXPECT_EQ(expected, got[i]) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The same read from the records: faces of random corners (now and then
+// all three one vertex) among vertices of any depth and position, with
+// normals of any value; every table, the plain one included, against the
+// tests and the depth key as one face at a time makes them.
+TEST_F(SimdKernels, FaceDepthsFromTheRecordsGiveThoseOfEachFace) {
+  std::mt19937 random(31);
+  std::vector<const Kernels*> tables = tables_;
+  tables.push_back(&plain_);
+  for (const Kernels* table : tables) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (size_t count : counts()) {
+      SCOPED_TRACE(testing::Message() << count << " faces");
+      std::vector<ScenePoint> vertices = anyPoints(random, 1 + random() % 40, 3000.0f);
+      for (ScenePoint& v : vertices) {
+        if (random() % 2 == 0) v.view.z = sceneValue(random, 3000.0f);
+      }
+      const auto corner = [&] { return static_cast<uint16_t>(random() % vertices.size()); };
+      std::vector<Face> faces(count);
+      for (Face& face : faces) {
+        face.vertexA = corner();
+        face.vertexB = random() % 5 == 0 ? face.vertexA : corner();
+        face.vertexC = random() % 5 == 0 ? face.vertexA : corner();
+        face.shadingMode = static_cast<int16_t>(random() % 11);
+        face.texture = nullptr;
+        place(face.normalPoint, sceneValue(random, 1.0f), sceneValue(random, 1.0f),
+              sceneValue(random, 1.0f));
+      }
+      const Vector3 eye{sceneValue(random, 100.0f), sceneValue(random, 100.0f), -1024.0f};
+      std::vector<float> depths(count, 1.5f);
+      std::vector<uint8_t> shown(count, 9);
+      table->faceDepthsOfRecords(faces.data(), count, vertices.data(), eye, depths.data(),
+                                 shown.data());
+      for (size_t i = 0; i < count; ++i) {
+        const Face& f = faces[i];
+        const ScenePoint &a = vertices[f.vertexA], &b = vertices[f.vertexB],
+                         &c = vertices[f.vertexC];
+        const simd::FaceInputs one{&a.view.z,
+                                   &b.view.z,
+                                   &c.view.z,
+                                   &f.normalPoint.world.x,
+                                   &f.normalPoint.world.y,
+                                   &f.normalPoint.world.z,
+                                   &a.world.x,
+                                   &a.world.y,
+                                   &a.world.z};
+        float expectedDepth = 0.0f;
+        uint8_t expectedShown = 9;
+        plain_.faceDepths(one, 1, eye, &expectedDepth, &expectedShown);
+        EXPECT_TRUE(same(expectedDepth, depths[i])) << i;
+        EXPECT_EQ(expectedShown, shown[i]) << i;
+      }
+    }
+  }
+}
+
 TEST_F(SimdKernels, FaceDepthsAndTestsGiveThePlainOnes) {
   std::mt19937 random(30);
   for (const Kernels* table : tables_) {
