@@ -5,6 +5,7 @@
 // corner of (the same value each time, as it depends on the vertex alone).
 #include <vector>
 
+#include "render/flat_batch.h"
 #include "render/lighting.h"
 #include "render/rasterisers.h"
 #include "render/rasterisers_common.h"
@@ -208,6 +209,8 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     }
   }
 
+  // Flat triangles are set up several at once.
+  raster::FlatBatch flat;
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
@@ -217,13 +220,16 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
       __builtin_prefetch(&vertices[ahead.vertexC].screenX);
     }
     const Face& face = faces[order[i]];
+    if (face.shadingMode == 3 || face.shadingMode == 4) {
+      flat.add(vertices[face.vertexA], vertices[face.vertexB], vertices[face.vertexC],
+               static_cast<int16_t>(faceValues[i]));
+      continue;
+    }
+    // The flat triangles before this face are drawn before it.
+    flat.flush();
     switch (face.shadingMode) {
       case 2:
         drawWireframe(object, face);
-        break;
-      case 3:
-      case 4:
-        fillFlatTriangle(object, face, static_cast<int16_t>(faceValues[i]));
         break;
       case 5:
       case 6:
@@ -243,6 +249,7 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
         break;
     }
   }
+  flat.flush();
 }
 
 void releaseLightingArrays() {

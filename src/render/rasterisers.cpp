@@ -422,9 +422,11 @@ void gouraudShown(const raster::Triangle& t, RowWindow window, int32_t* const* t
   }
 }
 
-// flatTriangle of a triangle that is not rejected.
-void flatShown(const raster::Triangle& t, int16_t colour, RowWindow window,
-               int32_t* const* tables) {
+}  // namespace
+
+namespace raster {
+
+void flatShown(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
   if (!canFill(tables, 2)) return;
   const Corners k = raster::sortByRow(t);
   const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
@@ -442,10 +444,6 @@ void flatShown(const raster::Triangle& t, int16_t colour, RowWindow window,
     fillFlatNarrow<false>(k, low, wide, window);
   }
 }
-
-}  // namespace
-
-namespace raster {
 
 void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
   if (!raster::rejected(t)) flatShown(t, colour, window, tables);
@@ -468,7 +466,7 @@ void fillFlatTriangle(const MeshObject& object, const Face& face, int16_t colour
   const raster::Triangle t{{a.screenX, a.screenY, 0, 0, 0},
                            {b.screenX, b.screenY, 0, 0, 0},
                            {c.screenX, c.screenY, 0, 0, 0}};
-  if (markShown(t)) flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
+  if (markShown(t)) raster::flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
 }
 
 void fillGouraudTriangle(const MeshObject& object, const Face& face) {
