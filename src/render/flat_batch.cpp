@@ -73,8 +73,7 @@ struct SetUp {
 // page), otherwise left to right - 1 (the FrameBuffer).
 template <bool kInclusive>
 void setUp(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
-           const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at,
-           SetUp& out) {
+           const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at, SetUp& out) {
   Lanes ax = load(axs + at), ay = load(ays + at), bx = load(bxs + at), by = load(bys + at),
         cx = load(cxs + at), cy = load(cys + at);
   const Lanes zero{};
@@ -128,8 +127,7 @@ void setUp(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int
   const Unsigned ac = stepOver(cx - ax, height);
   const Unsigned bc = stepOver(cx - bx, cy - by);
   const Unsigned fa = asUnsigned<Unsigned>(ax) << 16, fb = asUnsigned<Unsigned>(bx) << 16;
-  const Lanes longLeft =
-      (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
+  const Lanes longLeft = (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
   Unsigned longSide = fa, upperSide = fa;
   for (int k = 0; k < kRows; ++k) {
     const Lanes rowsDown = broadcast(k);
@@ -140,8 +138,7 @@ void setUp(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int
     const Lanes spanRight = minOf(longLeft ? s : g, screenX);
     const Lanes width = spanRight - spanLeft;
     const Lanes y = ay + rowsDown;
-    const Lanes drawn =
-        fast & (rowsDown <= height) & (y >= zero) & (y <= screenY) & (width > zero);
+    const Lanes drawn = fast & (rowsDown <= height) & (y >= zero) & (y <= screenY) & (width > zero);
     store(out.row[k] + at, drawn ? y : zero);
     store(out.left[k] + at, drawn ? spanLeft : zero);
     store(out.bytes[k] + at, drawn ? (kInclusive ? width + 1 : width) : zero);
@@ -163,8 +160,7 @@ void writeBytes(const SetUp& s, const int32_t* const* corners, const int16_t* co
         return Corner{static_cast<int16_t>(corners[2 * c][i]),
                       static_cast<int16_t>(corners[2 * c + 1][i]), 0, 0, 0};
       };
-      flatShown({corner(0), corner(1), corner(2)}, colours[i], screenWindow(),
-                Display.EdgeTables);
+      flatShown({corner(0), corner(1), corner(2)}, colours[i], screenWindow(), Display.EdgeTables);
       continue;
     }
     const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
@@ -225,8 +221,7 @@ void FlatBatch::flush() {
   if (vga) {
     uint8_t* const frame = Display.FrameBuffer;
     const uint16_t* const rowOffsets = Display.RowOffsets;
-    writeBytes(s, corners, colour_, count,
-               [&](int32_t y) { return frame + rowOffsets[y]; });
+    writeBytes(s, corners, colour_, count, [&](int32_t y) { return frame + rowOffsets[y]; });
   } else if (pageBytes) {
     writeBytes(s, corners, colour_, count, [&](int32_t y) { return page.row(y); });
   } else {

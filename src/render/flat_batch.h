@@ -23,8 +23,7 @@ class FlatBatch {
   void add(const ScenePoint& a, const ScenePoint& b, const ScenePoint& c, int16_t colour) {
     add(a.screenX, a.screenY, b.screenX, b.screenY, c.screenX, c.screenY, colour);
   }
-  void add(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy,
-           int16_t colour) {
+  void add(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy, int16_t colour) {
     ax_[count_] = ax;
     ay_[count_] = ay;
     bx_[count_] = bx;
