@@ -7,53 +7,20 @@
 // its row is greater), allNarrow's range, and fewRowSpans' closed form of
 // each row's span ends, with the divisions by 2 and 3 of its steps done as
 // the shift and the multiplication that truncate alike (thirdOfFixed).
-// The lanes are eight 32-bit numbers; without AVX a function passing them by
-// value would pass them in memory, which none here does across files.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #include "render/flat_batch.h"
-
-#include <cstring>
 
 #include "display/video.h"
 #include "render/narrow_edges.h"
+#include "render/triangle_lanes.h"
 
 namespace raster {
 
 namespace {
 
+using namespace lanes;
+
 constexpr int kLanes = FlatBatch::kLanes;
-constexpr int kRows = 4;  // the rows of the triangles set up in lanes
-// The lanes of one vector: four, the width of the registers of every x86-64
-// processor, so that each operation is one or a few instructions; the batch
-// is set up a vector's lanes at a time.
-constexpr int kWidth = 4;
 static_assert(kLanes % kWidth == 0);
-
-using Lanes = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
-using Unsigned = uint32_t __attribute__((vector_size(kWidth * sizeof(uint32_t))));
-
-Lanes load(const int32_t* values) {
-  Lanes v;
-  std::memcpy(&v, values, sizeof v);
-  return v;
-}
-void store(int32_t* values, Lanes v) { std::memcpy(values, &v, sizeof v); }
-Lanes asSigned(Unsigned v) { return __builtin_convertvector(v, Lanes); }
-
-Lanes broadcast(int32_t value) { return Lanes{} + value; }
-Lanes minOf(Lanes a, Lanes b) { return a < b ? a : b; }
-Lanes maxOf(Lanes a, Lanes b) { return a > b ? a : b; }
-
-// The 16.16 step of a column difference over a narrow edge of at most three
-// rows, as fewRowSpans forms it (wrapping where no row uses it).
-Unsigned stepOver(Lanes dx, Lanes rows) {
-  const Unsigned n = asUnsigned<Unsigned>(dx) << 16;
-  // n / 2 truncated toward zero: a negative n is raised by one first.
-  const Unsigned half = asUnsigned<Unsigned>(asSigned(n + (n >> 31)) >> 1);
-  const Unsigned third = thirdOfFixed<Lanes, Unsigned>(dx);
-  return rows >= 3 ? third : rows == 2 ? half : n;
-}
 
 // What the lanes give for each triangle: whether it is marked and drawn at
 // all, whether its spans were set up here, and for each of its rows from A's
@@ -65,8 +32,7 @@ struct SetUp {
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];
-  // The union of the marked boxes; x0 > x1 when there is none.
-  int32_t x0, y0, x1, y1;
+  Box box;  // the union of the marked boxes
 };
 
 // kInclusive: spans of columns left to right inclusive (the kit's draw
@@ -74,51 +40,17 @@ struct SetUp {
 template <bool kInclusive>
 void setUp(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
            const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at, SetUp& out) {
-  Lanes ax = load(axs + at), ay = load(ays + at), bx = load(bxs + at), by = load(bys + at),
-        cx = load(cxs + at), cy = load(cys + at);
+  CornerLanes a{load(axs + at), load(ays + at), {}}, b{load(bxs + at), load(bys + at), {}},
+      c{load(cxs + at), load(cys + at), {}};
   const Lanes zero{};
   const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
-
-  // Rejection and the marked box, from one box of the corners.
-  const Lanes x0 = minOf(minOf(ax, bx), cx), y0 = minOf(minOf(ay, by), cy);
-  const Lanes x1 = maxOf(maxOf(ax, bx), cx), y1 = maxOf(maxOf(ay, by), cy);
-  const Lanes shown = ~((x0 > screenX) | (y0 > screenY) | (x1 < zero) | (y1 < zero));
-  const Lanes left = maxOf(x0, zero), top = maxOf(y0, zero);
-  const Lanes right = minOf(x1, screenX), bottom = minOf(y1, screenY);
-  const Lanes marked = shown & (left <= right) & (top <= bottom);
+  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, out.box);
   store(out.shown + at, shown);
-  int32_t l[kWidth], t[kWidth], r[kWidth], b[kWidth];
-  store(l, marked ? left : broadcast(INT32_MAX));
-  store(t, marked ? top : broadcast(INT32_MAX));
-  store(r, marked ? right : broadcast(INT32_MIN));
-  store(b, marked ? bottom : broadcast(INT32_MIN));
-  for (int i = 0; i < kWidth; ++i) {
-    out.x0 = l[i] < out.x0 ? l[i] : out.x0;
-    out.y0 = t[i] < out.y0 ? t[i] : out.y0;
-    out.x1 = r[i] > out.x1 ? r[i] : out.x1;
-    out.y1 = b[i] > out.y1 ? b[i] : out.y1;
-  }
-
-  // The corners top to bottom, as sortByRow's three exchanges.
-  const auto exchange = [](Lanes& px, Lanes& py, Lanes& qx, Lanes& qy) {
-    const Lanes swap = py > qy;
-    const Lanes nx = swap ? qx : px, ny = swap ? qy : py;
-    qx = swap ? px : qx;
-    qy = swap ? py : qy;
-    px = nx;
-    py = ny;
-  };
-  exchange(ax, ay, bx, by);
-  exchange(ax, ay, cx, cy);
-  exchange(bx, by, cx, cy);
-
+  sortByRow(a, b, c);
+  const Lanes ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
   // Narrow corners over at most four rows.
-  const Unsigned limit = Unsigned{} + static_cast<uint32_t>(kNarrowLimit);
-  const Unsigned spread = (asUnsigned<Unsigned>(ax) + limit) | (asUnsigned<Unsigned>(ay) + limit) |
-                          (asUnsigned<Unsigned>(bx) + limit) | (asUnsigned<Unsigned>(by) + limit) |
-                          (asUnsigned<Unsigned>(cx) + limit) | (asUnsigned<Unsigned>(cy) + limit);
   const Lanes height = cy - ay;
-  const Lanes fast = shown & (spread < limit + limit) & (height <= broadcast(kRows - 1));
+  const Lanes fast = shown & narrowLanes(ax, ay, bx, by, cx, cy) & (height <= broadcast(kRows - 1));
   store(out.fast + at, fast);
 
   // fewRowSpans' closed form.
@@ -198,8 +130,6 @@ void FlatBatch::flush() {
   const KitPage page;
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
   SetUp s;
-  s.x0 = s.y0 = INT32_MAX;
-  s.x1 = s.y1 = INT32_MIN;
   for (int at = 0; at < count; at += kWidth) {
     if (pageBytes) {
       setUp<true>(ax_, ay_, bx_, by_, cx_, cy_, maxX, maxY, at, s);
@@ -207,10 +137,7 @@ void FlatBatch::flush() {
       setUp<false>(ax_, ay_, bx_, by_, cx_, cy_, maxX, maxY, at, s);
     }
   }
-  if (s.x0 <= s.x1) {
-    markDrawn(static_cast<int16_t>(s.x0), static_cast<int16_t>(s.y0), static_cast<int16_t>(s.x1),
-              static_cast<int16_t>(s.y1));
-  }
+  s.box.mark();
   // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without
   // the edge tables (as flatShown finds).
   if ((vga && Display.FrameBuffer == nullptr) || Display.EdgeTables[0] == nullptr ||
