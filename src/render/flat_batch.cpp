@@ -116,8 +116,7 @@ void writeBytes(const SetUp& s, const int32_t* const* corners, const int16_t* co
 
 }  // namespace
 
-void FlatBatch::flush() {
-  if (count_ == 0) return;
+void FlatBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {
     ax_[i] = ay_[i] = bx_[i] = by_[i] = cx_[i] = cy_[i] = -1;

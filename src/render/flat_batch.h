@@ -36,9 +36,13 @@ class FlatBatch {
 
   // Draws the triangles held, in the order they came, and marks what they
   // cover in one box (the union of the boxes each would mark alone).
-  void flush();
+  void flush() {
+    if (count_ > 0) drawHeld();
+  }
 
  private:
+  void drawHeld();
+
   int32_t ax_[kLanes], ay_[kLanes], bx_[kLanes], by_[kLanes], cx_[kLanes], cy_[kLanes];
   int16_t colour_[kLanes];
   int count_ = 0;

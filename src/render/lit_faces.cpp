@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/flat_batch.h"
+#include "render/gouraud_batch.h"
 #include "render/lighting.h"
 #include "render/rasterisers.h"
 #include "render/rasterisers_common.h"
@@ -128,25 +129,38 @@ bool litByVertexNormals(const Face& face) {
   }
 }
 
-// drawGouraud, with the shades of corners lit by their vertex normals taken
-// from vertexShades.
-void drawGouraudLit(MeshObject& object, const Face& face) {
+// Whether a face is a Gouraud triangle whose corners are all lit by their
+// vertex normals, whose shades come from vertexShades.
+bool gouraudLitByVertices(const MeshObject& object, const Face& face) {
+  switch (face.shadingMode) {
+    case 5:
+    case 7:
+      break;
+    case 9:
+    case 10:
+      if (face.texture != nullptr) return false;
+      break;
+    default:
+      return false;
+  }
+  const ScenePoint* v = object.vertices.data();
+  return v[face.vertexA].normalPoint != kNoNormalPoint &&
+         v[face.vertexB].normalPoint != kNoNormalPoint &&
+         v[face.vertexC].normalPoint != kNoNormalPoint;
+}
+
+// fillGouraudTriangle of such a face, with the shades of its corners set from
+// vertexShades, through the batch.
+void addGouraudLit(MeshObject& object, const Face& face, raster::GouraudBatch& batch) {
   ScenePoint* v = object.vertices.data();
   ScenePoint& a = v[face.vertexA];
   ScenePoint& b = v[face.vertexB];
   ScenePoint& c = v[face.vertexC];
-  if (face.shadingMode == kModeGouraudFaceNormal || a.normalPoint == kNoNormalPoint ||
-      b.normalPoint == kNoNormalPoint || c.normalPoint == kNoNormalPoint) {
-    drawGouraud(object, face);
-    return;
-  }
   a.shade = vertexShades[face.vertexA];
   b.shade = vertexShades[face.vertexB];
   c.shade = vertexShades[face.vertexC];
-  // fillGouraudTriangle, with the shades as just set.
-  raster::fillGouraud({{a.screenX, a.screenY, a.shade, 0, 0},
-                       {b.screenX, b.screenY, b.shade, 0, 0},
-                       {c.screenX, c.screenY, c.shade, 0, 0}});
+  batch.add(a.screenX, a.screenY, a.shade, b.screenX, b.screenY, b.shade, c.screenX, c.screenY,
+            c.shade);
 }
 
 }  // namespace
@@ -209,8 +223,9 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     }
   }
 
-  // Flat triangles are set up several at once.
+  // Flat and Gouraud triangles are set up several at once.
   raster::FlatBatch flat;
+  raster::GouraudBatch gouraud;
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
@@ -220,13 +235,20 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
       __builtin_prefetch(&vertices[ahead.vertexC].screenX);
     }
     const Face& face = faces[order[i]];
+    // The triangles held in one batch are drawn before any face after them.
     if (face.shadingMode == 3 || face.shadingMode == 4) {
+      gouraud.flush();
       flat.add(vertices[face.vertexA], vertices[face.vertexB], vertices[face.vertexC],
                static_cast<int16_t>(faceValues[i]));
       continue;
     }
-    // The flat triangles before this face are drawn before it.
+    if (gouraudLitByVertices(object, face)) {
+      flat.flush();
+      addGouraudLit(object, face, gouraud);
+      continue;
+    }
     flat.flush();
+    gouraud.flush();
     switch (face.shadingMode) {
       case 2:
         drawWireframe(object, face);
@@ -234,12 +256,12 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
       case 5:
       case 6:
       case 7:
-        drawGouraudLit(object, face);
+        drawGouraud(object, face);
         break;
       case 9:
       case 10:
         if (face.texture == nullptr) {
-          drawGouraudLit(object, face);
+          drawGouraud(object, face);
         } else if (TexturedTriangleRoutine != nullptr) {
           TexturedTriangleRoutine(object, face, *face.texture, faceValues[i]);
         }
@@ -250,6 +272,7 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     }
   }
   flat.flush();
+  gouraud.flush();
 }
 
 void releaseLightingArrays() {

@@ -394,8 +394,11 @@ bool markShown(const raster::Triangle& t) {
   return true;
 }
 
-// gouraudTriangle of a triangle that is not rejected.
-void gouraudShown(const raster::Triangle& t, RowWindow window, int32_t* const* tables) {
+}  // namespace
+
+namespace raster {
+
+void gouraudShown(const Triangle& t, RowWindow window, int32_t* const* tables) {
   if (!canFill(tables, 4)) return;
   const Corners k = raster::sortByRow(t);
   const bool vga = Display.VideoMode == kModeVga;
@@ -422,7 +425,9 @@ void gouraudShown(const raster::Triangle& t, RowWindow window, int32_t* const* t
   }
 }
 
-}  // namespace
+}  // namespace raster
+
+namespace {}  // namespace
 
 namespace raster {
 
@@ -454,7 +459,7 @@ void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables
 }
 
 void fillGouraud(const Triangle& t) {
-  if (markShown(t)) gouraudShown(t, screenWindow(), Display.EdgeTables);
+  if (markShown(t)) raster::gouraudShown(t, screenWindow(), Display.EdgeTables);
 }
 
 }  // namespace raster
