@@ -15,6 +15,7 @@
 #include "render/gouraud_batch.h"
 #include "render/rasterisers_common.h"
 #include "render_fixture.h"
+#include "scene/simd_kernels.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ class TriangleBatchTest : public RenderTest, public ::testing::WithParamInterfac
     return SvgaKit.drawPageContents()->drawn;
   }
 
+  static void drawEachShape();
+
   // The triangles drawn and marked one at a time, then through a batch
   // flushed after random counts; the pictures and the marked boxes must
   // agree.
@@ -164,8 +167,22 @@ class TriangleBatchTest : public RenderTest, public ::testing::WithParamInterfac
 };
 
 // Random runs of one to forty triangles of each shape, in the FrameBuffer and
-// the kit's pages of one and four bytes a pixel.
+// the kit's pages of one and four bytes a pixel, with the lanes of each
+// instruction set this machine runs.
 TEST_P(TriangleBatchTest, DrawsAndMarksAsEachTriangleAlone) {
+  for (const simd::InstructionSet set :
+       {simd::InstructionSet::kScalar, simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2,
+        simd::InstructionSet::kAvx512, simd::InstructionSet::kWasm128}) {
+    if (!simd::supported(set)) continue;
+    SCOPED_TRACE(simd::nameOf(set));
+    ASSERT_TRUE(simd::useInstructionSet(set));
+    drawEachShape();
+    simd::useInstructionSet(simd::bestInstructionSet());
+    if (HasFatalFailure()) return;
+  }
+}
+
+void TriangleBatchTest::drawEachShape() {
   for (int16_t mode : {kModeVga, kModeSvga640, kModeSvga320}) {
     SCOPED_TRACE(mode);
     useMode(mode);

@@ -1,0 +1,252 @@
+// The set-up of triangles in vector lanes, for one width of lanes: included
+// by one file for each instruction set, inside the namespace it names
+// (TROVAK_LANES_NAMESPACE), with TROVAK_LANES_WIDTH lanes of 32 bits a vector,
+// so that each file's code is its own. GCC's vector types: their integer
+// operations, and the single-precision division, give the same results on
+// every instruction set.
+//
+// A lane's values are those the one-triangle path forms: markShown's box and
+// rejection, sortByRow's order (a corner moves below another only when its
+// row is greater), allNarrow's range, and for narrow triangles over at most
+// four rows the values the edge walk gives at each row, in closed form (a
+// side's start plus the rows from it times its step, which is what the
+// walk's wrapping sums come to), with the steps' divisions by 2 and 3 done as
+// the shift and the multiplication that truncate alike (thirdOfFixed); for
+// Gouraud spans gouraudSpan's clipping, step (quotientOfSmall) and first
+// shade.
+//
+// Expects <cstdint>, <cstring>, display/video.h, render/flat_batch.h,
+// render/gouraud_batch.h, render/narrow_edges.h and render/triangle_setup.h.
+
+namespace raster::TROVAK_LANES_NAMESPACE {
+
+constexpr int kWidth = TROVAK_LANES_WIDTH;
+static_assert(setup::kLanes % kWidth == 0);
+using setup::Box;
+using setup::kRows;
+
+using Lanes = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
+using Unsigned = uint32_t __attribute__((vector_size(kWidth * sizeof(uint32_t))));
+using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
+
+Lanes load(const int32_t* values) {
+  Lanes v;
+  std::memcpy(&v, values, sizeof v);
+  return v;
+}
+void store(int32_t* values, Lanes v) { std::memcpy(values, &v, sizeof v); }
+Lanes asSigned(Unsigned v) { return __builtin_convertvector(v, Lanes); }
+
+Lanes broadcast(int32_t value) { return Lanes{} + value; }
+Lanes minOf(Lanes a, Lanes b) { return a < b ? a : b; }
+Lanes maxOf(Lanes a, Lanes b) { return a > b ? a : b; }
+
+// The 16.16 step of a column difference over a narrow edge of at most three
+// rows, as fewRowSpans forms it (wrapping where no row uses it).
+Unsigned stepOver(Lanes dx, Lanes rows) {
+  const Unsigned n = asUnsigned<Unsigned>(dx) << 16;
+  // n / 2 truncated toward zero: a negative n is raised by one first.
+  const Unsigned half = asUnsigned<Unsigned>(asSigned(n + (n >> 31)) >> 1);
+  const Unsigned third = thirdOfFixed<Lanes, Unsigned>(dx);
+  return rows >= 3 ? third : rows == 2 ? half : n;
+}
+
+// A corner in each lane: its column, row and (for Gouraud triangles) shade.
+struct CornerLanes {
+  Lanes x, y, s;
+};
+
+// markShown's rejection for the lanes' triangles: all lanes set where the
+// triangle is not rejected; their marked boxes go into box.
+Lanes shownAndMarked(const CornerLanes& a, const CornerLanes& b, const CornerLanes& c, int32_t maxX,
+                     int32_t maxY, Box& box) {
+  const Lanes zero{};
+  const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
+  const Lanes x0 = minOf(minOf(a.x, b.x), c.x), y0 = minOf(minOf(a.y, b.y), c.y);
+  const Lanes x1 = maxOf(maxOf(a.x, b.x), c.x), y1 = maxOf(maxOf(a.y, b.y), c.y);
+  const Lanes shown = ~((x0 > screenX) | (y0 > screenY) | (x1 < zero) | (y1 < zero));
+  const Lanes left = maxOf(x0, zero), top = maxOf(y0, zero);
+  const Lanes right = minOf(x1, screenX), bottom = minOf(y1, screenY);
+  // markDrawn ignores a box whose ends cross.
+  const Lanes marked = shown & (left <= right) & (top <= bottom);
+  int32_t l[kWidth], t[kWidth], r[kWidth], d[kWidth];
+  store(l, marked ? left : broadcast(INT32_MAX));
+  store(t, marked ? top : broadcast(INT32_MAX));
+  store(r, marked ? right : broadcast(INT32_MIN));
+  store(d, marked ? bottom : broadcast(INT32_MIN));
+  for (int i = 0; i < kWidth; ++i) {
+    box.x0 = l[i] < box.x0 ? l[i] : box.x0;
+    box.y0 = t[i] < box.y0 ? t[i] : box.y0;
+    box.x1 = r[i] > box.x1 ? r[i] : box.x1;
+    box.y1 = d[i] > box.y1 ? d[i] : box.y1;
+  }
+  return shown;
+}
+
+// The corners top to bottom, as sortByRow's three exchanges: a corner moves
+// below another only when its row is greater.
+void sortByRow(CornerLanes& a, CornerLanes& b, CornerLanes& c) {
+  const auto exchange = [](CornerLanes& p, CornerLanes& q) {
+    const Lanes swap = p.y > q.y;
+    const CornerLanes upper{swap ? q.x : p.x, swap ? q.y : p.y, swap ? q.s : p.s};
+    q = {swap ? p.x : q.x, swap ? p.y : q.y, swap ? p.s : q.s};
+    p = upper;
+  };
+  exchange(a, b);
+  exchange(a, c);
+  exchange(b, c);
+}
+
+// All lanes set where every value of the lanes lies in the narrow range.
+template <typename... Values>
+Lanes narrowLanes(Values... values) {
+  const Unsigned limit = Unsigned{} + static_cast<uint32_t>(kNarrowLimit);
+  const Unsigned spread = ((asUnsigned<Unsigned>(values) + limit) | ...);
+  return asSigned(spread < limit + limit);
+}
+
+// kInclusive: spans of columns left to right inclusive (the kit's draw
+// page), otherwise left to right - 1 (the FrameBuffer).
+template <bool kInclusive>
+void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
+               const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at,
+               setup::FlatSetUp& out) {
+  CornerLanes a{load(axs + at), load(ays + at), {}}, b{load(bxs + at), load(bys + at), {}},
+      c{load(cxs + at), load(cys + at), {}};
+  const Lanes zero{};
+  const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
+  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, out.box);
+  store(out.shown + at, shown);
+  sortByRow(a, b, c);
+  const Lanes ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
+  // Narrow corners over at most four rows.
+  const Lanes height = cy - ay;
+  const Lanes fast = shown & narrowLanes(ax, ay, bx, by, cx, cy) & (height <= broadcast(kRows - 1));
+  store(out.fast + at, fast);
+
+  // fewRowSpans' closed form.
+  const Lanes fromAToB = by - ay;
+  const Unsigned ab = stepOver(bx - ax, fromAToB);
+  const Unsigned ac = stepOver(cx - ax, height);
+  const Unsigned bc = stepOver(cx - bx, cy - by);
+  const Unsigned fa = asUnsigned<Unsigned>(ax) << 16, fb = asUnsigned<Unsigned>(bx) << 16;
+  const Lanes longLeft = (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
+  Unsigned longSide = fa, upperSide = fa;
+  for (int k = 0; k < kRows; ++k) {
+    const Lanes rowsDown = broadcast(k);
+    const Unsigned lowerSide = fb + asUnsigned<Unsigned>(rowsDown - fromAToB) * bc;
+    const Lanes s = asSigned(rowsDown < fromAToB ? upperSide : lowerSide) >> 16;
+    const Lanes g = asSigned(longSide) >> 16;
+    const Lanes spanLeft = maxOf(longLeft ? g : s, zero);
+    const Lanes spanRight = minOf(longLeft ? s : g, screenX);
+    const Lanes width = spanRight - spanLeft;
+    const Lanes y = ay + rowsDown;
+    const Lanes drawn = fast & (rowsDown <= height) & (y >= zero) & (y <= screenY) & (width > zero);
+    store(out.row[k] + at, drawn ? y : zero);
+    store(out.left[k] + at, drawn ? spanLeft : zero);
+    store(out.bytes[k] + at, drawn ? (kInclusive ? width + 1 : width) : zero);
+    longSide += ac;
+    upperSide += ab;
+  }
+}
+
+// kInclusive: spans of columns left to right inclusive (the kit's draw page
+// of one byte a pixel), otherwise left to right - 1 (the FrameBuffer, where a
+// single pixel at a span's start takes no step).
+template <bool kInclusive>
+void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int at,
+                  setup::GouraudSetUp& out) {
+  CornerLanes a{load(corners[0] + at), load(corners[1] + at), load(corners[2] + at)};
+  CornerLanes b{load(corners[3] + at), load(corners[4] + at), load(corners[5] + at)};
+  CornerLanes c{load(corners[6] + at), load(corners[7] + at), load(corners[8] + at)};
+  const Lanes zero{}, one = broadcast(1), two = broadcast(2);
+  const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
+  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, out.box);
+  store(out.shown + at, shown);
+  sortByRow(a, b, c);
+  // Narrow corners over at most four rows.
+  const Lanes height = c.y - a.y;
+  const Lanes fast = shown & narrowLanes(a.x, a.y, b.x, b.y, c.x, c.y, a.s, b.s, c.s) &
+                     (height <= broadcast(kRows - 1));
+  store(out.fast + at, fast);
+
+  const Lanes fromAToB = b.y - a.y, fromBToC = c.y - b.y;
+  const Unsigned xab = stepOver(b.x - a.x, fromAToB), sab = stepOver(b.s - a.s, fromAToB);
+  const Unsigned xac = stepOver(c.x - a.x, height), sac = stepOver(c.s - a.s, height);
+  const Unsigned xbc = stepOver(c.x - b.x, fromBToC), sbc = stepOver(c.s - b.s, fromBToC);
+  const Unsigned xa = asUnsigned<Unsigned>(a.x) << 16, xb = asUnsigned<Unsigned>(b.x) << 16;
+  const Unsigned sa = asUnsigned<Unsigned>(a.s) << 16, sb = asUnsigned<Unsigned>(b.s) << 16;
+  const Lanes longLeft = (asSigned(xa + asUnsigned<Unsigned>(fromAToB) * xac) >> 16) < b.x;
+  Unsigned longColumn = xa, upperColumn = xa, longShade = sa, upperShade = sa;
+  for (int k = 0; k < kRows; ++k) {
+    const Lanes rowsDown = broadcast(k);
+    const Lanes upper = rowsDown < fromAToB;
+    const Unsigned belowB = asUnsigned<Unsigned>(rowsDown - fromAToB);
+    const Lanes shortColumn = asSigned(upper ? upperColumn : xb + belowB * xbc) >> 16;
+    const Lanes shortShade = asSigned(upper ? upperShade : sb + belowB * sbc) >> 16;
+    const Lanes column = asSigned(longColumn) >> 16, shade = asSigned(longShade) >> 16;
+    const Lanes left = longLeft ? column : shortColumn;
+    const Lanes right = longLeft ? shortColumn : column;
+    const Lanes leftShade = longLeft ? shade : shortShade;
+    const Lanes rightShade = longLeft ? shortShade : shade;
+    // gouraudSpan: the span within the screen, its shade from where it
+    // crosses the left edge.
+    const Lanes width = right - left;
+    const Lanes skipped = left < zero ? -left : zero;
+    const Lanes onScreen = minOf(right, screenX) - (left + skipped);
+    const Lanes y = a.y + rowsDown;
+    const Lanes drawn = fast & (rowsDown <= height) & (y >= zero) & (y <= screenY) &
+                        (width > zero) & (onScreen > zero);
+    // The shades' difference times 256 is within 2^24.
+    const Lanes step =
+        quotientOfSmall<Floats>(drawn ? (rightShade - leftShade) * 256 : zero, drawn ? width : one);
+    const Lanes stepped = kInclusive ? drawn : (onScreen > one) | (skipped > zero);
+    const Lanes increment = (stepped ? step : zero) & 0xFFFF;
+    const Lanes accumulator =
+        asSigned(asUnsigned<Unsigned>(leftShade) * 256u +
+                 asUnsigned<Unsigned>(skipped) * asUnsigned<Unsigned>(increment)) &
+        0xFFFF;
+    const Lanes bytes = kInclusive ? onScreen + 1 : onScreen;
+    const Lanes last = maxOf(bytes - 1, zero);
+    const auto pixelAt = [&](Lanes index) {
+      return ((accumulator + minOf(index, last) * increment) & 0xFFFF) >> 8;
+    };
+    store(out.row[k] + at, drawn ? y : zero);
+    store(out.left[k] + at, drawn ? left + skipped : zero);
+    store(out.bytes[k] + at, drawn ? bytes : zero);
+    store(out.accumulator[k] + at, accumulator);
+    store(out.increment[k] + at, increment);
+    store(out.second[k] + at, pixelAt(one));
+    store(out.third[k] + at, pixelAt(two));
+    longColumn += xac;
+    upperColumn += xab;
+    longShade += sac;
+    upperShade += sab;
+  }
+}
+
+void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          setup::FlatSetUp& out) {
+  for (int at = 0; at < count; at += kWidth) {
+    if (inclusive) {
+      flatLanes<true>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
+                      maxY, at, out);
+    } else {
+      flatLanes<false>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
+                       maxY, at, out);
+    }
+  }
+}
+
+void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+             setup::GouraudSetUp& out) {
+  for (int at = 0; at < count; at += kWidth) {
+    if (inclusive) {
+      gouraudLanes<true>(corners, maxX, maxY, at, out);
+    } else {
+      gouraudLanes<false>(corners, maxX, maxY, at, out);
+    }
+  }
+}
+
+}  // namespace raster::TROVAK_LANES_NAMESPACE
