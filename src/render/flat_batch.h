@@ -24,14 +24,17 @@ class FlatBatch {
     add(a.screenX, a.screenY, b.screenX, b.screenY, c.screenX, c.screenY, colour);
   }
   void add(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy, int16_t colour) {
-    ax_[count_] = ax;
-    ay_[count_] = ay;
-    bx_[count_] = bx;
-    by_[count_] = by;
-    cx_[count_] = cx;
-    cy_[count_] = cy;
-    colour_[count_] = colour;
-    if (++count_ == kLanes) flush();
+    // The count in a local: the stores below could otherwise change it.
+    const int n = count_;
+    ax_[n] = ax;
+    ay_[n] = ay;
+    bx_[n] = bx;
+    by_[n] = by;
+    cx_[n] = cx;
+    cy_[n] = cy;
+    colour_[n] = colour;
+    count_ = n + 1;
+    if (n + 1 == kLanes) flush();
   }
 
   // Draws the triangles held, in the order they came, and marks what they

@@ -22,16 +22,19 @@ class GouraudBatch {
   // shades as, bs and cs; draws what is held when the batch is full.
   void add(int16_t ax, int16_t ay, int16_t as, int16_t bx, int16_t by, int16_t bs, int16_t cx,
            int16_t cy, int16_t cs) {
-    ax_[count_] = ax;
-    ay_[count_] = ay;
-    as_[count_] = as;
-    bx_[count_] = bx;
-    by_[count_] = by;
-    bs_[count_] = bs;
-    cx_[count_] = cx;
-    cy_[count_] = cy;
-    cs_[count_] = cs;
-    if (++count_ == kLanes) flush();
+    // The count in a local: the stores below could otherwise change it.
+    const int n = count_;
+    ax_[n] = ax;
+    ay_[n] = ay;
+    as_[n] = as;
+    bx_[n] = bx;
+    by_[n] = by;
+    bs_[n] = bs;
+    cx_[n] = cx;
+    cy_[n] = cy;
+    cs_[n] = cs;
+    count_ = n + 1;
+    if (n + 1 == kLanes) flush();
   }
 
   // Draws the triangles held, in the order they came, and marks what they
