@@ -1,4 +1,4 @@
-// Flat triangles held eight at a time: set up in lanes (triangle_setup.h),
+// Flat triangles held sixteen at a time: set up in lanes (triangle_setup.h),
 // then their spans written one triangle after another in the order they came.
 #include "render/flat_batch.h"
 

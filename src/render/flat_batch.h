@@ -1,4 +1,4 @@
-// Flat triangles on the whole screen set up eight at a time in vector lanes:
+// Flat triangles on the whole screen set up sixteen at a time in vector lanes:
 // the rejection, the marked box, the corners' sort by row and, for narrow
 // triangles over at most four rows, every row's span, without a branch; then
 // the spans are written one triangle after another in the order they came.
@@ -16,7 +16,7 @@ namespace raster {
 
 class FlatBatch {
  public:
-  static constexpr int kLanes = 8;
+  static constexpr int kLanes = 16;
 
   // Holds a triangle of corners a, b and c (their screen positions) in the
   // colour; draws what is held when the batch is full.

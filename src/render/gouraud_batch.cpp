@@ -1,4 +1,4 @@
-// Gouraud triangles held eight at a time: set up in lanes
+// Gouraud triangles held sixteen at a time: set up in lanes
 // (triangle_setup.h), then their spans written one triangle after another in
 // the order they came.
 #include "render/gouraud_batch.h"

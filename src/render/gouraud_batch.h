@@ -1,4 +1,4 @@
-// Gouraud triangles on the whole screen set up eight at a time in vector
+// Gouraud triangles on the whole screen set up sixteen at a time in vector
 // lanes: the rejection, the marked box, the corners' sort by row and, for
 // narrow triangles over at most four rows, every row's span with its shades,
 // its step along the span and its first pixels, without a branch; then the

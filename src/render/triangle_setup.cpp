@@ -27,18 +27,31 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out);
 }  // namespace raster::lanes8
+namespace raster::lanes16 {
+void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          setup::FlatSetUp& out);
+void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+             setup::GouraudSetUp& out);
+}  // namespace raster::lanes16
 #endif
 
 namespace raster::setup {
 
 namespace {
-// Eight lanes a vector where the kernels in force are AVX2's or wider.
-bool wideLanes() {
+// The lanes a vector: sixteen where the kernels in force are AVX-512's,
+// eight where they are AVX2's, otherwise four.
+int lanesOfSet() {
 #if defined(__x86_64__) || defined(__i386__)
-  const simd::InstructionSet set = simd::kernels().set;
-  return set == simd::InstructionSet::kAvx2 || set == simd::InstructionSet::kAvx512;
+  switch (simd::kernels().set) {
+    case simd::InstructionSet::kAvx512:
+      return 16;
+    case simd::InstructionSet::kAvx2:
+      return 8;
+    default:
+      return 4;
+  }
 #else
-  return false;
+  return 4;
 #endif
 }
 }  // namespace
@@ -53,9 +66,15 @@ void Box::mark() const {
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           FlatSetUp& out) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (wideLanes()) {
-    lanes8::flat(corners, count, maxX, maxY, inclusive, out);
-    return;
+  switch (lanesOfSet()) {
+    case 16:
+      lanes16::flat(corners, count, maxX, maxY, inclusive, out);
+      return;
+    case 8:
+      lanes8::flat(corners, count, maxX, maxY, inclusive, out);
+      return;
+    default:
+      break;
   }
 #endif
   lanes4::flat(corners, count, maxX, maxY, inclusive, out);
@@ -64,9 +83,15 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              GouraudSetUp& out) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (wideLanes()) {
-    lanes8::gouraud(corners, count, maxX, maxY, inclusive, out);
-    return;
+  switch (lanesOfSet()) {
+    case 16:
+      lanes16::gouraud(corners, count, maxX, maxY, inclusive, out);
+      return;
+    case 8:
+      lanes8::gouraud(corners, count, maxX, maxY, inclusive, out);
+      return;
+    default:
+      break;
   }
 #endif
   lanes4::gouraud(corners, count, maxX, maxY, inclusive, out);

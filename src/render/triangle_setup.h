@@ -1,6 +1,6 @@
 // The set-up of several flat or Gouraud triangles at once in vector lanes:
 // what the lanes give for each triangle, and the routines that fill it in,
-// with lanes as wide as the instruction set in force allows (the results do
+// with vectors as wide as the instruction set in force allows (the results do
 // not depend on the width).
 #pragma once
 
@@ -8,8 +8,8 @@
 
 namespace raster::setup {
 
-constexpr int kLanes = 8;  // triangles set up at once
-constexpr int kRows = 4;   // the rows of the triangles whose spans are set up
+constexpr int kLanes = 16;  // triangles set up at once
+constexpr int kRows = 4;    // the rows of the triangles whose spans are set up
 
 // The union of boxes of the screen; x0 > x1 when there is none.
 struct Box {
