@@ -29,21 +29,25 @@ using Lanes = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
 using Unsigned = uint32_t __attribute__((vector_size(kWidth * sizeof(uint32_t))));
 using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
 
-Lanes load(const int32_t* values) {
+[[gnu::always_inline]] inline Lanes load(const int32_t* values) {
   Lanes v;
   std::memcpy(&v, values, sizeof v);
   return v;
 }
-void store(int32_t* values, Lanes v) { std::memcpy(values, &v, sizeof v); }
-Lanes asSigned(Unsigned v) { return __builtin_convertvector(v, Lanes); }
+[[gnu::always_inline]] inline void store(int32_t* values, Lanes v) {
+  std::memcpy(values, &v, sizeof v);
+}
+[[gnu::always_inline]] inline Lanes asSigned(Unsigned v) {
+  return __builtin_convertvector(v, Lanes);
+}
 
-Lanes broadcast(int32_t value) { return Lanes{} + value; }
-Lanes minOf(Lanes a, Lanes b) { return a < b ? a : b; }
-Lanes maxOf(Lanes a, Lanes b) { return a > b ? a : b; }
+[[gnu::always_inline]] inline Lanes broadcast(int32_t value) { return Lanes{} + value; }
+[[gnu::always_inline]] inline Lanes minOf(Lanes a, Lanes b) { return a < b ? a : b; }
+[[gnu::always_inline]] inline Lanes maxOf(Lanes a, Lanes b) { return a > b ? a : b; }
 
 // The 16.16 step of a column difference over a narrow edge of at most three
 // rows, as fewRowSpans forms it (wrapping where no row uses it).
-Unsigned stepOver(Lanes dx, Lanes rows) {
+[[gnu::always_inline]] inline Unsigned stepOver(Lanes dx, Lanes rows) {
   const Unsigned n = asUnsigned<Unsigned>(dx) << 16;
   // n / 2 truncated toward zero: a negative n is raised by one first.
   const Unsigned half = asUnsigned<Unsigned>(asSigned(n + (n >> 31)) >> 1);
@@ -56,10 +60,29 @@ struct CornerLanes {
   Lanes x, y, s;
 };
 
+// The union of the boxes marked in each lane.
+struct BoxLanes {
+  Lanes x0 = broadcast(INT32_MAX), y0 = broadcast(INT32_MAX);
+  Lanes x1 = broadcast(INT32_MIN), y1 = broadcast(INT32_MIN);
+
+  // The union of all lanes' boxes.
+  Box whole() const {
+    Box box;
+    for (int i = 0; i < kWidth; ++i) {
+      box.x0 = x0[i] < box.x0 ? x0[i] : box.x0;
+      box.y0 = y0[i] < box.y0 ? y0[i] : box.y0;
+      box.x1 = x1[i] > box.x1 ? x1[i] : box.x1;
+      box.y1 = y1[i] > box.y1 ? y1[i] : box.y1;
+    }
+    return box;
+  }
+};
+
 // markShown's rejection for the lanes' triangles: all lanes set where the
 // triangle is not rejected; their marked boxes go into box.
-Lanes shownAndMarked(const CornerLanes& a, const CornerLanes& b, const CornerLanes& c, int32_t maxX,
-                     int32_t maxY, Box& box) {
+[[gnu::always_inline]] inline Lanes shownAndMarked(const CornerLanes& a, const CornerLanes& b,
+                                                   const CornerLanes& c, int32_t maxX, int32_t maxY,
+                                                   BoxLanes& box) {
   const Lanes zero{};
   const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
   const Lanes x0 = minOf(minOf(a.x, b.x), c.x), y0 = minOf(minOf(a.y, b.y), c.y);
@@ -69,23 +92,16 @@ Lanes shownAndMarked(const CornerLanes& a, const CornerLanes& b, const CornerLan
   const Lanes right = minOf(x1, screenX), bottom = minOf(y1, screenY);
   // markDrawn ignores a box whose ends cross.
   const Lanes marked = shown & (left <= right) & (top <= bottom);
-  int32_t l[kWidth], t[kWidth], r[kWidth], d[kWidth];
-  store(l, marked ? left : broadcast(INT32_MAX));
-  store(t, marked ? top : broadcast(INT32_MAX));
-  store(r, marked ? right : broadcast(INT32_MIN));
-  store(d, marked ? bottom : broadcast(INT32_MIN));
-  for (int i = 0; i < kWidth; ++i) {
-    box.x0 = l[i] < box.x0 ? l[i] : box.x0;
-    box.y0 = t[i] < box.y0 ? t[i] : box.y0;
-    box.x1 = r[i] > box.x1 ? r[i] : box.x1;
-    box.y1 = d[i] > box.y1 ? d[i] : box.y1;
-  }
+  box.x0 = minOf(box.x0, marked ? left : broadcast(INT32_MAX));
+  box.y0 = minOf(box.y0, marked ? top : broadcast(INT32_MAX));
+  box.x1 = maxOf(box.x1, marked ? right : broadcast(INT32_MIN));
+  box.y1 = maxOf(box.y1, marked ? bottom : broadcast(INT32_MIN));
   return shown;
 }
 
 // The corners top to bottom, as sortByRow's three exchanges: a corner moves
 // below another only when its row is greater.
-void sortByRow(CornerLanes& a, CornerLanes& b, CornerLanes& c) {
+[[gnu::always_inline]] inline void sortByRow(CornerLanes& a, CornerLanes& b, CornerLanes& c) {
   const auto exchange = [](CornerLanes& p, CornerLanes& q) {
     const Lanes swap = p.y > q.y;
     const CornerLanes upper{swap ? q.x : p.x, swap ? q.y : p.y, swap ? q.s : p.s};
@@ -99,7 +115,7 @@ void sortByRow(CornerLanes& a, CornerLanes& b, CornerLanes& c) {
 
 // All lanes set where every value of the lanes lies in the narrow range.
 template <typename... Values>
-Lanes narrowLanes(Values... values) {
+[[gnu::always_inline]] inline Lanes narrowLanes(Values... values) {
   const Unsigned limit = Unsigned{} + static_cast<uint32_t>(kNarrowLimit);
   const Unsigned spread = ((asUnsigned<Unsigned>(values) + limit) | ...);
   return asSigned(spread < limit + limit);
@@ -110,12 +126,12 @@ Lanes narrowLanes(Values... values) {
 template <bool kInclusive>
 void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
                const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at,
-               setup::FlatSetUp& out) {
+               setup::FlatSetUp& out, BoxLanes& box) {
   CornerLanes a{load(axs + at), load(ays + at), {}}, b{load(bxs + at), load(bys + at), {}},
       c{load(cxs + at), load(cys + at), {}};
   const Lanes zero{};
   const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
-  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, out.box);
+  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, box);
   store(out.shown + at, shown);
   sortByRow(a, b, c);
   const Lanes ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
@@ -155,13 +171,13 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
 // single pixel at a span's start takes no step).
 template <bool kInclusive>
 void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int at,
-                  setup::GouraudSetUp& out) {
+                  setup::GouraudSetUp& out, BoxLanes& box) {
   CornerLanes a{load(corners[0] + at), load(corners[1] + at), load(corners[2] + at)};
   CornerLanes b{load(corners[3] + at), load(corners[4] + at), load(corners[5] + at)};
   CornerLanes c{load(corners[6] + at), load(corners[7] + at), load(corners[8] + at)};
   const Lanes zero{}, one = broadcast(1), two = broadcast(2);
   const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
-  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, out.box);
+  const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, box);
   store(out.shown + at, shown);
   sortByRow(a, b, c);
   // Narrow corners over at most four rows.
@@ -227,26 +243,30 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
 
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           setup::FlatSetUp& out) {
+  BoxLanes box;
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
       flatLanes<true>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                      maxY, at, out);
+                      maxY, at, out, box);
     } else {
       flatLanes<false>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                       maxY, at, out);
+                       maxY, at, out, box);
     }
   }
+  out.box = box.whole();
 }
 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out) {
+  BoxLanes box;
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
-      gouraudLanes<true>(corners, maxX, maxY, at, out);
+      gouraudLanes<true>(corners, maxX, maxY, at, out, box);
     } else {
-      gouraudLanes<false>(corners, maxX, maxY, at, out);
+      gouraudLanes<false>(corners, maxX, maxY, at, out, box);
     }
   }
+  out.box = box.whole();
 }
 
 }  // namespace raster::TROVAK_LANES_NAMESPACE
