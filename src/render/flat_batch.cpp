@@ -11,7 +11,6 @@ namespace raster {
 namespace {
 
 using setup::FlatSetUp;
-using setup::kRows;
 
 constexpr int kLanes = FlatBatch::kLanes;
 static_assert(kLanes == setup::kLanes);
@@ -33,7 +32,8 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
       continue;
     }
     const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
-    for (int k = 0; k < kRows; ++k) {
+    // Four rows, then four more for a taller triangle.
+    const auto writeRow = [&](int k) {
       const int32_t bytes = s.bytes[k][i];
       // Up to three bytes (or none, into scratch) as three stores without a
       // branch on the width.
@@ -47,6 +47,10 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
       } else {
         fillBytes(at, low, static_cast<size_t>(bytes));
       }
+    };
+    for (int k = 0; k < setup::kShortRows; ++k) writeRow(k);
+    if (s.rows[i] > setup::kShortRows) {
+      for (int k = setup::kShortRows; k < setup::kRows; ++k) writeRow(k);
     }
   }
 }

@@ -12,7 +12,6 @@ namespace raster {
 namespace {
 
 using setup::GouraudSetUp;
-using setup::kRows;
 
 constexpr int kLanes = GouraudBatch::kLanes;
 static_assert(kLanes == setup::kLanes);
@@ -38,7 +37,8 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
       gouraudShown(triangleAt(corners, i), screenWindow(), Display.EdgeTables);
       continue;
     }
-    for (int k = 0; k < kRows; ++k) {
+    // Four rows, then four more for a taller triangle.
+    const auto writeRow = [&](int k) {
       const int32_t bytes = s.bytes[k][i];
       uint8_t* start = rowStart(s.row[k][i]) + s.left[k][i];
       const auto accumulator = static_cast<uint16_t>(s.accumulator[k][i]);
@@ -55,6 +55,10 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
         shadeBytes(start, static_cast<size_t>(bytes), accumulator,
                    static_cast<uint16_t>(s.increment[k][i]));
       }
+    };
+    for (int k = 0; k < setup::kShortRows; ++k) writeRow(k);
+    if (s.rows[i] > setup::kShortRows) {
+      for (int k = setup::kShortRows; k < setup::kRows; ++k) writeRow(k);
     }
   }
 }

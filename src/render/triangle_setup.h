@@ -9,7 +9,8 @@
 namespace raster::setup {
 
 constexpr int kLanes = 16;  // triangles set up at once
-constexpr int kRows = 4;    // the rows of the triangles whose spans are set up
+constexpr int kRows = 8;       // the most rows of a triangle whose spans are set up
+constexpr int kShortRows = 4;  // the rows written of one over at most four
 
 // The union of boxes of the screen; x0 > x1 when there is none.
 struct Box {
@@ -26,6 +27,7 @@ struct Box {
 struct FlatSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
+  int32_t rows[kLanes];  // the rows to write: kShortRows or kRows
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];
@@ -41,6 +43,7 @@ struct FlatSetUp {
 struct GouraudSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
+  int32_t rows[kLanes];  // the rows to write: kShortRows or kRows
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];

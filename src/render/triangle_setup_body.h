@@ -24,6 +24,7 @@ constexpr int kWidth = TROVAK_LANES_WIDTH;
 static_assert(setup::kLanes % kWidth == 0);
 using setup::Box;
 using setup::kRows;
+using setup::kShortRows;
 
 using Lanes = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
 using Unsigned = uint32_t __attribute__((vector_size(kWidth * sizeof(uint32_t))));
@@ -45,14 +46,35 @@ using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
 [[gnu::always_inline]] inline Lanes minOf(Lanes a, Lanes b) { return a < b ? a : b; }
 [[gnu::always_inline]] inline Lanes maxOf(Lanes a, Lanes b) { return a > b ? a : b; }
 
-// The 16.16 step of a column difference over a narrow edge of at most three
-// rows, as fewRowSpans forms it (wrapping where no row uses it).
+// The 16.16 step of a column or shade difference over a narrow edge of at
+// most three rows, as fewRowSpans forms it (wrapping where no row uses it).
 [[gnu::always_inline]] inline Unsigned stepOver(Lanes dx, Lanes rows) {
   const Unsigned n = asUnsigned<Unsigned>(dx) << 16;
   // n / 2 truncated toward zero: a negative n is raised by one first.
   const Unsigned half = asUnsigned<Unsigned>(asSigned(n + (n >> 31)) >> 1);
   const Unsigned third = thirdOfFixed<Lanes, Unsigned>(dx);
   return rows >= 3 ? third : rows == 2 ? half : n;
+}
+
+// The same over an edge of at most seven rows, as narrowSteps forms it: the
+// divisions by 4 to 7 in double precision, exact for 32-bit numbers (see
+// quotient).
+[[gnu::always_inline]] inline Unsigned stepOverSeven(Lanes dx, Lanes rows) {
+  using Doubles = double __attribute__((vector_size(kWidth * sizeof(double))));
+  const Lanes n = asSigned(asUnsigned<Unsigned>(dx) << 16);
+  const Lanes divided =
+      __builtin_convertvector(__builtin_convertvector(n, Doubles) /
+                                  __builtin_convertvector(rows >= 4 ? rows : Lanes{} + 1, Doubles),
+                              Lanes);
+  return rows >= 4 ? asUnsigned<Unsigned>(divided) : stepOver(dx, rows);
+}
+
+// Whether any lane is set.
+[[gnu::always_inline]] inline bool anyOf(Lanes mask) {
+  Lanes any = mask;
+  int32_t bits = 0;
+  for (int i = 0; i < kWidth; ++i) bits |= any[i];
+  return bits != 0;
 }
 
 // A corner in each lane: its column, row and (for Gouraud triangles) shade.
@@ -135,20 +157,29 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
   store(out.shown + at, shown);
   sortByRow(a, b, c);
   const Lanes ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
-  // Narrow corners over at most four rows.
+  // Narrow corners over at most eight rows; the writer writes four rows of a
+  // triangle over at most four, otherwise eight.
   const Lanes height = cy - ay;
   const Lanes fast = shown & narrowLanes(ax, ay, bx, by, cx, cy) & (height <= broadcast(kRows - 1));
   store(out.fast + at, fast);
+  const Lanes tall = height >= broadcast(kShortRows);
+  store(out.rows + at, tall ? broadcast(kRows) : broadcast(kShortRows));
+  const bool anyTall = anyOf(fast & tall);
 
   // fewRowSpans' closed form.
   const Lanes fromAToB = by - ay;
-  const Unsigned ab = stepOver(bx - ax, fromAToB);
-  const Unsigned ac = stepOver(cx - ax, height);
-  const Unsigned bc = stepOver(cx - bx, cy - by);
+  Unsigned ab = stepOver(bx - ax, fromAToB);
+  Unsigned ac = stepOver(cx - ax, height);
+  Unsigned bc = stepOver(cx - bx, cy - by);
+  if (anyTall) {
+    ab = stepOverSeven(bx - ax, fromAToB);
+    ac = stepOverSeven(cx - ax, height);
+    bc = stepOverSeven(cx - bx, cy - by);
+  }
   const Unsigned fa = asUnsigned<Unsigned>(ax) << 16, fb = asUnsigned<Unsigned>(bx) << 16;
   const Lanes longLeft = (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
   Unsigned longSide = fa, upperSide = fa;
-  for (int k = 0; k < kRows; ++k) {
+  for (int k = 0; k < (anyTall ? kRows : kShortRows); ++k) {
     const Lanes rowsDown = broadcast(k);
     const Unsigned lowerSide = fb + asUnsigned<Unsigned>(rowsDown - fromAToB) * bc;
     const Lanes s = asSigned(rowsDown < fromAToB ? upperSide : lowerSide) >> 16;
@@ -180,21 +211,26 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
   const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, box);
   store(out.shown + at, shown);
   sortByRow(a, b, c);
-  // Narrow corners over at most four rows.
+  // Narrow corners over at most eight rows; the writer writes four rows of a
+  // triangle over at most four, otherwise eight.
   const Lanes height = c.y - a.y;
   const Lanes fast = shown & narrowLanes(a.x, a.y, b.x, b.y, c.x, c.y, a.s, b.s, c.s) &
                      (height <= broadcast(kRows - 1));
   store(out.fast + at, fast);
+  const Lanes tall = height >= broadcast(kShortRows);
+  store(out.rows + at, tall ? broadcast(kRows) : broadcast(kShortRows));
+  const bool anyTall = anyOf(fast & tall);
 
   const Lanes fromAToB = b.y - a.y, fromBToC = c.y - b.y;
-  const Unsigned xab = stepOver(b.x - a.x, fromAToB), sab = stepOver(b.s - a.s, fromAToB);
-  const Unsigned xac = stepOver(c.x - a.x, height), sac = stepOver(c.s - a.s, height);
-  const Unsigned xbc = stepOver(c.x - b.x, fromBToC), sbc = stepOver(c.s - b.s, fromBToC);
+  const auto step = anyTall ? stepOverSeven : stepOver;
+  const Unsigned xab = step(b.x - a.x, fromAToB), sab = step(b.s - a.s, fromAToB);
+  const Unsigned xac = step(c.x - a.x, height), sac = step(c.s - a.s, height);
+  const Unsigned xbc = step(c.x - b.x, fromBToC), sbc = step(c.s - b.s, fromBToC);
   const Unsigned xa = asUnsigned<Unsigned>(a.x) << 16, xb = asUnsigned<Unsigned>(b.x) << 16;
   const Unsigned sa = asUnsigned<Unsigned>(a.s) << 16, sb = asUnsigned<Unsigned>(b.s) << 16;
   const Lanes longLeft = (asSigned(xa + asUnsigned<Unsigned>(fromAToB) * xac) >> 16) < b.x;
   Unsigned longColumn = xa, upperColumn = xa, longShade = sa, upperShade = sa;
-  for (int k = 0; k < kRows; ++k) {
+  for (int k = 0; k < (anyTall ? kRows : kShortRows); ++k) {
     const Lanes rowsDown = broadcast(k);
     const Lanes upper = rowsDown < fromAToB;
     const Unsigned belowB = asUnsigned<Unsigned>(rowsDown - fromAToB);

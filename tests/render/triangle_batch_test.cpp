@@ -65,6 +65,7 @@ constexpr Shape kShapes[] = {
     {"across the page's right and bottom edges", 636, 642, 4, 476, 482, 3, 130},
     {"a few rows, wider", -40, 680, 40, -6, 490, 4, 300},
     {"rows 1 to 5", -10, 650, 8, -8, 490, 5, 128},
+    {"rows 1 to 9, wide", -60, 700, 60, -10, 490, 4, 2000},
     {"tall", -100, 700, 200, -100, 600, 150, 128},
     {"at the narrow limits", -16390, 16390, 6, -16390, 16390, 3, 16520},
     {"shades anywhere", -10, 650, 12, -8, 490, 3, 32768},
