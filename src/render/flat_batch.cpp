@@ -32,7 +32,7 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
       continue;
     }
     const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
-    // Four rows, then four more for a taller triangle.
+    // Four rows at a time.
     const auto writeRow = [&](int k) {
       const int32_t bytes = s.bytes[k][i];
       // Up to three bytes (or none, into scratch) as three stores without a
@@ -48,9 +48,8 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
         fillBytes(at, low, static_cast<size_t>(bytes));
       }
     };
-    for (int k = 0; k < setup::kShortRows; ++k) writeRow(k);
-    if (s.rows[i] > setup::kShortRows) {
-      for (int k = setup::kShortRows; k < setup::kRows; ++k) writeRow(k);
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
     }
   }
 }

@@ -37,7 +37,7 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
       gouraudShown(triangleAt(corners, i), screenWindow(), Display.EdgeTables);
       continue;
     }
-    // Four rows, then four more for a taller triangle.
+    // Four rows at a time.
     const auto writeRow = [&](int k) {
       const int32_t bytes = s.bytes[k][i];
       uint8_t* start = rowStart(s.row[k][i]) + s.left[k][i];
@@ -56,9 +56,8 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
                    static_cast<uint16_t>(s.increment[k][i]));
       }
     };
-    for (int k = 0; k < setup::kShortRows; ++k) writeRow(k);
-    if (s.rows[i] > setup::kShortRows) {
-      for (int k = setup::kShortRows; k < setup::kRows; ++k) writeRow(k);
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
     }
   }
 }

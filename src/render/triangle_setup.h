@@ -8,9 +8,9 @@
 
 namespace raster::setup {
 
-constexpr int kLanes = 16;  // triangles set up at once
-constexpr int kRows = 8;       // the most rows of a triangle whose spans are set up
-constexpr int kShortRows = 4;  // the rows written of one over at most four
+constexpr int kLanes = 16;    // triangles set up at once
+constexpr int kRows = 16;     // the most rows of a triangle whose spans are set up
+constexpr int kRowGroup = 4;  // rows are set up and written four at a time
 
 // The union of boxes of the screen; x0 > x1 when there is none.
 struct Box {
@@ -27,7 +27,7 @@ struct Box {
 struct FlatSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
-  int32_t rows[kLanes];  // the rows to write: kShortRows or kRows
+  int32_t rows[kLanes];  // the rows to write, a multiple of kRowGroup
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];
@@ -43,7 +43,7 @@ struct FlatSetUp {
 struct GouraudSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
-  int32_t rows[kLanes];  // the rows to write: kShortRows or kRows
+  int32_t rows[kLanes];  // the rows to write, a multiple of kRowGroup
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];

@@ -23,8 +23,8 @@ namespace raster::TROVAK_LANES_NAMESPACE {
 constexpr int kWidth = TROVAK_LANES_WIDTH;
 static_assert(setup::kLanes % kWidth == 0);
 using setup::Box;
+using setup::kRowGroup;
 using setup::kRows;
-using setup::kShortRows;
 
 using Lanes = int32_t __attribute__((vector_size(kWidth * sizeof(int32_t))));
 using Unsigned = uint32_t __attribute__((vector_size(kWidth * sizeof(uint32_t))));
@@ -56,10 +56,10 @@ using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
   return rows >= 3 ? third : rows == 2 ? half : n;
 }
 
-// The same over an edge of at most seven rows, as narrowSteps forms it: the
-// divisions by 4 to 7 in double precision, exact for 32-bit numbers (see
+// The same over an edge of any number of rows, as narrowSteps forms it: the
+// divisions by 4 or more in double precision, exact for 32-bit numbers (see
 // quotient).
-[[gnu::always_inline]] inline Unsigned stepOverSeven(Lanes dx, Lanes rows) {
+[[gnu::always_inline]] inline Unsigned stepOverMany(Lanes dx, Lanes rows) {
   using Doubles = double __attribute__((vector_size(kWidth * sizeof(double))));
   const Lanes n = asSigned(asUnsigned<Unsigned>(dx) << 16);
   const Lanes divided =
@@ -69,12 +69,16 @@ using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
   return rows >= 4 ? asUnsigned<Unsigned>(divided) : stepOver(dx, rows);
 }
 
-// Whether any lane is set.
-[[gnu::always_inline]] inline bool anyOf(Lanes mask) {
-  Lanes any = mask;
-  int32_t bits = 0;
-  for (int i = 0; i < kWidth; ++i) bits |= any[i];
-  return bits != 0;
+// The rows to set up for the lanes' triangles: kRowGroup for each group of
+// rows begun, in each lane and the most of the lanes set in mask.
+[[gnu::always_inline]] inline int rowsToSetUp(Lanes height, Lanes mask, int32_t* rows) {
+  static_assert(kRowGroup == 4);
+  const Lanes each = ((height >> 2) + 1) * kRowGroup;
+  store(rows, each);
+  const Lanes needed = mask & each;
+  int32_t most = kRowGroup;
+  for (int i = 0; i < kWidth; ++i) most = needed[i] > most ? needed[i] : most;
+  return most;
 }
 
 // A corner in each lane: its column, row and (for Gouraud triangles) shade.
@@ -157,29 +161,27 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
   store(out.shown + at, shown);
   sortByRow(a, b, c);
   const Lanes ax = a.x, ay = a.y, bx = b.x, by = b.y, cx = c.x, cy = c.y;
-  // Narrow corners over at most eight rows; the writer writes four rows of a
-  // triangle over at most four, otherwise eight.
+  // Narrow corners over at most sixteen rows, set up and written four rows
+  // at a time.
   const Lanes height = cy - ay;
   const Lanes fast = shown & narrowLanes(ax, ay, bx, by, cx, cy) & (height <= broadcast(kRows - 1));
   store(out.fast + at, fast);
-  const Lanes tall = height >= broadcast(kShortRows);
-  store(out.rows + at, tall ? broadcast(kRows) : broadcast(kShortRows));
-  const bool anyTall = anyOf(fast & tall);
+  const int rows = rowsToSetUp(height, fast, out.rows + at);
 
   // fewRowSpans' closed form.
   const Lanes fromAToB = by - ay;
   Unsigned ab = stepOver(bx - ax, fromAToB);
   Unsigned ac = stepOver(cx - ax, height);
   Unsigned bc = stepOver(cx - bx, cy - by);
-  if (anyTall) {
-    ab = stepOverSeven(bx - ax, fromAToB);
-    ac = stepOverSeven(cx - ax, height);
-    bc = stepOverSeven(cx - bx, cy - by);
+  if (rows > kRowGroup) {
+    ab = stepOverMany(bx - ax, fromAToB);
+    ac = stepOverMany(cx - ax, height);
+    bc = stepOverMany(cx - bx, cy - by);
   }
   const Unsigned fa = asUnsigned<Unsigned>(ax) << 16, fb = asUnsigned<Unsigned>(bx) << 16;
   const Lanes longLeft = (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
   Unsigned longSide = fa, upperSide = fa;
-  for (int k = 0; k < (anyTall ? kRows : kShortRows); ++k) {
+  for (int k = 0; k < rows; ++k) {
     const Lanes rowsDown = broadcast(k);
     const Unsigned lowerSide = fb + asUnsigned<Unsigned>(rowsDown - fromAToB) * bc;
     const Lanes s = asSigned(rowsDown < fromAToB ? upperSide : lowerSide) >> 16;
@@ -211,18 +213,16 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
   const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, box);
   store(out.shown + at, shown);
   sortByRow(a, b, c);
-  // Narrow corners over at most eight rows; the writer writes four rows of a
-  // triangle over at most four, otherwise eight.
+  // Narrow corners over at most sixteen rows, set up and written four rows
+  // at a time.
   const Lanes height = c.y - a.y;
   const Lanes fast = shown & narrowLanes(a.x, a.y, b.x, b.y, c.x, c.y, a.s, b.s, c.s) &
                      (height <= broadcast(kRows - 1));
   store(out.fast + at, fast);
-  const Lanes tall = height >= broadcast(kShortRows);
-  store(out.rows + at, tall ? broadcast(kRows) : broadcast(kShortRows));
-  const bool anyTall = anyOf(fast & tall);
+  const int rows = rowsToSetUp(height, fast, out.rows + at);
 
   const Lanes fromAToB = b.y - a.y, fromBToC = c.y - b.y;
-  const auto step = anyTall ? stepOverSeven : stepOver;
+  const auto step = rows > kRowGroup ? stepOverMany : stepOver;
   const Unsigned xab = step(b.x - a.x, fromAToB), sab = step(b.s - a.s, fromAToB);
   const Unsigned xac = step(c.x - a.x, height), sac = step(c.s - a.s, height);
   const Unsigned xbc = step(c.x - b.x, fromBToC), sbc = step(c.s - b.s, fromBToC);
@@ -230,7 +230,7 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
   const Unsigned sa = asUnsigned<Unsigned>(a.s) << 16, sb = asUnsigned<Unsigned>(b.s) << 16;
   const Lanes longLeft = (asSigned(xa + asUnsigned<Unsigned>(fromAToB) * xac) >> 16) < b.x;
   Unsigned longColumn = xa, upperColumn = xa, longShade = sa, upperShade = sa;
-  for (int k = 0; k < (anyTall ? kRows : kShortRows); ++k) {
+  for (int k = 0; k < rows; ++k) {
     const Lanes rowsDown = broadcast(k);
     const Lanes upper = rowsDown < fromAToB;
     const Unsigned belowB = asUnsigned<Unsigned>(rowsDown - fromAToB);
