@@ -60,13 +60,22 @@ using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
 // divisions by 4 or more in double precision, exact for 32-bit numbers (see
 // quotient).
 [[gnu::always_inline]] inline Unsigned stepOverMany(Lanes dx, Lanes rows) {
-  using Doubles = double __attribute__((vector_size(kWidth * sizeof(double))));
-  const Lanes n = asSigned(asUnsigned<Unsigned>(dx) << 16);
-  const Lanes divided =
-      __builtin_convertvector(__builtin_convertvector(n, Doubles) /
-                                  __builtin_convertvector(rows >= 4 ? rows : Lanes{} + 1, Doubles),
-                              Lanes);
-  return rows >= 4 ? asUnsigned<Unsigned>(divided) : stepOver(dx, rows);
+  // Eight lanes of doubles at a time at most, the widest register.
+  constexpr int kPart = kWidth < 8 ? kWidth : 8;
+  using Part = int32_t __attribute__((vector_size(kPart * sizeof(int32_t))));
+  using Doubles = double __attribute__((vector_size(kPart * sizeof(double))));
+  int32_t n[kWidth], d[kWidth], quotients[kWidth];
+  store(n, asSigned(asUnsigned<Unsigned>(dx) << 16));
+  store(d, rows >= 4 ? rows : Lanes{} + 1);
+  for (int at = 0; at < kWidth; at += kPart) {
+    Part pn, pd;
+    std::memcpy(&pn, n + at, sizeof pn);
+    std::memcpy(&pd, d + at, sizeof pd);
+    const Part q = __builtin_convertvector(
+        __builtin_convertvector(pn, Doubles) / __builtin_convertvector(pd, Doubles), Part);
+    std::memcpy(quotients + at, &q, sizeof q);
+  }
+  return rows >= 4 ? asUnsigned<Unsigned>(load(quotients)) : stepOver(dx, rows);
 }
 
 // The rows to set up for the lanes' triangles: kRowGroup for each group of
@@ -222,10 +231,17 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
   const int rows = rowsToSetUp(height, fast, out.rows + at);
 
   const Lanes fromAToB = b.y - a.y, fromBToC = c.y - b.y;
-  const auto step = rows > kRowGroup ? stepOverMany : stepOver;
-  const Unsigned xab = step(b.x - a.x, fromAToB), sab = step(b.s - a.s, fromAToB);
-  const Unsigned xac = step(c.x - a.x, height), sac = step(c.s - a.s, height);
-  const Unsigned xbc = step(c.x - b.x, fromBToC), sbc = step(c.s - b.s, fromBToC);
+  Unsigned xab = stepOver(b.x - a.x, fromAToB), sab = stepOver(b.s - a.s, fromAToB);
+  Unsigned xac = stepOver(c.x - a.x, height), sac = stepOver(c.s - a.s, height);
+  Unsigned xbc = stepOver(c.x - b.x, fromBToC), sbc = stepOver(c.s - b.s, fromBToC);
+  if (rows > kRowGroup) {
+    xab = stepOverMany(b.x - a.x, fromAToB);
+    sab = stepOverMany(b.s - a.s, fromAToB);
+    xac = stepOverMany(c.x - a.x, height);
+    sac = stepOverMany(c.s - a.s, height);
+    xbc = stepOverMany(c.x - b.x, fromBToC);
+    sbc = stepOverMany(c.s - b.s, fromBToC);
+  }
   const Unsigned xa = asUnsigned<Unsigned>(a.x) << 16, xb = asUnsigned<Unsigned>(b.x) << 16;
   const Unsigned sa = asUnsigned<Unsigned>(a.s) << 16, sb = asUnsigned<Unsigned>(b.s) << 16;
   const Lanes longLeft = (asSigned(xa + asUnsigned<Unsigned>(fromAToB) * xac) >> 16) < b.x;
