@@ -79,13 +79,14 @@ using Floats = float __attribute__((vector_size(kWidth * sizeof(float))));
 }
 
 // The rows to set up for the lanes' triangles: kRowGroup for each group of
-// rows begun, in each lane and the most of the lanes set in mask.
+// rows begun, in each lane and the most of the lanes set in mask (none when
+// no lane is set: then no row is written).
 [[gnu::always_inline]] inline int rowsToSetUp(Lanes height, Lanes mask, int32_t* rows) {
   static_assert(kRowGroup == 4);
   const Lanes each = ((height >> 2) + 1) * kRowGroup;
   store(rows, each);
   const Lanes needed = mask & each;
-  int32_t most = kRowGroup;
+  int32_t most = 0;
   for (int i = 0; i < kWidth; ++i) most = needed[i] > most ? needed[i] : most;
   return most;
 }
