@@ -37,11 +37,11 @@ void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t max
 
 namespace raster::setup {
 
+#if defined(__x86_64__) || defined(__i386__)
 namespace {
 // The lanes a vector: sixteen where the kernels in force are AVX-512's,
 // eight where they are AVX2's, otherwise four.
 int lanesOfSet() {
-#if defined(__x86_64__) || defined(__i386__)
   switch (simd::kernels().set) {
     case simd::InstructionSet::kAvx512:
       return 16;
@@ -50,11 +50,9 @@ int lanesOfSet() {
     default:
       return 4;
   }
-#else
-  return 4;
-#endif
 }
 }  // namespace
+#endif
 
 void Box::mark() const {
   if (x0 <= x1) {
