@@ -1,6 +1,6 @@
 // Flat triangles on the whole screen set up sixteen at a time in vector lanes:
 // the rejection, the marked box, the corners' sort by row and, for narrow
-// triangles over at most four rows, every row's span, without a branch; then
+// triangles over at most sixteen rows, every row's span, without a branch; then
 // the spans are written one triangle after another in the order they came.
 // Each triangle is drawn and marked exactly as fillFlatTriangle draws and
 // marks it alone; the others take that routine's own path at their place.

@@ -1,6 +1,6 @@
 // Gouraud triangles on the whole screen set up sixteen at a time in vector
 // lanes: the rejection, the marked box, the corners' sort by row and, for
-// narrow triangles over at most four rows, every row's span with its shades,
+// narrow triangles over at most sixteen rows, every row's span with its shades,
 // its step along the span and its first pixels, without a branch; then the
 // spans are written one triangle after another in the order they came. Each
 // triangle is drawn and marked exactly as raster::fillGouraud draws and

@@ -8,10 +8,11 @@
 // A lane's values are those the one-triangle path forms: markShown's box and
 // rejection, sortByRow's order (a corner moves below another only when its
 // row is greater), allNarrow's range, and for narrow triangles over at most
-// four rows the values the edge walk gives at each row, in closed form (a
+// sixteen rows the values the edge walk gives at each row, in closed form (a
 // side's start plus the rows from it times its step, which is what the
 // walk's wrapping sums come to), with the steps' divisions by 2 and 3 done as
-// the shift and the multiplication that truncate alike (thirdOfFixed); for
+// the shift and the multiplication that truncate alike (thirdOfFixed), those
+// by 4 to 15 in double precision (exact, as quotient is); for
 // Gouraud spans gouraudSpan's clipping, step (quotientOfSmall) and first
 // shade.
 //
@@ -178,7 +179,7 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
   store(out.fast + at, fast);
   const int rows = rowsToSetUp(height, fast, out.rows + at);
 
-  // fewRowSpans' closed form.
+  // The walk's values in closed form.
   const Lanes fromAToB = by - ay;
   Unsigned ab = stepOver(bx - ax, fromAToB);
   Unsigned ac = stepOver(cx - ax, height);
