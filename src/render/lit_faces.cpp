@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "render/flat_batch.h"
+#include "render/gouraud_batch.h"
 #include "render/lighting.h"
 #include "render/rasterisers.h"
 #include "render/rasterisers_common.h"
@@ -145,25 +147,38 @@ bool litByVertexNormals(const Face& face) {
   }
 }
 
-// drawGouraud, with the shades of corners lit by their vertex normals taken
-// from vertexShades.
-void drawGouraudLit(MeshObject& object, const Face& face) {
+// Whether a face is a Gouraud triangle whose corners are all lit by their
+// vertex normals, whose shades come from vertexShades.
+bool gouraudLitByVertices(const MeshObject& object, const Face& face) {
+  switch (face.shadingMode) {
+    case 5:
+    case 7:
+      break;
+    case 9:
+    case 10:
+      if (face.texture != nullptr) return false;
+      break;
+    default:
+      return false;
+  }
+  const ScenePoint* v = object.vertices.data();
+  return v[face.vertexA].normalPoint != kNoNormalPoint &&
+         v[face.vertexB].normalPoint != kNoNormalPoint &&
+         v[face.vertexC].normalPoint != kNoNormalPoint;
+}
+
+// fillGouraudTriangle of such a face, with the shades of its corners set from
+// vertexShades, through the batch.
+void addGouraudLit(MeshObject& object, const Face& face, raster::GouraudBatch& batch) {
   ScenePoint* v = object.vertices.data();
   ScenePoint& a = v[face.vertexA];
   ScenePoint& b = v[face.vertexB];
   ScenePoint& c = v[face.vertexC];
-  if (face.shadingMode == kModeGouraudFaceNormal || a.normalPoint == kNoNormalPoint ||
-      b.normalPoint == kNoNormalPoint || c.normalPoint == kNoNormalPoint) {
-    drawGouraud(object, face);
-    return;
-  }
   a.shade = vertexShades[face.vertexA];
   b.shade = vertexShades[face.vertexB];
   c.shade = vertexShades[face.vertexC];
-  // fillGouraudTriangle, with the shades as just set.
-  raster::fillGouraud({{a.screenX, a.screenY, a.shade, 0, 0},
-                       {b.screenX, b.screenY, b.shade, 0, 0},
-                       {c.screenX, c.screenY, c.shade, 0, 0}});
+  batch.add(a.screenX, a.screenY, a.shade, b.screenX, b.screenY, b.shade, c.screenX, c.screenY,
+            c.shade);
 }
 
 }  // namespace
@@ -237,6 +252,9 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     }
   }
 
+  // Flat and Gouraud triangles are set up several at once.
+  raster::FlatBatch flat;
+  raster::GouraudBatch gouraud;
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
@@ -246,23 +264,33 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
       __builtin_prefetch(&vertices[ahead.vertexC].screenX);
     }
     const Face& face = faces[order[i]];
+    // The triangles held in one batch are drawn before any face after them.
+    if (face.shadingMode == 3 || face.shadingMode == 4) {
+      gouraud.flush();
+      flat.add(vertices[face.vertexA], vertices[face.vertexB], vertices[face.vertexC],
+               static_cast<int16_t>(faceValues[i]));
+      continue;
+    }
+    if (gouraudLitByVertices(object, face)) {
+      flat.flush();
+      addGouraudLit(object, face, gouraud);
+      continue;
+    }
+    flat.flush();
+    gouraud.flush();
     switch (face.shadingMode) {
       case 2:
         drawWireframe(object, face);
         break;
-      case 3:
-      case 4:
-        fillFlatTriangle(object, face, static_cast<int16_t>(faceValues[i]));
-        break;
       case 5:
       case 6:
       case 7:
-        drawGouraudLit(object, face);
+        drawGouraud(object, face);
         break;
       case 9:
       case 10:
         if (face.texture == nullptr) {
-          drawGouraudLit(object, face);
+          drawGouraud(object, face);
         } else if (TexturedTriangleRoutine != nullptr) {
           TexturedTriangleRoutine(object, face, *face.texture, faceValues[i]);
         }
@@ -272,6 +300,8 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
         break;
     }
   }
+  flat.flush();
+  gouraud.flush();
 }
 
 void releaseLightingArrays() {

@@ -224,6 +224,28 @@ inline void fillBytes(uint8_t* at, uint8_t value, size_t count) {
 inline void shadeBytes(uint8_t* at, size_t count, uint16_t accumulator, uint16_t increment) {
   size_t i = 0;
 #if defined(__SSE2__)
+  if (count >= 4 && count < 16) {
+    // Runs of 4 to 15 bytes as two overlapping stores of four or eight, one
+    // from each end; the bytes stored twice get the same pixel each time.
+    const __m128i inc = _mm_set1_epi16(static_cast<int16_t>(increment));
+    const __m128i lane = _mm_mullo_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), inc);
+    const size_t width = count >= 8 ? 8 : 4;
+    const auto tail = static_cast<uint16_t>(accumulator + (count - width) * increment);
+    const __m128i head = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(accumulator)), lane);
+    const __m128i end = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(tail)), lane);
+    // Bytes 0 to 7: the run's first pixels; 8 to 15: those from count - width.
+    const __m128i pixels = _mm_packus_epi16(_mm_srli_epi16(head, 8), _mm_srli_epi16(end, 8));
+    uint8_t bytes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), pixels);
+    if (width == 8) {
+      std::memcpy(at, bytes, 8);
+      std::memcpy(at + count - 8, bytes + 8, 8);
+    } else {
+      std::memcpy(at, bytes, 4);
+      std::memcpy(at + count - 4, bytes + 8, 4);
+    }
+    return;
+  }
   constexpr size_t kLanes = 16;
   if (count >= kLanes) {
     const __m128i inc = _mm_set1_epi16(static_cast<int16_t>(increment));

@@ -394,8 +394,11 @@ bool markShown(const raster::Triangle& t) {
   return true;
 }
 
-// gouraudTriangle of a triangle that is not rejected.
-void gouraudShown(const raster::Triangle& t, RowWindow window, int32_t* const* tables) {
+}  // namespace
+
+namespace raster {
+
+void gouraudShown(const Triangle& t, RowWindow window, int32_t* const* tables) {
   if (!canFill(tables, 4)) return;
   const Corners k = raster::sortByRow(t);
   const bool vga = Display.VideoMode == kModeVga;
@@ -422,9 +425,13 @@ void gouraudShown(const raster::Triangle& t, RowWindow window, int32_t* const* t
   }
 }
 
-// flatTriangle of a triangle that is not rejected.
-void flatShown(const raster::Triangle& t, int16_t colour, RowWindow window,
-               int32_t* const* tables) {
+}  // namespace raster
+
+namespace {}  // namespace
+
+namespace raster {
+
+void flatShown(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
   if (!canFill(tables, 2)) return;
   const Corners k = raster::sortByRow(t);
   const uint8_t low = static_cast<uint8_t>(colour & 0xFF);
@@ -443,10 +450,6 @@ void flatShown(const raster::Triangle& t, int16_t colour, RowWindow window,
   }
 }
 
-}  // namespace
-
-namespace raster {
-
 void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables) {
   if (!raster::rejected(t)) flatShown(t, colour, window, tables);
 }
@@ -456,7 +459,7 @@ void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables
 }
 
 void fillGouraud(const Triangle& t) {
-  if (markShown(t)) gouraudShown(t, screenWindow(), Display.EdgeTables);
+  if (markShown(t)) raster::gouraudShown(t, screenWindow(), Display.EdgeTables);
 }
 
 }  // namespace raster
@@ -468,7 +471,7 @@ void fillFlatTriangle(const MeshObject& object, const Face& face, int16_t colour
   const raster::Triangle t{{a.screenX, a.screenY, 0, 0, 0},
                            {b.screenX, b.screenY, 0, 0, 0},
                            {c.screenX, c.screenY, 0, 0, 0}};
-  if (markShown(t)) flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
+  if (markShown(t)) raster::flatShown(t, colour, raster::screenWindow(), Display.EdgeTables);
 }
 
 void fillGouraudTriangle(const MeshObject& object, const Face& face) {

@@ -194,6 +194,10 @@ void frameLine(const Corner& p, const Corner& q, RowWindow window);
 void pageLine(const Corner& p, const Corner& q, RowWindow window, const KitPage& page);
 void flatTriangle(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables);
 void gouraudTriangle(const Triangle& t, RowWindow window, int32_t* const* tables);
+// flatTriangle of a triangle that is not rejected.
+void flatShown(const Triangle& t, int16_t colour, RowWindow window, int32_t* const* tables);
+// gouraudTriangle of a triangle that is not rejected.
+void gouraudShown(const Triangle& t, RowWindow window, int32_t* const* tables);
 // A Gouraud triangle on the whole screen, with what it draws marked, as
 // fillGouraudTriangle draws a face's corners.
 void fillGouraud(const Triangle& t);

@@ -38,15 +38,15 @@ TEST(NarrowQuotient, IsTheTruncatedIntegerQuotient) {
 }
 
 // A shaded run of bytes is the high byte of a wrapping 16-bit accumulator at
-// every pixel, whatever the run's length and start (the long runs go many
-// bytes at a time) and without touching a byte beyond the run.
+// every pixel, whatever the run's length and start (runs of 4 to 15 bytes go
+// as two overlapping stores, the long runs many bytes at a time) and without
+// touching a byte beyond the run.
 TEST(ShadeBytes, AreTheHighBytesOfTheWrappingAccumulator) {
   const uint16_t starts[] = {0, 0x00FF, 0x7F80, 0xFF00, 0xFFFF};
   const uint16_t increments[] = {0, 1, 0x0100, 0x1234, 0x8000, 0xFF01, 0xFFFF};
   for (uint16_t start : starts) {
     for (uint16_t increment : increments) {
-      for (size_t count :
-           {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{33}, size_t{640}}) {
+      for (size_t count = 0; count <= 40 || count == 640; count = count == 40 ? 640 : count + 1) {
         SCOPED_TRACE(testing::Message() << start << " " << increment << " " << count);
         std::vector<uint8_t> bytes(count + 2, 0xAA);
         raster::shadeBytes(bytes.data() + 1, count, start, increment);

@@ -1,0 +1,100 @@
+// Flat triangles held sixteen at a time: set up in lanes (triangle_setup.h),
+// then their spans written one triangle after another in the order they came.
+#include "render/flat_batch.h"
+
+#include "display/video.h"
+#include "render/narrow_edges.h"
+#include "render/triangle_setup.h"
+
+namespace raster {
+
+namespace {
+
+using setup::FlatSetUp;
+
+constexpr int kLanes = FlatBatch::kLanes;
+static_assert(kLanes == setup::kLanes);
+
+// Writes the spans the lanes set up, and takes the other triangles through
+// flatShown, in their order. rowStart(y) is the first byte of row y.
+template <typename RowStart>
+void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t* colours,
+                int count, RowStart rowStart) {
+  uint8_t scratch = 0;
+  for (int i = 0; i < count; ++i) {
+    if (s.shown[i] == 0) continue;
+    if (s.fast[i] == 0) {
+      const auto corner = [&](int c) {
+        return Corner{static_cast<int16_t>(corners[2 * c][i]),
+                      static_cast<int16_t>(corners[2 * c + 1][i]), 0, 0, 0};
+      };
+      flatShown({corner(0), corner(1), corner(2)}, colours[i], screenWindow(), Display.EdgeTables);
+      continue;
+    }
+    const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
+    // Four rows at a time.
+    const auto writeRow = [&](int k) {
+      const int32_t bytes = s.bytes[k][i];
+      // Up to three bytes (or none, into scratch) as three stores without a
+      // branch on the width.
+      uint8_t* start = rowStart(s.row[k][i]) + s.left[k][i];
+      uint8_t* at = bytes > 0 ? start : &scratch;
+      if (bytes <= 3) {
+        const int32_t last = bytes > 0 ? bytes - 1 : 0;
+        at[0] = low;
+        at[last >> 1] = low;
+        at[last] = low;
+      } else {
+        fillBytes(at, low, static_cast<size_t>(bytes));
+      }
+    };
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
+    }
+  }
+}
+
+}  // namespace
+
+void FlatBatch::drawHeld() {
+  // Lanes beyond the triangles held hold one left of the screen: rejected.
+  for (int i = count_; i < kLanes; ++i) {
+    ax_[i] = ay_[i] = bx_[i] = by_[i] = cx_[i] = cy_[i] = -1;
+    colour_[i] = 0;
+  }
+  const int count = count_;
+  count_ = 0;
+  const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
+  const bool vga = Display.VideoMode == kModeVga;
+  const KitPage page;
+  const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
+  const int32_t* corners[6] = {ax_, ay_, bx_, by_, cx_, cy_};
+  FlatSetUp s;
+  setup::flat(corners, count, maxX, maxY, pageBytes, s);
+  s.box.mark();
+  // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without
+  // the edge tables (as flatShown finds).
+  if ((vga && Display.FrameBuffer == nullptr) || Display.EdgeTables[0] == nullptr ||
+      Display.EdgeTables[1] == nullptr) {
+    return;
+  }
+  if (vga) {
+    uint8_t* const frame = Display.FrameBuffer;
+    const uint16_t* const rowOffsets = Display.RowOffsets;
+    writeBytes(s, corners, colour_, count, [&](int32_t y) { return frame + rowOffsets[y]; });
+  } else if (pageBytes) {
+    writeBytes(s, corners, colour_, count, [&](int32_t y) { return page.row(y); });
+  } else {
+    // Pixels of several bytes, or the kit's calls: the lanes' corners, each
+    // triangle through flatShown.
+    for (int i = 0; i < count; ++i) {
+      if (s.shown[i] == 0) continue;
+      flatShown({{static_cast<int16_t>(ax_[i]), static_cast<int16_t>(ay_[i]), 0, 0, 0},
+                 {static_cast<int16_t>(bx_[i]), static_cast<int16_t>(by_[i]), 0, 0, 0},
+                 {static_cast<int16_t>(cx_[i]), static_cast<int16_t>(cy_[i]), 0, 0, 0}},
+                colour_[i], screenWindow(), Display.EdgeTables);
+    }
+  }
+}
+
+}  // namespace raster

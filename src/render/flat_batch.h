@@ -1,0 +1,78 @@
+// Flat triangles on the whole screen set up sixteen at a time in vector lanes:
+// the rejection, the marked box, the corners' sort by row and, for narrow
+// triangles over at most sixteen rows, every row's span, without a branch; then
+// the spans are written one triangle after another in the order they came.
+// Each triangle is drawn and marked exactly as fillFlatTriangle draws and
+// marks it alone; the others take that routine's own path at their place.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "render/rasterisers_common.h"
+#include "scene/scene_point.h"
+
+namespace raster {
+
+class FlatBatch {
+ public:
+  static constexpr int kLanes = 16;
+
+  // Holds a triangle of corners a, b and c (their screen positions) in the
+  // colour; draws what is held when the batch is full.
+  void add(const ScenePoint& a, const ScenePoint& b, const ScenePoint& c, int16_t colour) {
+    add(a.screenX, a.screenY, b.screenX, b.screenY, c.screenX, c.screenY, colour);
+  }
+  void add(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy, int16_t colour) {
+    // The count in a local: the stores below could otherwise change it.
+    const int n = count_;
+    ax_[n] = ax;
+    ay_[n] = ay;
+    bx_[n] = bx;
+    by_[n] = by;
+    cx_[n] = cx;
+    cy_[n] = cy;
+    colour_[n] = colour;
+    count_ = n + 1;
+    if (n + 1 == kLanes) flush();
+  }
+
+  // Draws the triangles held, in the order they came, and marks what they
+  // cover in one box (the union of the boxes each would mark alone).
+  void flush() {
+    if (count_ > 0) drawHeld();
+  }
+
+ private:
+  void drawHeld();
+
+  int32_t ax_[kLanes], ay_[kLanes], bx_[kLanes], by_[kLanes], cx_[kLanes], cy_[kLanes];
+  int16_t colour_[kLanes];
+  int count_ = 0;
+};
+
+// n / 3 truncated toward zero for n = dx * 65536, |dx| <= 32767, in 32-bit
+// arithmetic without a division: 65536 = 3 * 21845 + 1, so n / 3 is
+// 21845 dx + dx / 3 (both parts share dx's sign, so truncation splits over
+// the sum), and |dx| / 3 = (|dx| * 21846) >> 16, as |dx| * 21846 / 65536
+// exceeds |dx| / 3 by |dx| / 98304 < 1/3, which with a fraction of |dx| / 3
+// of at most 2/3 stays below the next whole number.
+// A signed number's bits as unsigned, for numbers and vectors of them alike.
+template <typename Unsigned, typename Signed>
+inline Unsigned asUnsigned(Signed value) {
+  if constexpr (std::is_integral_v<Signed>) {
+    return static_cast<Unsigned>(value);
+  } else {
+    return __builtin_convertvector(value, Unsigned);
+  }
+}
+
+// The same for each lane of vectors of Signed and Unsigned 32-bit numbers.
+template <typename Signed = int32_t, typename Unsigned = uint32_t>
+inline Unsigned thirdOfFixed(Signed dx) {
+  const Unsigned magnitude = asUnsigned<Unsigned>(dx < 0 ? -dx : dx);
+  const Unsigned third = (magnitude * 21846u) >> 16;
+  return 21845u * asUnsigned<Unsigned>(dx) + (dx < 0 ? 0u - third : third);
+}
+
+}  // namespace raster

@@ -1,0 +1,98 @@
+// The set-up of triangles in lanes of SSE2's width, which every x86-64
+// processor runs (and WebAssembly's), and the choice of the widest the
+// instruction set in force allows.
+#include "render/triangle_setup.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "display/video.h"
+#include "render/flat_batch.h"
+#include "render/gouraud_batch.h"
+#include "render/narrow_edges.h"
+#include "scene/simd_kernels.h"
+
+// Without AVX a function passing vectors by value would pass them in memory;
+// none here is called across files.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#define TROVAK_LANES_NAMESPACE lanes4
+#define TROVAK_LANES_WIDTH 4
+#include "render/triangle_setup_body.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace raster::lanes8 {
+void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          setup::FlatSetUp& out);
+void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+             setup::GouraudSetUp& out);
+}  // namespace raster::lanes8
+namespace raster::lanes16 {
+void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          setup::FlatSetUp& out);
+void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+             setup::GouraudSetUp& out);
+}  // namespace raster::lanes16
+#endif
+
+namespace raster::setup {
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// The lanes a vector: sixteen where the kernels in force are AVX-512's,
+// eight where they are AVX2's, otherwise four.
+int lanesOfSet() {
+  switch (simd::kernels().set) {
+    case simd::InstructionSet::kAvx512:
+      return 16;
+    case simd::InstructionSet::kAvx2:
+      return 8;
+    default:
+      return 4;
+  }
+}
+}  // namespace
+#endif
+
+void Box::mark() const {
+  if (x0 <= x1) {
+    markDrawn(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
+              static_cast<int16_t>(y1));
+  }
+}
+
+void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          FlatSetUp& out) {
+#if defined(__x86_64__) || defined(__i386__)
+  switch (lanesOfSet()) {
+    case 16:
+      lanes16::flat(corners, count, maxX, maxY, inclusive, out);
+      return;
+    case 8:
+      lanes8::flat(corners, count, maxX, maxY, inclusive, out);
+      return;
+    default:
+      break;
+  }
+#endif
+  lanes4::flat(corners, count, maxX, maxY, inclusive, out);
+}
+
+void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+             GouraudSetUp& out) {
+#if defined(__x86_64__) || defined(__i386__)
+  switch (lanesOfSet()) {
+    case 16:
+      lanes16::gouraud(corners, count, maxX, maxY, inclusive, out);
+      return;
+    case 8:
+      lanes8::gouraud(corners, count, maxX, maxY, inclusive, out);
+      return;
+    default:
+      break;
+  }
+#endif
+  lanes4::gouraud(corners, count, maxX, maxY, inclusive, out);
+}
+
+}  // namespace raster::setup
