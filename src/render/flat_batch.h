@@ -51,15 +51,9 @@ class FlatBatch {
   int count_ = 0;
 };
 
-// n / 3 truncated toward zero for n = dx * 65536, |dx| <= 32767, in 32-bit
-// arithmetic without a division: 65536 = 3 * 21845 + 1, so n / 3 is
-// 21845 dx + dx / 3 (both parts share dx's sign, so truncation splits over
-// the sum), and |dx| / 3 = (|dx| * 21846) >> 16, as |dx| * 21846 / 65536
-// exceeds |dx| / 3 by |dx| / 98304 < 1/3, which with a fraction of |dx| / 3
-// of at most 2/3 stays below the next whole number.
 // A signed number's bits as unsigned, for numbers and vectors of them alike.
 template <typename Unsigned, typename Signed>
-inline Unsigned asUnsigned(Signed value) {
+[[gnu::always_inline]] inline Unsigned asUnsigned(Signed value) {
   if constexpr (std::is_integral_v<Signed>) {
     return static_cast<Unsigned>(value);
   } else {
@@ -67,9 +61,15 @@ inline Unsigned asUnsigned(Signed value) {
   }
 }
 
+// n / 3 truncated toward zero for n = dx * 65536, |dx| <= 32767, in 32-bit
+// arithmetic without a division: 65536 = 3 * 21845 + 1, so n / 3 is
+// 21845 dx + dx / 3 (both parts share dx's sign, so truncation splits over
+// the sum), and |dx| / 3 = (|dx| * 21846) >> 16, as |dx| * 21846 / 65536
+// exceeds |dx| / 3 by |dx| / 98304 < 1/3, which with a fraction of |dx| / 3
+// of at most 2/3 stays below the next whole number.
 // The same for each lane of vectors of Signed and Unsigned 32-bit numbers.
 template <typename Signed = int32_t, typename Unsigned = uint32_t>
-inline Unsigned thirdOfFixed(Signed dx) {
+[[gnu::always_inline]] inline Unsigned thirdOfFixed(Signed dx) {
   const Unsigned magnitude = asUnsigned<Unsigned>(dx < 0 ? -dx : dx);
   const Unsigned third = (magnitude * 21846u) >> 16;
   return 21845u * asUnsigned<Unsigned>(dx) + (dx < 0 ? 0u - third : third);

@@ -58,7 +58,7 @@ class GouraudBatch {
 // any quotient that is not one (a whole quotient is itself exact), so
 // truncation gives the integer quotient. Numbers or vectors of them alike.
 template <typename Floats = float, typename Ints>
-inline Ints quotientOfSmall(Ints n, Ints d) {
+[[gnu::always_inline]] inline Ints quotientOfSmall(Ints n, Ints d) {
   if constexpr (std::is_integral_v<Ints>) {
     return static_cast<Ints>(static_cast<float>(n) / static_cast<float>(d));
   } else {

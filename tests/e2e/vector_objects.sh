@@ -15,7 +15,7 @@ for object in "${objects[@]}"; do
   # Symbols the linker sees (not local), each with its namespace.
   strays=$(nm -C --defined-only "$object" | awk '$2 !~ /^[trbdn]$/' | cut -d' ' -f3- |
     grep -v -E '^(void |bool |int |unsigned |float |double )?(raster::lanes(8|16)::|simd::avx2_lanes::|simd::avx512_lanes::)' |
-    grep -v -E '^simd::kAvx(2|512)Kernels$' | grep -v -E '(^| )std::|^DW\.ref\.' || true)
+    grep -v -E '^simd::kAvx(2|512)Kernels$' | grep -v -E '(^| )std::|^DW\.ref\.|^__odr_asan\.' || true)
   [ -z "$strays" ] || fail "$(basename "$object") gives the linker $(head -3 <<<"$strays")"
 done
 echo "${#objects[@]} vector object files checked"
