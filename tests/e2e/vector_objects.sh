@@ -5,7 +5,9 @@
 # symbol the linker may take for every caller, and the plain code would then
 # run AVX instructions on a processor without them. (The standard library's
 # templates, which a build without optimisation emits, are left out: they
-# hold no vector code there.)
+# hold no vector code there; so are the compiler's reference to the exception
+# personality, DW.ref.__gxx_personality_v0, and AddressSanitizer's marks of
+# globals, __odr_asan.*.)
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.bash" "$@"
 
 command -v nm >/dev/null || { echo "nm is not installed: skipped"; exit 0; }
