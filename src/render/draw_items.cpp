@@ -97,10 +97,6 @@ raster::Triangle triangleOf(const DrawItem& item, const ProjectedCorner* corners
 
 }  // namespace
 
-uint32_t rowsOf(const ItemBox& box) {
-  return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
-}
-
 bool itemOfFace(const MeshObject& object, const ProjectedCorner* corners, const Face& face,
                 DrawItem& item, ItemBox& box, bool shadesLit, bool flatLit) {
   item.a = face.vertexA;
