@@ -3,6 +3,8 @@
 #include "render/draw_items.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "display/video.h"
 #include "formats/tga.h"
@@ -28,14 +30,25 @@ Extent extentOf(const raster::Triangle& t) {
           std::max({t.a.screenY, t.b.screenY, t.c.screenY})};
 }
 
+// Writes the box in one 64-bit store. Its reader loads it whole or in
+// halves soon after; four 16-bit stores would not forward to such a load and
+// it would wait for them to reach the cache.
+void storeBox(ItemBox& box, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  static_assert(sizeof(ItemBox) == sizeof(uint64_t) && std::endian::native == std::endian::little);
+  const uint64_t bits = static_cast<uint64_t>(static_cast<uint16_t>(x0)) |
+                        static_cast<uint64_t>(static_cast<uint16_t>(y0)) << 16 |
+                        static_cast<uint64_t>(static_cast<uint16_t>(x1)) << 32 |
+                        static_cast<uint64_t>(static_cast<uint16_t>(y1)) << 48;
+  std::memcpy(&box, &bits, sizeof bits);
+}
+
 // raster::rejected, and the box of a triangle that is not, clipped to the
 // screen.
 bool boxOfShown(const raster::Triangle& t, ItemBox& box) {
   const Extent e = extentOf(t);
   const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
   if (e.x0 > maxX || e.y0 > maxY || e.x1 < 0 || e.y1 < 0) return false;
-  box = {static_cast<int16_t>(std::max(e.x0, 0)), static_cast<int16_t>(std::max(e.y0, 0)),
-         static_cast<int16_t>(std::min(e.x1, maxX)), static_cast<int16_t>(std::min(e.y1, maxY))};
+  storeBox(box, std::max(e.x0, 0), std::max(e.y0, 0), std::min(e.x1, maxX), std::min(e.y1, maxY));
   return true;
 }
 
@@ -84,10 +97,6 @@ raster::Triangle triangleOf(const DrawItem& item, const ProjectedCorner* corners
 
 }  // namespace
 
-uint32_t rowsOf(const ItemBox& box) {
-  return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
-}
-
 bool itemOfFace(const MeshObject& object, const ProjectedCorner* corners, const Face& face,
                 DrawItem& item, ItemBox& box, bool shadesLit, bool flatLit) {
   item.a = face.vertexA;
@@ -133,7 +142,7 @@ bool dotOnScreen(const ScenePoint& vertex, ItemBox& box) {
   if (!(vertex.view.z > 0.0f)) return false;
   if (vertex.screenY < 0 || vertex.screenY > Display.ScreenMaxY) return false;
   if (vertex.screenX < 0 || vertex.screenX > Display.ScreenMaxX) return false;
-  box = {vertex.screenX, vertex.screenY, vertex.screenX, vertex.screenY};
+  storeBox(box, vertex.screenX, vertex.screenY, vertex.screenX, vertex.screenY);
   return true;
 }
 

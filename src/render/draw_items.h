@@ -55,7 +55,9 @@ struct ItemBox {
 };
 
 // The rows of a box as one word, the top one in the low half.
-uint32_t rowsOf(const ItemBox& box);
+inline uint32_t rowsOf(const ItemBox& box) {
+  return static_cast<uint32_t>(box.y0) | static_cast<uint32_t>(box.y1) << 16;
+}
 
 // What drawFace draws for a face that passed the tests, lit as it lights it,
 // with its box; false when that is nothing (a face wholly off the screen,

@@ -16,10 +16,11 @@ constexpr int kLanes = FlatBatch::kLanes;
 static_assert(kLanes == setup::kLanes);
 
 // Writes the spans the lanes set up, and takes the other triangles through
-// flatShown, in their order. rowStart(y) is the first byte of row y.
-template <typename RowStart>
+// flatShown, in their order; kBanded: only the rows of the window. rowStart(y)
+// is the first byte of row y.
+template <bool kBanded, typename RowStart>
 void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t* colours,
-                int count, RowStart rowStart) {
+                int count, RowWindow window, int32_t* const* tables, RowStart rowStart) {
   uint8_t scratch = 0;
   for (int i = 0; i < count; ++i) {
     if (s.shown[i] == 0) continue;
@@ -28,12 +29,15 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
         return Corner{static_cast<int16_t>(corners[2 * c][i]),
                       static_cast<int16_t>(corners[2 * c + 1][i]), 0, 0, 0};
       };
-      flatShown({corner(0), corner(1), corner(2)}, colours[i], screenWindow(), Display.EdgeTables);
+      flatShown({corner(0), corner(1), corner(2)}, colours[i], window, tables);
       continue;
     }
     const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
     // Four rows at a time.
     const auto writeRow = [&](int k) {
+      if constexpr (kBanded) {
+        if (s.row[k][i] < window.first || s.row[k][i] > window.last) return;
+      }
       const int32_t bytes = s.bytes[k][i];
       // Up to three bytes (or none, into scratch) as three stores without a
       // branch on the width.
@@ -71,19 +75,27 @@ void FlatBatch::drawHeld() {
   const int32_t* corners[6] = {ax_, ay_, bx_, by_, cx_, cy_};
   FlatSetUp s;
   setup::flat(corners, count, maxX, maxY, pageBytes, s);
-  s.box.mark();
+  if (!banded_) s.box.mark();
+  const RowWindow window = banded_ ? band_ : screenWindow();
+  int32_t* const* const tables = banded_ ? tables_ : Display.EdgeTables;
   // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without
   // the edge tables (as flatShown finds).
-  if ((vga && Display.FrameBuffer == nullptr) || Display.EdgeTables[0] == nullptr ||
-      Display.EdgeTables[1] == nullptr) {
+  if ((vga && Display.FrameBuffer == nullptr) || tables[0] == nullptr || tables[1] == nullptr) {
     return;
   }
+  const auto write = [&](auto rowStart) {
+    if (banded_) {
+      writeBytes<true>(s, corners, colour_, count, window, tables, rowStart);
+    } else {
+      writeBytes<false>(s, corners, colour_, count, window, tables, rowStart);
+    }
+  };
   if (vga) {
     uint8_t* const frame = Display.FrameBuffer;
     const uint16_t* const rowOffsets = Display.RowOffsets;
-    writeBytes(s, corners, colour_, count, [&](int32_t y) { return frame + rowOffsets[y]; });
+    write([&](int32_t y) { return frame + rowOffsets[y]; });
   } else if (pageBytes) {
-    writeBytes(s, corners, colour_, count, [&](int32_t y) { return page.row(y); });
+    write([&](int32_t y) { return page.row(y); });
   } else {
     // Pixels of several bytes, or the kit's calls: the lanes' corners, each
     // triangle through flatShown.
@@ -92,7 +104,7 @@ void FlatBatch::drawHeld() {
       flatShown({{static_cast<int16_t>(ax_[i]), static_cast<int16_t>(ay_[i]), 0, 0, 0},
                  {static_cast<int16_t>(bx_[i]), static_cast<int16_t>(by_[i]), 0, 0, 0},
                  {static_cast<int16_t>(cx_[i]), static_cast<int16_t>(cy_[i]), 0, 0, 0}},
-                colour_[i], screenWindow(), Display.EdgeTables);
+                colour_[i], window, tables);
     }
   }
 }

@@ -4,6 +4,9 @@
 // the spans are written one triangle after another in the order they came.
 // Each triangle is drawn and marked exactly as fillFlatTriangle draws and
 // marks it alone; the others take that routine's own path at their place.
+// A batch made for a band of rows draws each triangle as flatTriangle draws
+// it clipped to the band with the tables given, and marks nothing (the
+// drawing threads mark the boxes of their items themselves).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,11 @@ namespace raster {
 class FlatBatch {
  public:
   static constexpr int kLanes = 16;
+
+  // On the whole screen, marking what is drawn.
+  FlatBatch() = default;
+  // On the rows of the band only, with the edge tables given; marks nothing.
+  FlatBatch(RowWindow band, int32_t* const* tables) : band_(band), tables_(tables), banded_(true) {}
 
   // Holds a triangle of corners a, b and c (their screen positions) in the
   // colour; draws what is held when the batch is full.
@@ -49,6 +57,9 @@ class FlatBatch {
   int32_t ax_[kLanes], ay_[kLanes], bx_[kLanes], by_[kLanes], cx_[kLanes], cy_[kLanes];
   int16_t colour_[kLanes];
   int count_ = 0;
+  RowWindow band_{0, 0};
+  int32_t* const* tables_ = nullptr;
+  bool banded_ = false;
 };
 
 // A signed number's bits as unsigned, for numbers and vectors of them alike.

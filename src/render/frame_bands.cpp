@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "display/video.h"
+#include "render/flat_batch.h"
 #include "render/frame_jobs.h"
+#include "render/gouraud_batch.h"
 
 namespace frame_draw {
 
@@ -14,11 +16,23 @@ namespace {
 
 constexpr uint8_t kDotColour = 255;
 
+// The batches a band's flat and Gouraud items are held in, clipped to its
+// rows. At most one holds items at a time, so that the painter's order stays.
+struct BandBatches {
+  raster::FlatBatch flat;
+  raster::GouraudBatch gouraud;
+  void flush() {
+    flat.flush();
+    gouraud.flush();
+  }
+};
+
 // The items at places listedAt(0) to listedAt(count - 1) of shownList, those
 // on the band's rows, in order.
 template <typename Listed>
 void drawListed(Listed listedAt, size_t count, const ProjectedCorner* corners,
-                raster::RowWindow band, int32_t* const* tables, bool checkRows) {
+                raster::RowWindow band, int32_t* const* tables, bool checkRows,
+                BandBatches& batches) {
   // The arrays taken once, not again after every item drawn.
   const DrawItem* shownItems = placeArrays.shownItems.get();
   const uint32_t* shownList = placeArrays.shownList.get();
@@ -38,8 +52,22 @@ void drawListed(Listed listedAt, size_t count, const ProjectedCorner* corners,
       if (topOf(itemRows) > band.last || bottomOf(itemRows) < band.first) continue;
     }
     const DrawItem& item = shownItems[at];
-    drawItem(item, corners, isTextured(item.kind) ? textures[shownList[at]] : nullptr, band,
-             tables);
+    const ProjectedCorner &a = corners[item.a], &b = corners[item.b], &c = corners[item.c];
+    if (item.kind == ItemKind::kFlat) {
+      batches.gouraud.flush();
+      batches.flat.add(a.screenX, a.screenY, b.screenX, b.screenY, c.screenX, c.screenY,
+                       item.value);
+    } else if (item.kind == ItemKind::kGouraud) {
+      batches.flat.flush();
+      const bool own = item.ownShades;
+      batches.gouraud.add(a.screenX, a.screenY, own ? a.shade : item.shades[0], b.screenX,
+                          b.screenY, own ? b.shade : item.shades[1], c.screenX, c.screenY,
+                          own ? c.shade : item.shades[2]);
+    } else {
+      batches.flush();
+      drawItem(item, corners, isTextured(item.kind) ? textures[shownList[at]] : nullptr, band,
+               tables);
+    }
   }
 }
 
@@ -95,8 +123,10 @@ void chooseBands(unsigned threads) {
 // Every item of the frame on the rows of one band, in the painter's order.
 void drawBand(size_t band, int32_t* const* tables) {
   const raster::RowWindow window = bandPlan.bands[band];
+  BandBatches batches{{window, tables}, {window, tables}};
   for (const ObjectJob& job : framePlan.jobs) {
     if (job.dots) {
+      batches.flush();
       for (size_t p = job.firstDotPart; p < job.firstDotPart + job.dotPartCount; ++p) {
         const Part& part = framePlan.vertexParts[p];
         for (size_t k = part.begin; k < part.begin + part.shown; ++k) {
@@ -113,14 +143,15 @@ void drawBand(size_t band, int32_t* const* tables) {
         const uint32_t* starts = faceSort.binStarts.data() + unit.binsAt;
         const uint32_t* listed = faceSort.binned.data() + starts[band];
         drawListed([listed](size_t k) { return listed[k]; }, starts[band + 1] - starts[band],
-                   corners, window, tables, false);
+                   corners, window, tables, false, batches);
       } else {
         const auto first = static_cast<uint32_t>(job.firstFace + unit.outBegin);
         drawListed([first](size_t k) { return first + static_cast<uint32_t>(k); }, unit.shown,
-                   corners, window, tables, true);
+                   corners, window, tables, true, batches);
       }
     }
   }
+  batches.flush();
 }
 
 }  // namespace frame_draw

@@ -19,9 +19,11 @@ bool drawsInParallel(const Scene& scene);
 
 // The least work (faces drawn, those drawn as dots counting for a part of
 // one) of a frame drawn on the threads. Below the default the main thread
-// alone is faster; the fuzzer lowers it so that small scenes, too, are drawn
-// both ways.
-constexpr size_t kDefaultParallelFrom = 640;
+// alone is as fast or faster: eight threads on eight cores against one on
+// one drew 2,520 flat faces in 0.92 to 1.05 times one thread's time and
+// 3,036 in 0.76 to 0.82 of it (docs/benchmarks.md). The fuzzer lowers it so
+// that small scenes, too, are drawn both ways.
+constexpr size_t kDefaultParallelFrom = 3000;
 void setParallelFrom(size_t work);
 
 // What is done to the objects' points before they are drawn.

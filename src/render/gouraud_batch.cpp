@@ -26,19 +26,23 @@ Triangle triangleAt(const int32_t* const* corners, int i) {
 }
 
 // Writes the spans the lanes set up, and takes the other triangles through
-// gouraudShown, in their order. rowStart(y) is the first byte of row y.
-template <typename RowStart>
-void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
-                RowStart rowStart) {
+// gouraudShown, in their order; kBanded: only the rows of the window.
+// rowStart(y) is the first byte of row y.
+template <bool kBanded, typename RowStart>
+void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count, RowWindow window,
+                int32_t* const* tables, RowStart rowStart) {
   uint8_t scratch = 0;
   for (int i = 0; i < count; ++i) {
     if (s.shown[i] == 0) continue;
     if (s.fast[i] == 0) {
-      gouraudShown(triangleAt(corners, i), screenWindow(), Display.EdgeTables);
+      gouraudShown(triangleAt(corners, i), window, tables);
       continue;
     }
     // Four rows at a time.
     const auto writeRow = [&](int k) {
+      if constexpr (kBanded) {
+        if (s.row[k][i] < window.first || s.row[k][i] > window.last) return;
+      }
       const int32_t bytes = s.bytes[k][i];
       uint8_t* start = rowStart(s.row[k][i]) + s.left[k][i];
       const auto accumulator = static_cast<uint16_t>(s.accumulator[k][i]);
@@ -79,25 +83,33 @@ void GouraudBatch::drawHeld() {
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
   GouraudSetUp s;
   setup::gouraud(corners, count, maxX, maxY, pageBytes, s);
-  s.box.mark();
+  if (!banded_) s.box.mark();
+  const RowWindow window = banded_ ? band_ : screenWindow();
+  int32_t* const* const tables = banded_ ? tables_ : Display.EdgeTables;
   // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without
   // the edge tables (as gouraudShown finds).
-  if ((vga && Display.FrameBuffer == nullptr) || Display.EdgeTables[0] == nullptr ||
-      Display.EdgeTables[1] == nullptr || Display.EdgeTables[2] == nullptr ||
-      Display.EdgeTables[3] == nullptr) {
+  if ((vga && Display.FrameBuffer == nullptr) || tables[0] == nullptr || tables[1] == nullptr ||
+      tables[2] == nullptr || tables[3] == nullptr) {
     return;
   }
+  const auto write = [&](auto rowStart) {
+    if (banded_) {
+      writeBytes<true>(s, corners, count, window, tables, rowStart);
+    } else {
+      writeBytes<false>(s, corners, count, window, tables, rowStart);
+    }
+  };
   if (vga) {
     uint8_t* const frame = Display.FrameBuffer;
     const uint16_t* const rowOffsets = Display.RowOffsets;
-    writeBytes(s, corners, count, [&](int32_t y) { return frame + rowOffsets[y]; });
+    write([&](int32_t y) { return frame + rowOffsets[y]; });
   } else if (pageBytes) {
-    writeBytes(s, corners, count, [&](int32_t y) { return page.row(y); });
+    write([&](int32_t y) { return page.row(y); });
   } else {
     // Pixels of several bytes, or the kit's calls: each triangle through
     // gouraudShown.
     for (int i = 0; i < count; ++i) {
-      if (s.shown[i] != 0) gouraudShown(triangleAt(corners, i), screenWindow(), Display.EdgeTables);
+      if (s.shown[i] != 0) gouraudShown(triangleAt(corners, i), window, tables);
     }
   }
 }

@@ -5,6 +5,9 @@
 // spans are written one triangle after another in the order they came. Each
 // triangle is drawn and marked exactly as raster::fillGouraud draws and
 // marks it alone; the others take that routine's own path at their place.
+// A batch made for a band of rows draws each triangle as gouraudTriangle
+// draws it clipped to the band with the tables given, and marks nothing (the
+// drawing threads mark the boxes of their items themselves).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,12 @@ namespace raster {
 class GouraudBatch {
  public:
   static constexpr int kLanes = FlatBatch::kLanes;
+
+  // On the whole screen, marking what is drawn.
+  GouraudBatch() = default;
+  // On the rows of the band only, with the edge tables given; marks nothing.
+  GouraudBatch(RowWindow band, int32_t* const* tables)
+      : band_(band), tables_(tables), banded_(true) {}
 
   // Holds a triangle of corners at (ax, ay), (bx, by) and (cx, cy) with the
   // shades as, bs and cs; draws what is held when the batch is full.
@@ -50,6 +59,9 @@ class GouraudBatch {
   int32_t bx_[kLanes], by_[kLanes], bs_[kLanes];
   int32_t cx_[kLanes], cy_[kLanes], cs_[kLanes];
   int count_ = 0;
+  RowWindow band_{0, 0};
+  int32_t* const* tables_ = nullptr;
+  bool banded_ = false;
 };
 
 // n / d truncated toward zero for |n| < 2^24 and d > 0, through single

@@ -180,6 +180,8 @@ TEST_F(FaceChunkCuts, AnyCutDrawsTheFrameOfOneThread) {
     buildTrigTables();
     scratchPoint = newScenePoint(0.0f, 0.0f, 1.0f);
     frame_workers::setThreadCount(threads);
+    // On the threads, however few the faces.
+    frame_draw::setParallelFrom(1);
     makeScene({700, 0, 1500, 300});
     for (MeshObject* object : currentScene->objects) setShadingMode(*object, shading);
     Display.VideoMode = kModeVga;

@@ -166,6 +166,9 @@ class ParallelFrames : public ::testing::Test {
     buildTrigTables();
     scratchPoint = newScenePoint(0.0f, 0.0f, 1.0f);
     frame_workers::setThreadCount(threads);
+    // Every frame on the threads, the dots' too (their faces count for a
+    // sixth of one).
+    frame_draw::setParallelFrom(1);
     makeTexture();
     std::mt19937 random(20261222);
     makeScene(random, shading);
@@ -305,8 +308,9 @@ TEST_F(ParallelFrames, ABankedPageIsDrawnAsOnOneThread) {
   }
 }
 
-// The threads take a frame only when it is worth them: from 640 faces drawn,
-// the faces of an object drawn as dots counting for a sixth of one.
+// The threads take a frame only when it is worth them: from the default least
+// work of faces drawn, the faces of an object drawn as dots counting for a
+// sixth of one.
 TEST_F(ParallelFrames, OnlyAFrameWorthTheThreadsIsDrawnOnThem) {
   struct Case {
     int faces;
@@ -314,9 +318,10 @@ TEST_F(ParallelFrames, OnlyAFrameWorthTheThreadsIsDrawnOnThem) {
     unsigned threads;
     bool parallel;
   };
+  constexpr int kLeast = static_cast<int>(frame_draw::kDefaultParallelFrom);
   const Case cases[] = {
-      {639, 5, 4, false},   {640, 5, 4, true},   {640, 3, 4, true},
-      {20000, 5, 1, false}, {3839, 1, 4, false}, {3840, 1, 4, true},
+      {kLeast - 1, 5, 4, false}, {kLeast, 5, 4, true},          {kLeast, 3, 4, true},
+      {20000, 5, 1, false},      {6 * kLeast - 1, 1, 4, false}, {6 * kLeast, 1, 4, true},
   };
   machine_ = std::make_unique<pc::TestMachine>();
   Display.VideoMode = kModeVga;

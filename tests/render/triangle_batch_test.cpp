@@ -3,7 +3,9 @@
 // box, then flatShown or gouraudShown), in every surface, for batches of any
 // length, over triangles of every kind: a few rows or many, narrow or not, on
 // the screen, off it or across each of its edges, degenerate, with shades
-// near each other or anywhere in 16 bits.
+// near each other or anywhere in 16 bits; and batches clipped to a band of
+// rows must draw exactly what each triangle draws alone clipped to the band,
+// marking nothing, for bands whose edges cut the triangles at every row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +207,113 @@ void TriangleBatchTest::drawEachShape() {
       }
     }
   }
+}
+
+// The triangles drawn clipped to the band, through a batch made for it or one
+// at a time (flatTriangle or gouraudTriangle) with the same tables.
+void drawBand(const std::vector<raster::Triangle>& triangles, const std::vector<int16_t>& colours,
+              raster::RowWindow band, int32_t* const* tables, bool flat, bool batched,
+              std::mt19937& random) {
+  raster::FlatBatch flatBatch(band, tables);
+  raster::GouraudBatch gouraudBatch(band, tables);
+  for (size_t i = 0; i < triangles.size(); ++i) {
+    const raster::Triangle& t = triangles[i];
+    if (!batched) {
+      if (flat) {
+        raster::flatTriangle(t, colours[i], band, tables);
+      } else {
+        raster::gouraudTriangle(t, band, tables);
+      }
+    } else if (flat) {
+      flatBatch.add(t.a.screenX, t.a.screenY, t.b.screenX, t.b.screenY, t.c.screenX, t.c.screenY,
+                    colours[i]);
+    } else {
+      gouraudBatch.add(t.a.screenX, t.a.screenY, t.a.shade, t.b.screenX, t.b.screenY, t.b.shade,
+                       t.c.screenX, t.c.screenY, t.c.shade);
+    }
+    if (batched && random() % 11 == 0) {
+      flatBatch.flush();
+      gouraudBatch.flush();
+    }
+  }
+  flatBatch.flush();
+  gouraudBatch.flush();
+}
+
+// Random runs of triangles of each shape, in every surface and with the lanes
+// of each instruction set, drawn band by band: for bands of 1, 2, 5, 16 and 61
+// rows from a random first cut the whole screen (every band edge cutting the
+// small triangles at each of their rows in turn), and on their own a few
+// random bands, among them the screen's first and last rows. Each band's
+// picture must be that of the triangles drawn alone in the band, and nothing
+// marked.
+TEST_P(TriangleBatchTest, DrawsInABandAsEachTriangleAloneInIt) {
+  const bool flat = GetParam() == Kind::kFlat;
+  std::vector<int32_t> own[4];
+  for (std::vector<int32_t>& table : own) table.assign(1024, 0);
+  int32_t* tables[4] = {own[0].data(), own[1].data(), own[2].data(), own[3].data()};
+  for (const simd::InstructionSet set :
+       {simd::InstructionSet::kScalar, simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2,
+        simd::InstructionSet::kAvx512, simd::InstructionSet::kWasm128}) {
+    if (!simd::supported(set)) continue;
+    SCOPED_TRACE(simd::nameOf(set));
+    ASSERT_TRUE(simd::useInstructionSet(set));
+    for (int16_t mode : {kModeVga, kModeSvga640, kModeSvga320}) {
+      SCOPED_TRACE(mode);
+      useMode(mode);
+      const int32_t maxY = Display.ScreenMaxY;
+      std::mt19937 random(static_cast<uint32_t>(mode) + 7);
+      for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        for (int round = 0; round < 3; ++round) {
+          SCOPED_TRACE(round);
+          std::vector<raster::Triangle> triangles;
+          std::vector<int16_t> colours;
+          const int count = 1 + static_cast<int>(random() % 40);
+          for (int i = 0; i < count; ++i) {
+            triangles.push_back(triangleOf(random, shape));
+            colours.push_back(static_cast<int16_t>(random() % 65536 - 32768));
+          }
+          clearScreen();
+          const DrawnBox before = drawnBox();
+          drawBand(triangles, colours, raster::screenWindow(), tables, flat, false, random);
+          const std::vector<uint8_t> whole = screen();
+          for (int32_t rows : {1, 2, 5, 16, 61}) {
+            SCOPED_TRACE(rows);
+            clearScreen();
+            int32_t first = 0;
+            for (int32_t last = static_cast<int32_t>(random() % rows); first <= maxY;
+                 last += rows) {
+              drawBand(triangles, colours, {first, std::min(last, maxY)}, tables, flat, true,
+                       random);
+              first = last + 1;
+            }
+            ASSERT_EQ(whole, screen());
+          }
+          for (int b = 0; b < 6; ++b) {
+            const int32_t first = b == 0 ? 0 : static_cast<int32_t>(random() % (maxY + 1));
+            const int32_t last =
+                b == 1 ? maxY
+                       : std::min<int32_t>(maxY, first + static_cast<int32_t>(random() % 20));
+            SCOPED_TRACE(testing::Message() << "rows " << first << " to " << last);
+            clearScreen();
+            drawBand(triangles, colours, {first, last}, tables, flat, false, random);
+            const std::vector<uint8_t> alone = screen();
+            clearScreen();
+            drawBand(triangles, colours, {first, last}, tables, flat, true, random);
+            ASSERT_EQ(alone, screen());
+          }
+          // A cleared surface marks nothing drawn; the last band drawn
+          // leaves it so.
+          const DrawnBox after = drawnBox();
+          EXPECT_FALSE(before.whole);
+          EXPECT_FALSE(after.whole);
+          EXPECT_TRUE(after.empty());
+        }
+      }
+    }
+  }
+  simd::useInstructionSet(simd::bestInstructionSet());
 }
 
 // Overlapping triangles in one batch after another: the later ones must
