@@ -567,6 +567,29 @@ void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3&
 }
 #endif
 
+// narrow(wide(a1) * wide(b1) + wide(a2) * wide(b2) + wide(a3) * wide(b3)):
+// with AVX2, half the lanes at a time, in one register of double each (GCC
+// otherwise passed the sums of the two-register vectors through memory).
+[[gnu::always_inline]] inline VF dotOf(VF a1, VF b1, VF a2, VF b2, VF a3, VF b3) {
+#if defined(__AVX__) && !defined(__AVX512F__)
+  static_assert(L == 8);
+  const auto half = [](VF v, int h) {
+    return _mm256_cvtps_pd(h == 0 ? _mm256_castps256_ps128(reinterpret_cast<__m256>(v))
+                                  : _mm256_extractf128_ps(reinterpret_cast<__m256>(v), 1));
+  };
+  __m128 r[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(half(a1, h), half(b1, h)),
+                                                    _mm256_mul_pd(half(a2, h), half(b2, h))),
+                                      _mm256_mul_pd(half(a3, h), half(b3, h)));
+    r[h] = _mm256_cvtpd_ps(sum);
+  }
+  return reinterpret_cast<VF>(_mm256_set_m128(r[1], r[0]));
+#else
+  return narrow(wide(a1) * wide(b1) + wide(a2) * wide(b2) + wide(a3) * wide(b3));
+#endif
+}
+
 void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
                    int32_t* values) {
   const VF zero = splat<VF>(0.0f), one = splat<VF>(1.0f), ambient = splat<VF>(0.2f);
@@ -629,6 +652,18 @@ void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights
 }
 #endif
 
+// 1 for each lane of passes that is true (all ones), else 0: n bytes (1 to
+// L) at shown.
+[[gnu::always_inline]] inline void storeShown(VI passes, size_t n, uint8_t* shown) {
+  typedef uint8_t VB __attribute__((vector_size(L)));
+  const VB bytes = __builtin_convertvector(passes & splat<VI>(1), VB);
+  if (n == L) {
+    std::memcpy(shown, &bytes, L);
+  } else {
+    for (size_t k = 0; k < n; ++k) shown[k] = bytes[k];
+  }
+}
+
 void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                 uint8_t* shown) {
   const VF zero = splat<VF>(0.0f), three = splat<VF>(3.0f);
@@ -647,10 +682,9 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
     const VF x = eyeX - load(faces.ax + i, n), y = eyeY - load(faces.ay + i, n),
              z = eyeZ - load(faces.az + i, n);
     const VF facing =
-        narrow(wide(load(faces.ny + i, n)) * wide(y) + wide(load(faces.nx + i, n)) * wide(x) +
-               wide(load(faces.nz + i, n)) * wide(z));
+        dotOf(load(faces.ny + i, n), y, load(faces.nx + i, n), x, load(faces.nz + i, n), z);
     const VI passes = (facing > zero) & (a > zero) & (b > zero) & (c > zero);
-    for (size_t k = 0; k < n; ++k) shown[i + k] = passes[k] != 0 ? 1 : 0;
+    storeShown(passes, n, shown + i);
   }
 }
 
@@ -691,13 +725,10 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
            z = splat<VF>(eye.z) - lanes(values[2]);
   loadRows([faces](size_t k) { return reinterpret_cast<const float*>(faces + k) + 4; }, 0, rows);
   transpose(rows, values);
-  const VF facing = narrow(wide(lanes(values[1])) * wide(y) + wide(lanes(values[0])) * wide(x) +
-                           wide(lanes(values[2])) * wide(z));
+  const VF facing = dotOf(lanes(values[1]), y, lanes(values[0]), x, lanes(values[2]), z);
   const VF zero = splat<VF>(0.0f);
   const VI passes = (facing > zero) & (depthA > zero) & (depthB > zero) & (depthC > zero);
-  typedef uint8_t VB __attribute__((vector_size(L)));
-  const VB bytes = __builtin_convertvector(passes & splat<VI>(1), VB);
-  std::memcpy(shown, &bytes, L);
+  storeShown(passes, L, shown);
 }
 #endif
 
