@@ -11,14 +11,15 @@
 // range. A step of fewer than kLanes values (the last one) repeats its last
 // value in the lanes beyond it and stores only its own.
 //
-// The records' values go into lanes and back a float at a time, except with
-// AVX-512, where the whole steps of the turns and of the camera transform
-// move 16 bytes of a record at a time and transpose them in registers. The
-// camera transform is the plain kernel elsewhere: gathered and scattered a
-// field at a time, it took 1.7 to 2.4 times the plain code's time, which
-// forms a point's view x and y side by side already. A file may take the
-// plain turns too, where the vector ones measured no faster on its
-// instruction set (bench_kernels), with TROVAK_SIMD_PLAIN_TURNS.
+// On x86 the whole steps of the turns, of the camera transform and of the
+// kernels that read records move 16 bytes of a record at a time and
+// transpose them in registers (SSE2's one piece of four floats, AVX2's two,
+// AVX-512's four); the last, partial step goes into lanes and back a float
+// at a time, as every step does in the page. A file may take the plain
+// turns or the plain camera transform where the vector ones measured no
+// faster on its instruction set (bench_kernels), with
+// TROVAK_SIMD_PLAIN_TURNS or TROVAK_SIMD_PLAIN_VIEW, and may have the record
+// kernels gather instead, with TROVAK_SIMD_GATHERED_RECORDS.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
