@@ -139,6 +139,34 @@ int main() {
                                  d.depths.data(), d.shown.data());
          });
        }},
+      {"lambertOfFaces (20,000 faces, 1 light)",
+       [](const simd::Kernels& k, void* p) {
+         auto& d = *static_cast<Data*>(p);
+         static std::vector<uint32_t> which;
+         if (which.empty()) {
+           for (uint32_t f = 0; f < kFaces; ++f) which.push_back(f);
+         }
+         return bestMicroseconds([&] {
+           k.lambertOfFaces(d.faces.data(), which.data(), kFaces, d.vertices.data(), d.light, 255.0,
+                            d.values.data());
+         });
+       }},
+      {"lambertOfVertices (10,000 vertices, 1 light)",
+       [](const simd::Kernels& k, void* p) {
+         auto& d = *static_cast<Data*>(p);
+         static std::vector<NormalPoint> normals;
+         if (normals.empty()) {
+           normals.resize(kVertices);
+           for (size_t v = 0; v < kVertices; ++v) {
+             place(normals[v], 0.6f, -0.8f, 0.0f);
+             d.vertices[v].normalPoint = static_cast<uint32_t>(v);
+           }
+         }
+         return bestMicroseconds([&] {
+           k.lambertOfVertices(d.vertices.data(), kVertices, normals.data(), kVertices, d.light,
+                               255.0, d.values.data());
+         });
+       }},
   };
   for (const Kernel& kernel : kernels) {
     std::printf("%s", kernel.name);

@@ -97,9 +97,9 @@ struct Kernels {
 };
 
 // The plain kernels, which the vector tables also take where a vector kernel
-// measured no faster (the points' records are gathered into lanes and
-// scattered back one field at a time, which can cost more than the
-// arithmetic saves).
+// measured no faster (the turns and the camera transform with SSE2's two
+// lanes of double, where moving the records into lanes and back costs as
+// much as the arithmetic saves).
 namespace plain {
 void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block);
 void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3& pivot,

@@ -11,14 +11,15 @@
 // range. A step of fewer than kLanes values (the last one) repeats its last
 // value in the lanes beyond it and stores only its own.
 //
-// The records' values go into lanes and back a float at a time, except with
-// AVX-512, where the whole steps of the turns and of the camera transform
-// move 16 bytes of a record at a time and transpose them in registers. The
-// camera transform is the plain kernel elsewhere: gathered and scattered a
-// field at a time, it took 1.7 to 2.4 times the plain code's time, which
-// forms a point's view x and y side by side already. A file may take the
-// plain turns too, where the vector ones measured no faster on its
-// instruction set (bench_kernels), with TROVAK_SIMD_PLAIN_TURNS.
+// On x86 the whole steps of the turns, of the camera transform and of the
+// kernels that read records move 16 bytes of a record at a time and
+// transpose them in registers (SSE2's one piece of four floats, AVX2's two,
+// AVX-512's four); the last, partial step goes into lanes and back a float
+// at a time, as every step does in the page. A file may take the plain
+// turns or the plain camera transform where the vector ones measured no
+// faster on its instruction set (bench_kernels), with
+// TROVAK_SIMD_PLAIN_TURNS or TROVAK_SIMD_PLAIN_VIEW, and may have the record
+// kernels gather instead, with TROVAK_SIMD_GATHERED_RECORDS.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -33,6 +34,12 @@
 #include <wasm_simd128.h>
 #else
 #include <immintrin.h>
+#endif
+
+// The kernels that read records read them as rows on x86, unless the file
+// chose to gather them (TROVAK_SIMD_GATHERED_RECORDS).
+#if !defined(__wasm_simd128__) && !defined(TROVAK_SIMD_GATHERED_RECORDS)
+#define TROVAK_SIMD_RECORD_ROWS 1
 #endif
 
 namespace simd {
@@ -149,7 +156,18 @@ template <bool kWhole, typename Record, typename Pivot>
   }
 }
 
+#endif
+
+#if !defined(__wasm_simd128__)
+// The record moves of the x86 kernels: the whole steps read and write the
+// records 16 bytes at a time instead of a float at a time. Record k's four
+// floats lie in 128-bit piece k / 4 of register k % 4 of a set of four
+// ("rows"; a register of L floats holds L / 4 pieces), and a 4 x 4 transpose
+// in each piece makes them into four registers of one value for each of the
+// L records (lanes), and back.
 #if defined(__AVX512F__)
+using Rows = __m512;
+using RowsD = __m512d;
 // The unpacks and extracts in their masked forms with every lane of the mask:
 // GCC 12 warns of the undefined source that the unmasked forms pass.
 [[gnu::always_inline]] inline __m512 unpackLowPs(__m512 a, __m512 b) {
@@ -164,83 +182,142 @@ template <bool kWhole, typename Record, typename Pivot>
 [[gnu::always_inline]] inline __m512d unpackHighPd(__m512d a, __m512d b) {
   return _mm512_maskz_unpackhi_pd(0xFF, a, b);
 }
+[[gnu::always_inline]] inline __m512d asDoubles(__m512 v) { return _mm512_castps_pd(v); }
+[[gnu::always_inline]] inline __m512 asFloats(__m512d v) { return _mm512_castpd_ps(v); }
 template <int kPiece>
 [[gnu::always_inline]] inline __m128 pieceOf(__m512 v) {
   return _mm512_maskz_extractf32x4_ps(0xF, v, kPiece);
 }
+// Four floats from each of at(0), at(4), at(8) and at(12), as one row.
+template <typename At>
+[[gnu::always_inline]] inline __m512 rowOf(At at) {
+  __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(at(0)));
+  v = _mm512_insertf32x4(v, _mm_loadu_ps(at(4)), 1);
+  v = _mm512_insertf32x4(v, _mm_loadu_ps(at(8)), 2);
+  return _mm512_insertf32x4(v, _mm_loadu_ps(at(12)), 3);
+}
+// The first three floats of v, and its first, stored at `to`.
+[[gnu::always_inline]] inline void storeThree(float* to, __m128 v) {
+  _mm_mask_storeu_ps(to, 0x7, v);
+}
+[[gnu::always_inline]] inline void storeFirst(float* to, __m128 v) {
+  _mm_mask_storeu_ps(to, 0x1, v);
+}
+#else
+#if defined(__AVX__)
+using Rows = __m256;
+using RowsD = __m256d;
+[[gnu::always_inline]] inline __m256 unpackLowPs(__m256 a, __m256 b) {
+  return _mm256_unpacklo_ps(a, b);
+}
+[[gnu::always_inline]] inline __m256 unpackHighPs(__m256 a, __m256 b) {
+  return _mm256_unpackhi_ps(a, b);
+}
+[[gnu::always_inline]] inline __m256d unpackLowPd(__m256d a, __m256d b) {
+  return _mm256_unpacklo_pd(a, b);
+}
+[[gnu::always_inline]] inline __m256d unpackHighPd(__m256d a, __m256d b) {
+  return _mm256_unpackhi_pd(a, b);
+}
+[[gnu::always_inline]] inline __m256d asDoubles(__m256 v) { return _mm256_castps_pd(v); }
+[[gnu::always_inline]] inline __m256 asFloats(__m256d v) { return _mm256_castpd_ps(v); }
+template <int kPiece>
+[[gnu::always_inline]] inline __m128 pieceOf(__m256 v) {
+  if constexpr (kPiece == 0) return _mm256_castps256_ps128(v);
+  return _mm256_extractf128_ps(v, 1);
+}
+// Four floats from each of at(0) and at(4), as one row.
+template <typename At>
+[[gnu::always_inline]] inline __m256 rowOf(At at) {
+  return _mm256_set_m128(_mm_loadu_ps(at(4)), _mm_loadu_ps(at(0)));
+}
+#else
+using Rows = __m128;
+using RowsD = __m128d;
+[[gnu::always_inline]] inline __m128 unpackLowPs(__m128 a, __m128 b) {
+  return _mm_unpacklo_ps(a, b);
+}
+[[gnu::always_inline]] inline __m128 unpackHighPs(__m128 a, __m128 b) {
+  return _mm_unpackhi_ps(a, b);
+}
+[[gnu::always_inline]] inline __m128d unpackLowPd(__m128d a, __m128d b) {
+  return _mm_unpacklo_pd(a, b);
+}
+[[gnu::always_inline]] inline __m128d unpackHighPd(__m128d a, __m128d b) {
+  return _mm_unpackhi_pd(a, b);
+}
+[[gnu::always_inline]] inline __m128d asDoubles(__m128 v) { return _mm_castps_pd(v); }
+[[gnu::always_inline]] inline __m128 asFloats(__m128d v) { return _mm_castpd_ps(v); }
+template <int kPiece>
+[[gnu::always_inline]] inline __m128 pieceOf(__m128 v) {
+  return v;
+}
+template <typename At>
+[[gnu::always_inline]] inline __m128 rowOf(At at) {
+  return _mm_loadu_ps(at(0));
+}
+#endif
+// Without masked stores (AVX2's are slow on some CPUs): eight bytes and
+// four.
+[[gnu::always_inline]] inline void storeThree(float* to, __m128 v) {
+  _mm_storel_pi(reinterpret_cast<__m64*>(to), v);
+  _mm_store_ss(to + 2, _mm_movehl_ps(v, v));
+}
+[[gnu::always_inline]] inline void storeFirst(float* to, __m128 v) { _mm_store_ss(to, v); }
+#endif
+static_assert(sizeof(Rows) == sizeof(VF) && L % 4 == 0);
+constexpr int kPieces = static_cast<int>(L / 4);
 
-// The whole steps of the turns move the 16 records' values with 16-byte
-// loads and stores instead of a float at a time: record k's four floats in
-// piece k / 4 of register k % 4 of a set of four ("rows"), which a 4 x 4
-// transpose in each piece makes into four registers of one value for each
-// of the 16 records (lanes), and back.
+// each.template operator()<p>() for each piece p of a register.
+template <typename Each>
+[[gnu::always_inline]] inline void forEachPiece(Each each) {
+  each.template operator()<0>();
+  if constexpr (kPieces > 1) each.template operator()<1>();
+  if constexpr (kPieces > 2) {
+    each.template operator()<2>();
+    each.template operator()<3>();
+  }
+}
 
-// Four floats from `offset` floats into each of the 16 records that
+// Four floats from `offset` floats into each of the L records that
 // floatsOf(k) gives, as rows.
 template <typename FloatsOf>
-[[gnu::always_inline]] inline void loadRows(FloatsOf floatsOf, size_t offset, __m512 rows[4]) {
-  for (size_t i = 0; i < 4; ++i) {
-    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(floatsOf(i) + offset));
-    v = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(4 + i) + offset), 1);
-    v = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(8 + i) + offset), 2);
-    rows[i] = _mm512_insertf32x4(v, _mm_loadu_ps(floatsOf(12 + i) + offset), 3);
-  }
+[[gnu::always_inline]] inline void loadRows(FloatsOf floatsOf, size_t offset, Rows rows[4]) {
+  for (size_t i = 0; i < 4; ++i)
+    rows[i] = rowOf([&](size_t k) { return floatsOf(k + i) + offset; });
 }
 
 // Rows into lanes or lanes into rows: out[j]'s element i in each piece is
 // in[i]'s element j there.
-[[gnu::always_inline]] inline void transpose(const __m512 in[4], __m512 out[4]) {
-  const __m512d t0 = _mm512_castps_pd(unpackLowPs(in[0], in[1]));
-  const __m512d t1 = _mm512_castps_pd(unpackHighPs(in[0], in[1]));
-  const __m512d t2 = _mm512_castps_pd(unpackLowPs(in[2], in[3]));
-  const __m512d t3 = _mm512_castps_pd(unpackHighPs(in[2], in[3]));
-  out[0] = _mm512_castpd_ps(unpackLowPd(t0, t2));
-  out[1] = _mm512_castpd_ps(unpackHighPd(t0, t2));
-  out[2] = _mm512_castpd_ps(unpackLowPd(t1, t3));
-  out[3] = _mm512_castpd_ps(unpackHighPd(t1, t3));
+[[gnu::always_inline]] inline void transpose(const Rows in[4], Rows out[4]) {
+  const RowsD t0 = asDoubles(unpackLowPs(in[0], in[1]));
+  const RowsD t1 = asDoubles(unpackHighPs(in[0], in[1]));
+  const RowsD t2 = asDoubles(unpackLowPs(in[2], in[3]));
+  const RowsD t3 = asDoubles(unpackHighPs(in[2], in[3]));
+  out[0] = asFloats(unpackLowPd(t0, t2));
+  out[1] = asFloats(unpackHighPd(t0, t2));
+  out[2] = asFloats(unpackLowPd(t1, t3));
+  out[3] = asFloats(unpackHighPd(t1, t3));
 }
 
 // The first three floats of each row stored `offset` floats into its record.
 template <typename FloatsOf>
 [[gnu::always_inline]] inline void storeThreeOfRows(FloatsOf floatsOf, size_t offset,
-                                                    const __m512 rows[4]) {
-  const auto piece = [&]<int kPiece>() {
+                                                    const Rows rows[4]) {
+  forEachPiece([&]<int kPiece>() {
     for (size_t i = 0; i < 4; ++i)
-      _mm_mask_storeu_ps(floatsOf(4 * kPiece + i) + offset, 0x7, pieceOf<kPiece>(rows[i]));
-  };
-  piece.template operator()<0>();
-  piece.template operator()<1>();
-  piece.template operator()<2>();
-  piece.template operator()<3>();
+      storeThree(floatsOf(4 * kPiece + i) + offset, pieceOf<kPiece>(rows[i]));
+  });
 }
 
-[[gnu::always_inline]] inline __m512 m512(VF v) { return reinterpret_cast<__m512>(v); }
-[[gnu::always_inline]] inline VF lanes(__m512 v) { return reinterpret_cast<VF>(v); }
+[[gnu::always_inline]] inline Rows rowsOf(VF v) { return reinterpret_cast<Rows>(v); }
+[[gnu::always_inline]] inline VF lanes(Rows v) { return reinterpret_cast<VF>(v); }
 
-// A whole step of the points' turn: local x, y, z and origin x from the
-// seventh float of each record, origin y and z from the eleventh; world and
-// local written with three-float stores.
-[[gnu::always_inline]] inline void turnPointsWhole(ScenePoint* points, const Turn& turn) {
-  static_assert(L == 16);
-  static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, local) == 24 &&
-                offsetof(ScenePoint, origin) == 36 && sizeof(ScenePoint) >= 56);
-  const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
-  __m512 rows[4], values[4];
-  loadRows(floats, 6, rows);
-  transpose(rows, values);
-  VF x = lanes(values[0]), y = lanes(values[1]), z = lanes(values[2]);
-  const VF originX = lanes(values[3]);
-  loadRows(floats, 10, rows);
-  transpose(rows, values);
-  const VF originY = lanes(values[0]), originZ = lanes(values[1]);
-  turn(x, y, z);
-  const VF wx = x + originX, wy = y + originY, wz = z + originZ;
-  const __m512 local[4] = {m512(x), m512(y), m512(z), m512(z)};
-  transpose(local, rows);
-  storeThreeOfRows(floats, 6, rows);
-  const __m512 world[4] = {m512(wx), m512(wy), m512(wz), m512(wz)};
-  transpose(world, rows);
-  storeThreeOfRows(floats, 0, rows);
+// The first element of each row, as lanes.
+[[gnu::always_inline]] inline VF firstOfRows(const Rows rows[4]) {
+  const RowsD t0 = asDoubles(unpackLowPs(rows[0], rows[1]));
+  const RowsD t2 = asDoubles(unpackLowPs(rows[2], rows[3]));
+  return lanes(asFloats(unpackLowPd(t0, t2)));
 }
 
 // camera_view::screenOffset of each quotient: times 256, truncated toward
@@ -248,9 +325,10 @@ template <typename FloatsOf>
 // 0x8000; of that the low 16 bits. A native register at a time, its
 // comparisons as masks.
 [[gnu::always_inline]] inline VI screenOffsets(VD quotient) {
-  static_assert(sizeof(VD) == 2 * sizeof(__m512d));
-  __m512d halves[2];
+  static_assert(sizeof(VD) == 2 * sizeof(RowsD));
+  RowsD halves[2];
   std::memcpy(halves, &quotient, sizeof quotient);
+#if defined(__AVX512F__)
   __m256i offsets[2];
   for (size_t h = 0; h < 2; ++h) {
     const __m512d scaled = _mm512_mul_pd(halves[h], _mm512_set1_pd(256.0));
@@ -259,7 +337,34 @@ template <typename FloatsOf>
     const __m256i whole = _mm512_maskz_cvttpd_epi32(inRange, scaled);
     offsets[h] = _mm256_mask_blend_epi32(inRange, _mm256_set1_epi32(0x8000), whole);
   }
+#else
+  // A value out of range (or NaN) is replaced by 32768 before the
+  // conversion, whose low 16 bits are the 0x8000 it stands for.
+  __m128i offsets[2];
+#if defined(__AVX__)
+  for (size_t h = 0; h < 2; ++h) {
+    const __m256d scaled = _mm256_mul_pd(halves[h], _mm256_set1_pd(256.0));
+    const __m256d inRange =
+        _mm256_and_pd(_mm256_cmp_pd(scaled, _mm256_set1_pd(-2147483649.0), _CMP_GT_OQ),
+                      _mm256_cmp_pd(scaled, _mm256_set1_pd(2147483648.0), _CMP_LT_OQ));
+    offsets[h] = _mm256_cvttpd_epi32(_mm256_blendv_pd(_mm256_set1_pd(32768.0), scaled, inRange));
+  }
+#else
+  __m128i pairs[2];
+  for (size_t h = 0; h < 2; ++h) {
+    const __m128d scaled = _mm_mul_pd(halves[h], _mm_set1_pd(256.0));
+    const __m128d inRange = _mm_and_pd(_mm_cmpgt_pd(scaled, _mm_set1_pd(-2147483649.0)),
+                                       _mm_cmplt_pd(scaled, _mm_set1_pd(2147483648.0)));
+    const __m128d taken =
+        _mm_or_pd(_mm_and_pd(inRange, scaled), _mm_andnot_pd(inRange, _mm_set1_pd(32768.0)));
+    pairs[h] = _mm_cvttpd_epi32(taken);
+  }
+  offsets[0] = _mm_unpacklo_epi64(pairs[0], pairs[1]);
+  offsets[1] = offsets[0];
+#endif
+#endif
   VI v;
+  static_assert(sizeof v <= sizeof offsets);
   std::memcpy(&v, offsets, sizeof v);
   // Only the low 16 bits, as camera_view's uint16_t: the sums with the centre
   // then stay well within int32_t.
@@ -288,7 +393,7 @@ struct ViewLanes {
         centreY(splat<VI>(int32_t{y})) {}
 };
 
-// A whole step of the camera transform and projection of 16 points, each
+// A whole step of the camera transform and projection of L points, each
 // lane the operations of camera_view::viewAndProject: the world position
 // less the eye in float, the view coordinates as sums of double products in
 // its order, each rounded to float; for a point in front of the eye, each
@@ -297,11 +402,10 @@ struct ViewLanes {
 // view written with three-float stores, the screen position as one 32-bit
 // store of both, the old one for a point that gets none.
 [[gnu::always_inline]] inline void viewAndProjectWhole(ScenePoint* points, const ViewLanes& view) {
-  static_assert(L == 16);
   static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, view) == 12 &&
                 offsetof(ScenePoint, screenX) == 48 && offsetof(ScenePoint, screenY) == 50);
   const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
-  __m512 rows[4], values[4];
+  Rows rows[4], values[4];
   loadRows(floats, 0, rows);
   transpose(rows, values);
   const VD dx = wide(lanes(values[0]) - view.eyeX);
@@ -310,7 +414,7 @@ struct ViewLanes {
   const VF vx = narrow(view.rightX * dx + view.rightY * dy + view.rightZ * dz);
   const VF vy = narrow(view.upX * dx + view.upY * dy + view.upZ * dz);
   const VF vz = narrow(view.forwardX * dx + view.forwardY * dy + view.forwardZ * dz);
-  const __m512 viewLanes[4] = {m512(vx), m512(vy), m512(vz), m512(vz)};
+  const Rows viewLanes[4] = {rowsOf(vx), rowsOf(vy), rowsOf(vz), rowsOf(vz)};
   transpose(viewLanes, rows);
   storeThreeOfRows(floats, 3, rows);
 
@@ -323,19 +427,16 @@ struct ViewLanes {
   transpose(rows, values);
   const VI old = reinterpret_cast<VI>(values[0]);
   const VI screen = vz > splat<VF>(0.0f) ? (sx | sy) : old;
-  const __m512 screenLanes[4] = {m512(reinterpret_cast<VF>(screen)), values[1], values[2],
-                                 values[3]};
+  const Rows screenLanes[4] = {rowsOf(reinterpret_cast<VF>(screen)), values[1], values[2],
+                               values[3]};
   transpose(screenLanes, rows);
-  const auto piece = [&]<int kPiece>() {
+  forEachPiece([&]<int kPiece>() {
     for (size_t i = 0; i < 4; ++i)
-      _mm_mask_storeu_ps(floats(4 * kPiece + i) + 12, 0x1, pieceOf<kPiece>(rows[i]));
-  };
-  piece.template operator()<0>();
-  piece.template operator()<1>();
-  piece.template operator()<2>();
-  piece.template operator()<3>();
+      storeFirst(floats(4 * kPiece + i) + 12, pieceOf<kPiece>(rows[i]));
+  });
 }
 
+#if !defined(TROVAK_SIMD_PLAIN_VIEW)
 void viewAndProject(ScenePoint* points, size_t count, const ViewFrame& view, int16_t centreX,
                     int16_t centreY) {
   const ViewLanes lanesOfView(view, centreX, centreY);
@@ -343,61 +444,89 @@ void viewAndProject(ScenePoint* points, size_t count, const ViewFrame& view, int
   for (; i + L <= count; i += L) viewAndProjectWhole(points + i, lanesOfView);
   plain::viewAndProject(points + i, count - i, view, centreX, centreY);
 }
+#endif
 
-// A whole step of the normals' turn over 16 normal points lying `stride`
+#if !defined(TROVAK_SIMD_PLAIN_TURNS)
+// A whole step of the points' turn: local x, y, z and origin x from the
+// seventh float of each record, origin y and z from the eleventh; world and
+// local written with three-float stores.
+[[gnu::always_inline]] inline void turnPointsWhole(ScenePoint* points, const Turn& turn) {
+  static_assert(offsetof(ScenePoint, world) == 0 && offsetof(ScenePoint, local) == 24 &&
+                offsetof(ScenePoint, origin) == 36 && sizeof(ScenePoint) >= 56);
+  const auto floats = [points](size_t k) { return reinterpret_cast<float*>(points + k); };
+  Rows rows[4], values[4];
+  loadRows(floats, 6, rows);
+  transpose(rows, values);
+  VF x = lanes(values[0]), y = lanes(values[1]), z = lanes(values[2]);
+  const VF originX = lanes(values[3]);
+  loadRows(floats, 10, rows);
+  transpose(rows, values);
+  const VF originY = lanes(values[0]), originZ = lanes(values[1]);
+  turn(x, y, z);
+  const VF wx = x + originX, wy = y + originY, wz = z + originZ;
+#if !defined(__AVX512F__)
+  // Without masked stores, the local position as 16 bytes whose last four
+  // are origin x as it was read.
+  const Rows local[4] = {rowsOf(x), rowsOf(y), rowsOf(z), rowsOf(originX)};
+  transpose(local, rows);
+  forEachPiece([&]<int kPiece>() {
+    for (size_t i = 0; i < 4; ++i)
+      _mm_storeu_ps(floats(4 * kPiece + i) + 6, pieceOf<kPiece>(rows[i]));
+  });
+#else
+  const Rows local[4] = {rowsOf(x), rowsOf(y), rowsOf(z), rowsOf(z)};
+  transpose(local, rows);
+  storeThreeOfRows(floats, 6, rows);
+#endif
+  const Rows world[4] = {rowsOf(wx), rowsOf(wy), rowsOf(wz), rowsOf(wz)};
+  transpose(world, rows);
+  storeThreeOfRows(floats, 0, rows);
+}
+
+// A whole step of the normals' turn over L normal points lying `stride`
 // bytes apart: each one's world z and local x, y, z (16 bytes from its
 // eighth) read as rows; then each written with a 16-byte store (world x, y,
 // z, local x) and an 8-byte one (local y, z).
 [[gnu::always_inline]] inline void turnNormalsWhole(unsigned char* at, size_t stride,
                                                     const Turn& turn, const Vector3& pivot) {
-  static_assert(L == 16);
   const auto floats = [&](size_t k) { return reinterpret_cast<float*>(at + k * stride); };
-  const auto row = [&](size_t i) {
-    __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(floats(i) + 2));
-    v = _mm512_insertf32x4(v, _mm_loadu_ps(floats(4 + i) + 2), 1);
-    v = _mm512_insertf32x4(v, _mm_loadu_ps(floats(8 + i) + 2), 2);
-    return _mm512_insertf32x4(v, _mm_loadu_ps(floats(12 + i) + 2), 3);
-  };
-  const __m512 q0 = row(0), q1 = row(1), q2 = row(2), q3 = row(3);
-  const __m512d t0 = _mm512_castps_pd(unpackLowPs(q0, q1));
-  const __m512d t1 = _mm512_castps_pd(unpackHighPs(q0, q1));
-  const __m512d t2 = _mm512_castps_pd(unpackLowPs(q2, q3));
-  const __m512d t3 = _mm512_castps_pd(unpackHighPs(q2, q3));
-  VF x = reinterpret_cast<VF>(_mm512_castpd_ps(unpackHighPd(t0, t2)));
-  VF y = reinterpret_cast<VF>(_mm512_castpd_ps(unpackLowPd(t1, t3)));
-  VF z = reinterpret_cast<VF>(_mm512_castpd_ps(unpackHighPd(t1, t3)));
+  Rows q[4];
+  loadRows(floats, 2, q);
+  const RowsD t0 = asDoubles(unpackLowPs(q[0], q[1]));
+  const RowsD t1 = asDoubles(unpackHighPs(q[0], q[1]));
+  const RowsD t2 = asDoubles(unpackLowPs(q[2], q[3]));
+  const RowsD t3 = asDoubles(unpackHighPs(q[2], q[3]));
+  VF x = lanes(asFloats(unpackHighPd(t0, t2)));
+  VF y = lanes(asFloats(unpackLowPd(t1, t3)));
+  VF z = lanes(asFloats(unpackHighPd(t1, t3)));
   turn(x, y, z);
   const VF wx = x + splat<VF>(pivot.x), wy = y + splat<VF>(pivot.y), wz = z + splat<VF>(pivot.z);
-  const auto m = [](VF v) { return reinterpret_cast<__m512>(v); };
-  const __m512d a0 = _mm512_castps_pd(unpackLowPs(m(wx), m(wy)));
-  const __m512d a1 = _mm512_castps_pd(unpackHighPs(m(wx), m(wy)));
-  const __m512d b0 = _mm512_castps_pd(unpackLowPs(m(wz), m(x)));
-  const __m512d b1 = _mm512_castps_pd(unpackHighPs(m(wz), m(x)));
-  const __m512 c0 = unpackLowPs(m(y), m(z));
-  const __m512 c1 = unpackHighPs(m(y), m(z));
-  const __m512 d[4] = {
-      _mm512_castpd_ps(unpackLowPd(a0, b0)), _mm512_castpd_ps(unpackHighPd(a0, b0)),
-      _mm512_castpd_ps(unpackLowPd(a1, b1)), _mm512_castpd_ps(unpackHighPd(a1, b1))};
-  const auto piece = [&]<int kPiece>() {
-    const __m128 low = _mm512_maskz_extractf32x4_ps(0xF, c0, kPiece);
-    const __m128 high = _mm512_maskz_extractf32x4_ps(0xF, c1, kPiece);
+  const RowsD a0 = asDoubles(unpackLowPs(rowsOf(wx), rowsOf(wy)));
+  const RowsD a1 = asDoubles(unpackHighPs(rowsOf(wx), rowsOf(wy)));
+  const RowsD b0 = asDoubles(unpackLowPs(rowsOf(wz), rowsOf(x)));
+  const RowsD b1 = asDoubles(unpackHighPs(rowsOf(wz), rowsOf(x)));
+  const Rows c0 = unpackLowPs(rowsOf(y), rowsOf(z));
+  const Rows c1 = unpackHighPs(rowsOf(y), rowsOf(z));
+  const Rows d[4] = {asFloats(unpackLowPd(a0, b0)), asFloats(unpackHighPd(a0, b0)),
+                     asFloats(unpackLowPd(a1, b1)), asFloats(unpackHighPd(a1, b1))};
+  forEachPiece([&]<int kPiece>() {
+    const __m128 low = pieceOf<kPiece>(c0);
+    const __m128 high = pieceOf<kPiece>(c1);
     const size_t k = 4 * kPiece;
-    _mm_storeu_ps(floats(k), _mm512_maskz_extractf32x4_ps(0xF, d[0], kPiece));
+    _mm_storeu_ps(floats(k), pieceOf<kPiece>(d[0]));
     _mm_storel_pi(reinterpret_cast<__m64*>(floats(k) + 4), low);
-    _mm_storeu_ps(floats(k + 1), _mm512_maskz_extractf32x4_ps(0xF, d[1], kPiece));
+    _mm_storeu_ps(floats(k + 1), pieceOf<kPiece>(d[1]));
     _mm_storeh_pi(reinterpret_cast<__m64*>(floats(k + 1) + 4), low);
-    _mm_storeu_ps(floats(k + 2), _mm512_maskz_extractf32x4_ps(0xF, d[2], kPiece));
+    _mm_storeu_ps(floats(k + 2), pieceOf<kPiece>(d[2]));
     _mm_storel_pi(reinterpret_cast<__m64*>(floats(k + 2) + 4), high);
-    _mm_storeu_ps(floats(k + 3), _mm512_maskz_extractf32x4_ps(0xF, d[3], kPiece));
+    _mm_storeu_ps(floats(k + 3), pieceOf<kPiece>(d[3]));
     _mm_storeh_pi(reinterpret_cast<__m64*>(floats(k + 3) + 4), high);
-  };
-  piece.template operator()<0>();
-  piece.template operator()<1>();
-  piece.template operator()<2>();
-  piece.template operator()<3>();
+  });
 }
 #endif
+#endif
 
+#if !defined(TROVAK_SIMD_PLAIN_TURNS)
 // The turn of count records: whole steps of L by wholeStep(at, turn), the
 // last one of fewer by turnStep.
 template <typename Record, typename Pivot, typename WholeStep>
@@ -416,7 +545,7 @@ void turnPoints(ScenePoint* points, size_t count, const RotationBlock& block) {
   const auto originOf = [](const ScenePoint& point) -> const Vector3& { return point.origin; };
   turnAll(points, sizeof(ScenePoint), count, block, originOf,
           [&](unsigned char* at, const Turn& turn) {
-#if defined(__AVX512F__)
+#if !defined(__wasm_simd128__)
             turnPointsWhole(reinterpret_cast<ScenePoint*>(at), turn);
 #else
             turnStep<true, ScenePoint>(at, sizeof(ScenePoint), L, turn, originOf);
@@ -430,15 +559,37 @@ void turnNormals(NormalPoint* first, size_t stride, size_t count, const Vector3&
   const Vector3 about = pivot;
   const auto pivotOf = [&about](const NormalPoint&) -> const Vector3& { return about; };
   turnAll(first, stride, count, block, pivotOf, [&](unsigned char* at, const Turn& turn) {
-#if defined(__AVX512F__)
+#if !defined(__wasm_simd128__)
     turnNormalsWhole(at, stride, turn, about);
 #else
     turnStep<true, NormalPoint>(at, stride, L, turn, pivotOf);
 #endif
   });
 }
-
 #endif
+
+// narrow(wide(a1) * wide(b1) + wide(a2) * wide(b2) + wide(a3) * wide(b3)):
+// with AVX2, half the lanes at a time, in one register of double each (GCC
+// otherwise passed the sums of the two-register vectors through memory).
+[[gnu::always_inline]] inline VF dotOf(VF a1, VF b1, VF a2, VF b2, VF a3, VF b3) {
+#if defined(__AVX__) && !defined(__AVX512F__)
+  static_assert(L == 8);
+  const auto half = [](VF v, int h) {
+    return _mm256_cvtps_pd(h == 0 ? _mm256_castps256_ps128(reinterpret_cast<__m256>(v))
+                                  : _mm256_extractf128_ps(reinterpret_cast<__m256>(v), 1));
+  };
+  __m128 r[2];
+  for (int h = 0; h < 2; ++h) {
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(half(a1, h), half(b1, h)),
+                                                    _mm256_mul_pd(half(a2, h), half(b2, h))),
+                                      _mm256_mul_pd(half(a3, h), half(b3, h)));
+    r[h] = _mm256_cvtpd_ps(sum);
+  }
+  return reinterpret_cast<VF>(_mm256_set_m128(r[1], r[0]));
+#else
+  return narrow(wide(a1) * wide(b1) + wide(a2) * wide(b2) + wide(a3) * wide(b3));
+#endif
+}
 
 void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights, double scale,
                    int32_t* values) {
@@ -472,7 +623,7 @@ void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights
   }
 }
 
-#if defined(__AVX512F__)
+#if defined(TROVAK_SIMD_RECORD_ROWS)
 // lambertScaled's operations on L points already in lanes (positions px,
 // py, pz, normals nx, ny, nz), for the kernels that read records. (The array
 // kernel keeps its own copy of them: with AVX2's two registers to a vector of
@@ -502,6 +653,18 @@ void lambertScaled(const LitPoints& points, size_t count, const LightSet& lights
 }
 #endif
 
+// 1 for each lane of passes that is true (all ones), else 0: n bytes (1 to
+// L) at shown.
+[[gnu::always_inline]] inline void storeShown(VI passes, size_t n, uint8_t* shown) {
+  typedef uint8_t VB __attribute__((vector_size(L)));
+  const VB bytes = __builtin_convertvector(passes & splat<VI>(1), VB);
+  if (n == L) {
+    std::memcpy(shown, &bytes, L);
+  } else {
+    for (size_t k = 0; k < n; ++k) shown[k] = bytes[k];
+  }
+}
+
 void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float* depths,
                 uint8_t* shown) {
   const VF zero = splat<VF>(0.0f), three = splat<VF>(3.0f);
@@ -520,22 +683,14 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
     const VF x = eyeX - load(faces.ax + i, n), y = eyeY - load(faces.ay + i, n),
              z = eyeZ - load(faces.az + i, n);
     const VF facing =
-        narrow(wide(load(faces.ny + i, n)) * wide(y) + wide(load(faces.nx + i, n)) * wide(x) +
-               wide(load(faces.nz + i, n)) * wide(z));
+        dotOf(load(faces.ny + i, n), y, load(faces.nx + i, n), x, load(faces.nz + i, n), z);
     const VI passes = (facing > zero) & (a > zero) & (b > zero) & (c > zero);
-    for (size_t k = 0; k < n; ++k) shown[i + k] = passes[k] != 0 ? 1 : 0;
+    storeShown(passes, n, shown + i);
   }
 }
 
-#if defined(__AVX512F__)
-// The first element of each row, as lanes.
-[[gnu::always_inline]] inline VF firstOfRows(const __m512 rows[4]) {
-  const __m512d t0 = _mm512_castps_pd(unpackLowPs(rows[0], rows[1]));
-  const __m512d t2 = _mm512_castps_pd(unpackLowPs(rows[2], rows[3]));
-  return lanes(_mm512_castpd_ps(unpackLowPd(t0, t2)));
-}
-
-// A whole step of faceDepthsOfRecords: 16 faces' normals (the normal point's
+#if defined(TROVAK_SIMD_RECORD_ROWS)
+// A whole step of faceDepthsOfRecords: L faces' normals (the normal point's
 // world position, 16 bytes from the record's seventeenth) and their corners'
 // depths (16 bytes from the sixth float of each vertex) and corner A's world
 // position (from its first) read as rows, then faceDepths' operations on
@@ -543,7 +698,6 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
 [[gnu::always_inline]] inline void faceDepthsWhole(const Face* faces, const ScenePoint* vertices,
                                                    const Vector3& eye, float* depths,
                                                    uint8_t* shown) {
-  static_assert(L == 16);
   static_assert(offsetof(Face, normalPoint) == 16 && offsetof(ScenePoint, world) == 0 &&
                 offsetof(ScenePoint, view) == 12);
   const ScenePoint *a[L], *b[L], *c[L];
@@ -555,7 +709,7 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
   const auto floatsOf = [](const ScenePoint* const* of) {
     return [of](size_t k) { return reinterpret_cast<const float*>(of[k]); };
   };
-  __m512 rows[4], values[4];
+  Rows rows[4], values[4];
   loadRows(floatsOf(a), 5, rows);
   const VF depthA = firstOfRows(rows);
   loadRows(floatsOf(b), 5, rows);
@@ -572,20 +726,17 @@ void faceDepths(const FaceInputs& faces, size_t count, const Vector3& eye, float
            z = splat<VF>(eye.z) - lanes(values[2]);
   loadRows([faces](size_t k) { return reinterpret_cast<const float*>(faces + k) + 4; }, 0, rows);
   transpose(rows, values);
-  const VF facing = narrow(wide(lanes(values[1])) * wide(y) + wide(lanes(values[0])) * wide(x) +
-                           wide(lanes(values[2])) * wide(z));
+  const VF facing = dotOf(lanes(values[1]), y, lanes(values[0]), x, lanes(values[2]), z);
   const VF zero = splat<VF>(0.0f);
   const VI passes = (facing > zero) & (depthA > zero) & (depthB > zero) & (depthC > zero);
-  typedef uint8_t VB __attribute__((vector_size(L)));
-  const VB bytes = __builtin_convertvector(passes & splat<VI>(1), VB);
-  std::memcpy(shown, &bytes, L);
+  storeShown(passes, L, shown);
 }
 #endif
 
 void faceDepthsOfRecords(const Face* faces, size_t count, const ScenePoint* vertices,
                          const Vector3& eye, float* depths, uint8_t* shown) {
   size_t i = 0;
-#if defined(__AVX512F__)
+#if defined(TROVAK_SIMD_RECORD_ROWS)
   for (; i + L <= count; i += L) faceDepthsWhole(faces + i, vertices, eye, depths + i, shown + i);
 #endif
   faceDepthsThrough(faceDepths, faces + i, count - i, vertices, eye, depths + i, shown + i);
@@ -595,7 +746,7 @@ void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
                     const ScenePoint* vertices, const LightSet& lights, double scale,
                     int32_t* values) {
   size_t i = 0;
-#if defined(__AVX512F__)
+#if defined(TROVAK_SIMD_RECORD_ROWS)
   static_assert(offsetof(Face, normalPoint) == 16 && offsetof(ScenePoint, world) == 0);
   const VD scaleBy = splat<VD>(scale);
   for (; i + L <= count; i += L) {
@@ -607,7 +758,7 @@ void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
       face[k] = faces + which[i + k];
       corner[k] = vertices + face[k]->vertexA;
     }
-    __m512 rows[4], position[4], normal[4];
+    Rows rows[4], position[4], normal[4];
     loadRows([&corner](size_t k) { return reinterpret_cast<const float*>(corner[k]); }, 0, rows);
     transpose(rows, position);
     loadRows([&face](size_t k) { return reinterpret_cast<const float*>(face[k]) + 4; }, 0, rows);
@@ -624,7 +775,7 @@ void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
 void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
                        size_t normalCount, const LightSet& lights, double scale, int32_t* values) {
   size_t i = 0;
-#if defined(__AVX512F__)
+#if defined(TROVAK_SIMD_RECORD_ROWS)
   static_assert(offsetof(NormalPoint, world) == 0 && offsetof(ScenePoint, world) == 0);
   const VD scaleBy = splat<VD>(scale);
   for (; i + L <= count; i += L) {
@@ -633,15 +784,15 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
     // own position as its normal, and its value is not stored.
     const ScenePoint* vertex = vertices + i;
     const float* normal[L];
-    __mmask16 lit = 0;
+    uint32_t lit = 0;
     for (size_t k = 0; k < L; ++k) {
       const uint32_t n = vertex[k].normalPoint;
       const bool has = n < normalCount;
-      lit = static_cast<__mmask16>(lit | (has ? 1u << k : 0u));
+      lit |= has ? 1u << k : 0u;
       normal[k] = has ? &normals[n].world.x : &vertex[k].world.x;
     }
     if (lit == 0) continue;
-    __m512 rows[4], position[4], direction[4];
+    Rows rows[4], position[4], direction[4];
     loadRows([vertex](size_t k) { return &vertex[k].world.x; }, 0, rows);
     transpose(rows, position);
     loadRows([&normal](size_t k) { return normal[k]; }, 0, rows);
@@ -649,7 +800,14 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
     const VI scaled = lambertLanes(lanes(position[0]), lanes(position[1]), lanes(position[2]),
                                    wide(lanes(direction[0])), wide(lanes(direction[1])),
                                    wide(lanes(direction[2])), lights, scaleBy);
-    _mm512_mask_storeu_epi32(values + i, lit, reinterpret_cast<__m512i>(scaled));
+#if defined(__AVX512F__)
+    _mm512_mask_storeu_epi32(values + i, static_cast<__mmask16>(lit),
+                             reinterpret_cast<__m512i>(scaled));
+#else
+    for (size_t k = 0; k < L; ++k) {
+      if ((lit >> k & 1) != 0) values[i + k] = scaled[k];
+    }
+#endif
   }
 #endif
   lambertOfVerticesThrough(lambertScaled, vertices + i, count - i, normals, normalCount, lights,
@@ -667,14 +825,14 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
 #endif
 
 // The camera transform in lanes where the whole steps' moves are written
-// (AVX-512); the plain kernel elsewhere.
-#if defined(__AVX512F__) && !defined(TROVAK_SIMD_PLAIN_TURNS)
+// (x86); the plain kernel elsewhere.
+#if !defined(__wasm_simd128__) && !defined(TROVAK_SIMD_PLAIN_VIEW)
 #define TROVAK_SIMD_VIEW TROVAK_SIMD_NAMESPACE
 #else
 #define TROVAK_SIMD_VIEW plain
 #endif
 
-#if defined(__AVX512F__)
+#if defined(TROVAK_SIMD_RECORD_ROWS)
 #define TROVAK_SIMD_READS_ROWS true
 #else
 #define TROVAK_SIMD_READS_ROWS false

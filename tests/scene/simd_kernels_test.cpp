@@ -116,9 +116,10 @@ void expectSamePoints(const std::vector<ScenePoint>& a, const std::vector<SceneP
     EXPECT_TRUE(same(a[i].view, b[i].view));
     EXPECT_EQ(a[i].screenX, b[i].screenX);
     EXPECT_EQ(a[i].screenY, b[i].screenY);
-    // The fields no kernel writes stay as they were.
-    EXPECT_TRUE(same(a[i].origin, b[i].origin));
-    EXPECT_TRUE(same(a[i].normal, b[i].normal));
+    // The fields no kernel writes stay as they were, to the bit (a kernel
+    // may store one back as it read it, NaN payloads and all).
+    EXPECT_EQ(std::memcmp(&a[i].origin, &b[i].origin, sizeof(Vector3)), 0);
+    EXPECT_EQ(std::memcmp(&a[i].normal, &b[i].normal, sizeof(Vector3)), 0);
     EXPECT_EQ(a[i].normalCount, b[i].normalCount);
     EXPECT_EQ(a[i].shade, b[i].shade);
     EXPECT_EQ(a[i].texU, b[i].texU);
