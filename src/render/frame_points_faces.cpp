@@ -26,9 +26,6 @@ namespace {
 // How far ahead of the pass over the faces their records are asked for.
 constexpr size_t kFaceAhead = 32;
 constexpr size_t kCornersAhead = 16;
-// A flat item's colour: its Lambert intensity times this, as flatColourAt
-// scales it.
-constexpr double kColourScale = 255.0;
 
 }  // namespace
 

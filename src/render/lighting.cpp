@@ -22,10 +22,6 @@
 
 namespace {
 
-constexpr double kColourScale = 255.0;  // intensity to colour value or shade
-constexpr double kLevelScale = 31.0;    // intensity to texture light level
-constexpr int32_t kFullTextureLevel = 31;
-
 // An intensity of 0.2 to 1.0 times a scale, truncated toward zero.
 int32_t scaled(float intensity, double scale) { return scaledIntensity(intensity, scale); }
 

@@ -9,6 +9,13 @@
 #include "scene/simd_kernels.h"
 #include "scene/vector3.h"
 
+// What a Lambert intensity (0.2 to 1) is multiplied by: a flat face's colour
+// value or a corner's shade, a textured face's light level, and the level of
+// a texture drawn without lighting.
+inline constexpr double kColourScale = 255.0;
+inline constexpr double kLevelScale = 31.0;
+inline constexpr int32_t kFullTextureLevel = 31;
+
 struct ScenePoint;
 struct NormalPoint;
 struct Face;

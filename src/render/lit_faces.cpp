@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr double kColourScale = 255.0;
-constexpr double kLevelScale = 31.0;
-constexpr int32_t kFullTextureLevel = 31;
 // How far ahead of the drawing the faces' records are asked for, and then
 // their corners' screen positions (once the face's record has come in).
 constexpr size_t kFaceAhead = 16;
