@@ -78,11 +78,8 @@ void FlatBatch::drawHeld() {
   if (!banded_) s.box.mark();
   const RowWindow window = banded_ ? band_ : screenWindow();
   int32_t* const* const tables = banded_ ? tables_ : Display.EdgeTables;
-  // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without
-  // the edge tables (as flatShown finds).
-  if ((vga && Display.FrameBuffer == nullptr) || tables[0] == nullptr || tables[1] == nullptr) {
-    return;
-  }
+  // Nowhere to draw, as flatShown finds.
+  if (!canFill(tables, 2)) return;
   const auto write = [&](auto rowStart) {
     if (banded_) {
       writeBytes<true>(s, corners, colour_, count, window, tables, rowStart);

@@ -86,12 +86,8 @@ void GouraudBatch::drawHeld() {
   if (!banded_) s.box.mark();
   const RowWindow window = banded_ ? band_ : screenWindow();
   int32_t* const* const tables = banded_ ? tables_ : Display.EdgeTables;
-  // Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without
-  // the edge tables (as gouraudShown finds).
-  if ((vga && Display.FrameBuffer == nullptr) || tables[0] == nullptr || tables[1] == nullptr ||
-      tables[2] == nullptr || tables[3] == nullptr) {
-    return;
-  }
+  // Nowhere to draw, as gouraudShown finds.
+  if (!canFill(tables, 4)) return;
   const auto write = [&](auto rowStart) {
     if (banded_) {
       writeBytes<true>(s, corners, count, window, tables, rowStart);

@@ -28,8 +28,10 @@ bool onScreen(const raster::Corner& p) {
 
 uint8_t* frameRow(int32_t row) { return Display.FrameBuffer + Display.RowOffsets[row]; }
 
-// Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without the
-// edge tables.
+}  // namespace
+
+namespace raster {
+
 bool canFill(int32_t* const* tables, int count) {
   if (Display.VideoMode == kModeVga && Display.FrameBuffer == nullptr) return false;
   for (int i = 0; i < count; ++i) {
@@ -37,10 +39,6 @@ bool canFill(int32_t* const* tables, int count) {
   }
   return true;
 }
-
-}  // namespace
-
-namespace raster {
 
 bool lineDrawn(const Corner& p, const Corner& q) { return onScreen(p) && onScreen(q); }
 

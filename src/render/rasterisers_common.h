@@ -189,6 +189,9 @@ struct KitPage {
 // the screen can be drawn side by side; the drawing operations of the
 // pipeline give the whole screen and the display's tables. The triangles
 // test rejection themselves; none marks what it draws.
+// Nowhere to draw in mode 0x13 before the FrameBuffer exists, nor without the
+// first `count` edge tables (two for flat triangles, four for Gouraud).
+bool canFill(int32_t* const* tables, int count);
 bool lineDrawn(const Corner& p, const Corner& q);
 void frameLine(const Corner& p, const Corner& q, RowWindow window);
 void pageLine(const Corner& p, const Corner& q, RowWindow window, const KitPage& page);
