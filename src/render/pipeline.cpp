@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/video.h"
+#include "render/depth_range.h"
 #include "render/face_depths.h"
 #include "render/face_tests.h"
 #include "render/frame_workers.h"
@@ -98,9 +99,9 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
   const ScenePoint* vertices = object.vertices.data();
   // A block of faces at a time, while it is in the cache: their normals
   // turned (the automatic run's turn), then their depths and tests, their
-  // depth keys and the lowest and highest key, for the sort.
+  // depth keys and the range of the keys, for the sort.
   const simd::Kernels& kernels = simd::kernels();
-  uint32_t low = UINT32_MAX, high = 0;
+  depth_order::DepthRange range;
   for (size_t first = 0; first < count; first += face_depths::kBlock) {
     const size_t n = std::min(face_depths::kBlock, count - first);
     if (turnFaceNormals) {
@@ -109,12 +110,8 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
     }
     face_depths::depthsAndTests(faces + first, n, tests, test, vertices, faceDepths.data() + first,
                                 faceShown.data() + first);
-    uint32_t* keys = faceKeys.data() + first;
-    depth_order::farFirstKeys(faceDepths.data() + first, n, keys);
-    for (size_t k = 0; k < n; ++k) {
-      low = std::min(low, keys[k]);
-      high = std::max(high, keys[k]);
-    }
+    depth_order::farFirstKeys(faceDepths.data() + first, n, faceKeys.data() + first);
+    range.add(faceDepths.data() + first, n);
   }
   // The entries in last frame's order (read through it, where the faces'
   // places in it were once written through it). Places fit in 31 bits: no
@@ -123,7 +120,7 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
     const uint32_t f = order[i];
     sortEntries[i] = depth_order::entryOf(faceKeys[f], f << 1 | faceShown[f]);
   }
-  depth_order::sortByKey(sortEntries.data(), count, low, high);
+  depth_order::sortByKey(sortEntries.data(), count, range.lowKey(), range.highKey());
   size_t drawn = 0;
   for (size_t i = 0; i < count; ++i) {
     const uint64_t entry = sortEntries[i];
