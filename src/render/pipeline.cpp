@@ -46,7 +46,6 @@ std::vector<uint32_t> facesToDraw;
 std::vector<float> faceDepths;
 std::vector<uint32_t> faceKeys;
 std::vector<uint8_t> faceShown;
-constexpr uint64_t kShown = 1;
 
 // Hands a face that passed the tests to the drawing operation of its code.
 void dispatch(MeshObject& object, const Face& face) {
@@ -121,15 +120,7 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
     sortEntries[i] = depth_order::entryOf(faceKeys[f], f << 1 | faceShown[f]);
   }
   depth_order::sortByKey(sortEntries.data(), count, range.lowKey(), range.highKey());
-  size_t drawn = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint64_t entry = sortEntries[i];
-    const uint32_t face = static_cast<uint32_t>(entry) >> 1;
-    order[i] = face;
-    facesToDraw[drawn] = face;
-    drawn += entry & kShown;
-  }
-  return drawn;
+  return kernels.facesOfEntries(sortEntries.data(), count, order.data(), facesToDraw.data());
 }
 
 }  // namespace
