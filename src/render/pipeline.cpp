@@ -29,6 +29,7 @@ namespace {
 constexpr uint8_t kDotColour = 255;
 // Points worth a thread of their own in the camera transform.
 constexpr size_t kPointsPerThread = 1024;
+constexpr size_t kCacheLine = 64;
 
 // The depth of an object is that of its midpoint; larger is farther.
 float objectDepth(const MeshObject* object) {
@@ -103,6 +104,14 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
   depth_order::DepthRange range;
   for (size_t first = 0; first < count; first += face_depths::kBlock) {
     const size_t n = std::min(face_depths::kBlock, count - first);
+    // The next block's records asked for (to be written: the turn writes
+    // them), a cache line at a time, so that where the frame's faces do not
+    // fit in the caches they come from memory while this block is worked on.
+    if (first + n < count) {
+      const size_t bytes = std::min(face_depths::kBlock, count - first - n) * sizeof(Face);
+      const char* next = reinterpret_cast<const char*>(faces + first + n);
+      for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(next + at, 1);
+    }
     if (turnFaceNormals) {
       kernels.turnNormals(&object.faces[first].normalPoint, sizeof(Face), n, object.normalOrigin,
                           object.rotation);
