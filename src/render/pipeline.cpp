@@ -169,6 +169,13 @@ void turnAndTransformPoints(MeshObject& object) {
   constexpr size_t kBlock = 256;
   for (size_t first = 0; first < count; first += kBlock) {
     const size_t n = std::min(kBlock, count - first);
+    // The next block asked for while this one is worked on, as the faces'
+    // pass does.
+    if (first + n < count) {
+      const size_t bytes = std::min(kBlock, count - first - n) * sizeof(ScenePoint);
+      const char* next = reinterpret_cast<const char*>(vertices + first + n);
+      for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(next + at, 1);
+    }
     kernels.turnPoints(vertices + first, n, object.rotation);
     toCameraEach(vertices + first, n, centre);
   }
