@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/video.h"
+#include "render/depth_range.h"
 #include "render/face_depths.h"
 #include "render/face_tests.h"
 #include "render/frame_workers.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr uint8_t kDotColour = 255;
 // Points worth a thread of their own in the camera transform.
 constexpr size_t kPointsPerThread = 1024;
+constexpr size_t kCacheLine = 64;
 
 // The depth of an object is that of its midpoint; larger is farther.
 float objectDepth(const MeshObject* object) {
@@ -45,7 +47,6 @@ std::vector<uint32_t> facesToDraw;
 std::vector<float> faceDepths;
 std::vector<uint32_t> faceKeys;
 std::vector<uint8_t> faceShown;
-constexpr uint64_t kShown = 1;
 
 // Hands a face that passed the tests to the drawing operation of its code.
 void dispatch(MeshObject& object, const Face& face) {
@@ -98,23 +99,27 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
   const ScenePoint* vertices = object.vertices.data();
   // A block of faces at a time, while it is in the cache: their normals
   // turned (the automatic run's turn), then their depths and tests, their
-  // depth keys and the lowest and highest key, for the sort.
+  // depth keys and the range of the keys, for the sort.
   const simd::Kernels& kernels = simd::kernels();
-  uint32_t low = UINT32_MAX, high = 0;
+  depth_order::DepthRange range;
   for (size_t first = 0; first < count; first += face_depths::kBlock) {
     const size_t n = std::min(face_depths::kBlock, count - first);
+    // The next block's records asked for (to be written: the turn writes
+    // them), a cache line at a time, so that where the frame's faces do not
+    // fit in the caches they come from memory while this block is worked on.
+    if (first + n < count) {
+      const size_t bytes = std::min(face_depths::kBlock, count - first - n) * sizeof(Face);
+      const char* next = reinterpret_cast<const char*>(faces + first + n);
+      for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(next + at, 1);
+    }
     if (turnFaceNormals) {
       kernels.turnNormals(&object.faces[first].normalPoint, sizeof(Face), n, object.normalOrigin,
                           object.rotation);
     }
     face_depths::depthsAndTests(faces + first, n, tests, test, vertices, faceDepths.data() + first,
                                 faceShown.data() + first);
-    uint32_t* keys = faceKeys.data() + first;
-    depth_order::farFirstKeys(faceDepths.data() + first, n, keys);
-    for (size_t k = 0; k < n; ++k) {
-      low = std::min(low, keys[k]);
-      high = std::max(high, keys[k]);
-    }
+    depth_order::farFirstKeys(faceDepths.data() + first, n, faceKeys.data() + first);
+    range.add(faceDepths.data() + first, n);
   }
   // The entries in last frame's order (read through it, where the faces'
   // places in it were once written through it). Places fit in 31 bits: no
@@ -123,16 +128,8 @@ size_t sortFaces(MeshObject& object, bool test, bool turnFaceNormals) {
     const uint32_t f = order[i];
     sortEntries[i] = depth_order::entryOf(faceKeys[f], f << 1 | faceShown[f]);
   }
-  depth_order::sortByKey(sortEntries.data(), count, low, high);
-  size_t drawn = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint64_t entry = sortEntries[i];
-    const uint32_t face = static_cast<uint32_t>(entry) >> 1;
-    order[i] = face;
-    facesToDraw[drawn] = face;
-    drawn += entry & kShown;
-  }
-  return drawn;
+  depth_order::sortByKey(sortEntries.data(), count, range.lowKey(), range.highKey());
+  return kernels.facesOfEntries(sortEntries.data(), count, order.data(), facesToDraw.data());
 }
 
 }  // namespace
@@ -172,6 +169,13 @@ void turnAndTransformPoints(MeshObject& object) {
   constexpr size_t kBlock = 256;
   for (size_t first = 0; first < count; first += kBlock) {
     const size_t n = std::min(kBlock, count - first);
+    // The next block asked for while this one is worked on, as the faces'
+    // pass does.
+    if (first + n < count) {
+      const size_t bytes = std::min(kBlock, count - first - n) * sizeof(ScenePoint);
+      const char* next = reinterpret_cast<const char*>(vertices + first + n);
+      for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(next + at, 1);
+    }
     kernels.turnPoints(vertices + first, n, object.rotation);
     toCameraEach(vertices + first, n, centre);
   }

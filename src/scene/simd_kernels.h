@@ -94,6 +94,13 @@ struct Kernels {
   void (*lambertOfVertices)(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
                             size_t normalCount, const LightSet& lights, double scale,
                             int32_t* values);
+  // The faces of count sorted face entries, each one's low 32 bits its
+  // face's place times two, plus one when the face passed the tests:
+  // order[i] is the face of entries[i], and toDraw holds the faces that
+  // passed, in that order; returns how many. Any of toDraw's count places
+  // may be written.
+  size_t (*facesOfEntries)(const uint64_t* entries, size_t count, uint32_t* order,
+                           uint32_t* toDraw);
 };
 
 // The plain kernels, which the vector tables also take where a vector kernel
@@ -117,6 +124,7 @@ void lambertOfFaces(const Face* faces, const uint32_t* which, size_t count,
                     int32_t* values);
 void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoint* normals,
                        size_t normalCount, const LightSet& lights, double scale, int32_t* values);
+size_t facesOfEntries(const uint64_t* entries, size_t count, uint32_t* order, uint32_t* toDraw);
 }  // namespace plain
 
 // The tables, each built only where its instruction set can be compiled.

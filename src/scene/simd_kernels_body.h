@@ -832,6 +832,39 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
 #define TROVAK_SIMD_VIEW plain
 #endif
 
+#if defined(__AVX512F__)
+// facesOfEntries sixteen entries a step: their low halves taken into one
+// register, the faces shifted out of them, those that passed packed to the
+// front of a register by their lowest bits and stored whole (the places
+// beyond them are written again by the next step, and the faces so far
+// never outrun the entries: the store ends within toDraw's count places).
+namespace TROVAK_SIMD_NAMESPACE {
+namespace {
+size_t facesOfEntries(const uint64_t* entries, size_t count, uint32_t* order, uint32_t* toDraw) {
+  size_t i = 0, drawn = 0;
+  typedef uint32_t Words __attribute__((vector_size(64)));
+  // The even words of two registers of entries: their low halves.
+  const __m512i lowHalves =
+      _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i one = _mm512_set1_epi32(1);
+  for (; i + 16 <= count; i += 16) {
+    const __m512i low = _mm512_permutex2var_epi32(_mm512_loadu_si512(entries + i), lowHalves,
+                                                  _mm512_loadu_si512(entries + i + 8));
+    const __mmask16 passed = _mm512_test_epi32_mask(low, one);
+    const __m512i faces = reinterpret_cast<__m512i>(reinterpret_cast<Words>(low) >> 1);
+    _mm512_storeu_si512(order + i, faces);
+    _mm512_storeu_si512(toDraw + drawn, _mm512_maskz_compress_epi32(passed, faces));
+    drawn += static_cast<size_t>(__builtin_popcount(passed));
+  }
+  return drawn + plain::facesOfEntries(entries + i, count - i, order + i, toDraw + drawn);
+}
+}  // namespace
+}  // namespace TROVAK_SIMD_NAMESPACE
+#define TROVAK_SIMD_FACES_OF_ENTRIES TROVAK_SIMD_NAMESPACE
+#else
+#define TROVAK_SIMD_FACES_OF_ENTRIES plain
+#endif
+
 #if defined(TROVAK_SIMD_RECORD_ROWS)
 #define TROVAK_SIMD_READS_ROWS true
 #else
@@ -847,6 +880,7 @@ const Kernels TROVAK_SIMD_TABLE = {TROVAK_SIMD_SET,
                                    TROVAK_SIMD_NAMESPACE::faceDepths,
                                    TROVAK_SIMD_NAMESPACE::faceDepthsOfRecords,
                                    TROVAK_SIMD_NAMESPACE::lambertOfFaces,
-                                   TROVAK_SIMD_NAMESPACE::lambertOfVertices};
+                                   TROVAK_SIMD_NAMESPACE::lambertOfVertices,
+                                   TROVAK_SIMD_FACES_OF_ENTRIES::facesOfEntries};
 
 }  // namespace simd

@@ -75,6 +75,18 @@ void lambertOfVertices(const ScenePoint* vertices, size_t count, const NormalPoi
                            values);
 }
 
+size_t facesOfEntries(const uint64_t* entries, size_t count, uint32_t* order, uint32_t* toDraw) {
+  size_t drawn = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t low = static_cast<uint32_t>(entries[i]);
+    const uint32_t face = low >> 1;
+    order[i] = face;
+    toDraw[drawn] = face;
+    drawn += low & 1u;
+  }
+  return drawn;
+}
+
 }  // namespace simd::plain
 
 namespace simd {
@@ -83,6 +95,7 @@ const Kernels kScalarKernels = {InstructionSet::kScalar, false,
                                 plain::turnPoints,       plain::turnNormals,
                                 plain::viewAndProject,   plain::lambertScaled,
                                 plain::faceDepths,       plain::faceDepthsOfRecords,
-                                plain::lambertOfFaces,   plain::lambertOfVertices};
+                                plain::lambertOfFaces,   plain::lambertOfVertices,
+                                plain::facesOfEntries};
 
 }  // namespace simd

@@ -552,6 +552,40 @@ TEST_F(SimdKernels, FaceDepthsAndTestsGiveThePlainOnes) {
   }
 }
 
+// The faces of sorted entries: the order of all of them and, packed to the
+// front, those that passed the tests, whether none, some or all passed, with
+// places up to the widest (2^31 - 1) and any key above them.
+TEST_F(SimdKernels, FacesOfEntriesGiveThePlainOrderAndFacesToDraw) {
+  std::mt19937 random(31);
+  for (const Kernels* table : tables_) {
+    SCOPED_TRACE(simd::nameOf(table->set));
+    for (int passing : {0, 1, 2, 3}) {  // none, about half, all, one in 16
+      for (size_t count : counts()) {
+        SCOPED_TRACE(testing::Message() << count << " entries, passing " << passing);
+        std::vector<uint64_t> entries(count);
+        for (uint64_t& entry : entries) {
+          const uint32_t face = random() % 4 == 0 ? 0x7FFFFFFFu - random() % 3
+                                                  : static_cast<uint32_t>(random() % 100000);
+          const bool passed = passing == 0   ? false
+                              : passing == 1 ? random() % 2 == 0
+                              : passing == 2 ? true
+                                             : random() % 16 == 0;
+          entry = uint64_t{static_cast<uint32_t>(random())} << 32 | face << 1 | (passed ? 1 : 0);
+        }
+        std::vector<uint32_t> expectedOrder(count, 7), order(count, 7);
+        std::vector<uint32_t> expectedToDraw(count, 7), toDraw(count, 7);
+        const size_t expected = plain_.facesOfEntries(entries.data(), count, expectedOrder.data(),
+                                                      expectedToDraw.data());
+        const size_t drawn =
+            table->facesOfEntries(entries.data(), count, order.data(), toDraw.data());
+        ASSERT_EQ(drawn, expected);
+        EXPECT_EQ(order, expectedOrder);
+        for (size_t i = 0; i < drawn; ++i) EXPECT_EQ(toDraw[i], expectedToDraw[i]) << i;
+      }
+    }
+  }
+}
+
 // The switch's names, and what cannot be put in force.
 TEST(SimdChoice, NamesAndSupport) {
   for (const InstructionSet set :
