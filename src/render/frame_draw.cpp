@@ -96,8 +96,8 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   planChunks(chunks);
   const simd::LightSet lights = takeSceneLights();
 
-  // 1. The points.
-  if (framePlan.vertexTotal + framePlan.looseTotal > 0) {
+  // 1. The points, and the faces' places in last frame's order.
+  if (framePlan.vertexTotal + framePlan.looseTotal + framePlan.faceTotal > 0) {
     std::optional<camera_view::ViewAxes> axes;
     if (currentCamera != nullptr) axes.emplace(*currentCamera);
     const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
@@ -109,6 +109,10 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
       for (size_t p = framePlan.chunkLooseParts[chunk]; p < framePlan.chunkLooseParts[chunk + 1];
            ++p) {
         looseNormalsOfPart(framePlan.looseParts[p]);
+      }
+      for (size_t p = framePlan.chunkFaceParts[chunk]; p < framePlan.chunkFaceParts[chunk + 1];
+           ++p) {
+        placesOfPart(framePlan.faceParts[p]);
       }
     });
   }

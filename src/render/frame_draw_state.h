@@ -148,6 +148,9 @@ struct PlaceArrays {
   std::unique_ptr<DrawItem[]> shownItems;
   std::unique_ptr<const TextureImage*[]> itemTextures;
   std::unique_ptr<uint32_t[]> rows, shownList;
+  // By face: its place in its object's last order, which the sort keeps
+  // faces of equal depth in.
+  std::unique_ptr<uint32_t[]> lastPlaces;
   // By place in the frame's vertices: the projected corners, and the screen
   // positions of the dots each part lists (only those, so that every band
   // reads them one after another and nothing else of the vertex).

@@ -195,6 +195,7 @@ void planFrame(Scene& scene, PointSteps steps) {
     grow(placeArrays.rows, faces);
     grow(placeArrays.shownList, faces);
     grow(placeArrays.shownItems, faces);
+    grow(placeArrays.lastPlaces, faces);
   }
   if (vertices > placeArrays.vertexCapacity) {
     placeArrays.vertexCapacity = vertices;
