@@ -95,6 +95,7 @@ void planSort(size_t faces, size_t pieces) {
 void sortUnit(Unit& unit, WorkerState& state) {
   const ObjectJob& job = framePlan.jobs[unit.job];
   const size_t base = job.firstFace;
+  const bool inMemory = framePlan.facesInMemoryOrder;
   size_t shown = 0;
   uint32_t* shownAt = &placeArrays.shownList[base + unit.outBegin];
   for (uint32_t bucket = unit.firstBucket; bucket < unit.lastBucket; ++bucket) {
@@ -111,12 +112,14 @@ void sortUnit(Unit& unit, WorkerState& state) {
       count += to - from;
     }
     depth_order::sortBucket(gathered, count, &placeArrays.scratch[base + rank], state.sortWork);
-    orderEqualKeys(gathered, count);
+    if (inMemory) orderEqualKeys(gathered, count);
     for (size_t k = 0; k < count; ++k) {
       const uint64_t entry = gathered[k];
-      const uint32_t face = job.lastOrder[static_cast<uint32_t>(entry) >> 1];
+      const uint32_t place = static_cast<uint32_t>(entry) >> 1;
+      const uint32_t face = job.lastOrder[place];
       job.newOrder[rank + k] = face;
-      shownAt[shown] = static_cast<uint32_t>(base + face);
+      // Where the faces job left the face's item.
+      shownAt[shown] = static_cast<uint32_t>(base + (inMemory ? face : place));
       shown += entry & kShown;
     }
   }

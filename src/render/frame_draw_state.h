@@ -84,6 +84,8 @@ struct alignas(64) WorkerState {
 struct ThreadStates {
   // Frames of less work are drawn on the main thread alone.
   size_t parallelFrom = kDefaultParallelFrom;
+  // Frames of fewer faces go through them in last frame's order.
+  size_t facesInMemoryOrderFrom = kDefaultFacesInMemoryOrderFrom;
   std::vector<WorkerState> workers;
   uint64_t frameNumber = 0;
 
@@ -131,6 +133,11 @@ struct FramePlan {
   // Where the chunks begin, and the last one ends: of the points, and of the
   // faces.
   std::vector<size_t> cuts, faceCuts;
+  // Whether the faces job goes through the faces as they lie in memory, each
+  // keyed by its place in last frame's order (lastPlaces, found by the first
+  // job), rather than in last frame's order: in a large frame, whose records
+  // last frame's order scatters beyond the caches.
+  bool facesInMemoryOrder = false;
 };
 
 struct DotPosition {

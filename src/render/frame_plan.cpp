@@ -185,6 +185,7 @@ void planFrame(Scene& scene, PointSteps steps) {
   framePlan.vertexTotal = vertices;
   framePlan.looseTotal = loose;
   framePlan.faceTotal = faces;
+  framePlan.facesInMemoryOrder = faces >= threadStates.facesInMemoryOrderFrom;
   if (faces > placeArrays.faceCapacity) {
     placeArrays.faceCapacity = faces;
     grow(placeArrays.entries, faces);

@@ -98,16 +98,29 @@ void placesOfPart(const Part& part) {
   }
 }
 
+namespace {
+
+// How far ahead of the pass over the faces in last frame's order their
+// records are asked for.
+constexpr size_t kFaceAhead = 32;
+constexpr size_t kCornersAhead = 16;
+
 // The second job's work on the faces begin to end - 1 of one object's
-// places, which are its faces as they lie in memory.
-void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
-                 WorkerState& state) {
+// places: the faces as they lie in memory when kInMemory, each keyed by its
+// place in last frame's order; otherwise the faces of those places in last
+// frame's order. An item lies at its face's place in the job.
+template <bool kInMemory>
+void facesOfPartIn(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                   WorkerState& state) {
   const ObjectJob& job = framePlan.jobs[part.job];
   MeshObject& object = *job.object;
   Face* faces = object.faces.data();
   const ProjectedCorner* corners = &placeArrays.projected[job.firstVertex];
+  const uint32_t* order = job.lastOrder;
   const uint32_t* lastPlaces = &placeArrays.lastPlaces[job.firstFace];
   const auto lastPlace = static_cast<uint32_t>(job.faceCount - 1);
+  // The face at place i.
+  const auto faceAt = [order](size_t i) -> size_t { return kInMemory ? i : order[i]; };
   const size_t first = part.begin - job.firstFace, last = part.end - job.firstFace;
   const depth_order::Buckets buckets = job.buckets;
   uint32_t* starts = faceSort.bucketStarts.data() + part.starts;
@@ -132,22 +145,45 @@ void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& light
   const simd::Kernels& kernels = simd::kernels();
   for (size_t blockFirst = first; blockFirst < last; blockFirst += face_depths::kBlock) {
     const size_t blockEnd = std::min(last, blockFirst + face_depths::kBlock);
-    if (job.turn) {
-      kernels.turnNormals(&faces[blockFirst].normalPoint, sizeof(Face), blockEnd - blockFirst,
-                          object.normalOrigin, object.rotation);
+    if constexpr (kInMemory) {
+      if (job.turn) {
+        kernels.turnNormals(&faces[blockFirst].normalPoint, sizeof(Face), blockEnd - blockFirst,
+                            object.normalOrigin, object.rotation);
+      }
+    } else {
+      for (size_t i = blockFirst; i < blockEnd; ++i) {
+        if (i + kFaceAhead < last) {
+          // Both lines a face may lie across.
+          const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + sizeof(Face) - 1);
+        }
+        if (i + kCornersAhead < last) {
+          const Face& ahead = faces[order[i + kCornersAhead]];
+          __builtin_prefetch(&corners[ahead.vertexA]);
+          __builtin_prefetch(&corners[ahead.vertexB]);
+          __builtin_prefetch(&corners[ahead.vertexC]);
+        }
+        if (job.turn) {
+          Face& face = faces[order[i]];
+          turnXYZ(face.normalPoint.local, job.pairs);
+          placeAbout(face.normalPoint.world, face.normalPoint.local, object.normalOrigin);
+        }
+      }
     }
     face_depths::depthsAndTests(
-        faces, [blockFirst](size_t k) { return blockFirst + k; }, blockEnd - blockFirst, tests,
+        faces, [&](size_t k) { return faceAt(blockFirst + k); }, blockEnd - blockFirst, tests,
         job.test, [corners](uint16_t v) { return corners[v].depth; },
         [corners](uint16_t v) -> const Vector3& { return corners[v].world; }, depths, passed);
     size_t flats = 0;
     for (size_t i = blockFirst; i < blockEnd; ++i) {
-      const Face& face = faces[i];
+      const Face& face = faces[faceAt(i)];
       const uint32_t key = depth_order::farFirstKey(depths[i - blockFirst]);
       const size_t at = job.firstFace + i;
       ItemBox box;
       // Places fit in 31 bits: no object holds 2^31 faces.
-      uint32_t payload = std::min(lastPlaces[i], lastPlace) << 1;
+      uint32_t payload = (kInMemory ? std::min(lastPlaces[i], lastPlace) : static_cast<uint32_t>(i))
+                         << 1;
       if (passed[i - blockFirst] != 0 &&
           itemOfFace(object, corners, face, items[at], box, job.shadesLit, false)) {
         payload |= kShown;
@@ -184,6 +220,17 @@ void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& light
   part.shown = shown;
   depth_order::spreadCounted(&entries[part.begin], part.end - part.begin, buckets, starts,
                              &placeArrays.spread[part.begin]);
+}
+
+}  // namespace
+
+void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                 WorkerState& state) {
+  if (framePlan.facesInMemoryOrder) {
+    facesOfPartIn<true>(part, tests, lights, state);
+  } else {
+    facesOfPartIn<false>(part, tests, lights, state);
+  }
 }
 
 }  // namespace frame_draw
