@@ -78,7 +78,8 @@ struct Run {
   std::vector<uint64_t> frames;  // digests, when asked for
 };
 
-Run runProgram(const fuzz::ProgramInput& input, unsigned threads, bool digests) {
+Run runProgram(const fuzz::ProgramInput& input, unsigned threads, bool digests,
+               bool facesInMemoryOrder = false) {
   static const std::map<std::string, std::vector<uint8_t>> kFiles = makeFiles();
   static const bool kVerbose = std::getenv("TROVAK_FUZZ_VERBOSE") != nullptr;
   Run run;
@@ -133,6 +134,10 @@ Run runProgram(const fuzz::ProgramInput& input, unsigned threads, bool digests) 
     setDrawingThreads(threads);
     // Every frame of the run on two threads goes through their path.
     frame_draw::setParallelFrom(threads > 1 ? 1 : frame_draw::kDefaultParallelFrom);
+    // The threads' faces job goes through the faces in memory order or in last
+    // frame's order: the frames must be the same.
+    frame_draw::setFacesInMemoryOrderFrom(
+        facesInMemoryOrder ? 1 : frame_draw::kDefaultFacesInMemoryOrderFrom);
     try {
       run.status = runViewer(static_cast<int>(argv.size()), argv.data());
     } catch (const pc::ProgramExit& exit) {
@@ -140,6 +145,7 @@ Run runProgram(const fuzz::ProgramInput& input, unsigned threads, bool digests) 
     }
     setDrawingThreads(1);
     frame_draw::setParallelFrom(frame_draw::kDefaultParallelFrom);
+    frame_draw::setFacesInMemoryOrderFrom(frame_draw::kDefaultFacesInMemoryOrderFrom);
     run.output = machine.output() + machine.errors();
     run.frames = machine.frameDigests();
     // To see what an input does: TROVAK_FUZZ_VERBOSE=1 fuzz_program FILE
@@ -165,8 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   if (input.twoThreads) {
-    // The frames come out the same whatever the number of drawing threads.
-    const Run threaded = runProgram(input, 2, true);
+    // The frames come out the same whatever the number of drawing threads
+    // and whichever way their faces job goes (in memory order for inputs of
+    // even size).
+    const Run threaded = runProgram(input, 2, true, size % 2 == 0);
     if (threaded.status != run.status || threaded.output != run.output ||
         threaded.frames != run.frames) {
       std::fprintf(stderr, "fuzz_program: two drawing threads showed other frames than one\n");

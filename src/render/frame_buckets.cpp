@@ -13,6 +13,26 @@ namespace frame_draw {
 
 FaceSort faceSort;
 
+namespace {
+
+// The entries of equal keys among count entries sorted by key, put in the
+// order of their places in last frame's order (their low halves above the
+// shown flag): the faces job lists them in memory order, and the frame keeps
+// faces of equal depth in last frame's order. Places are each face's own, so
+// the order is the same whichever order they came in.
+void orderEqualKeys(uint64_t* entries, size_t count) {
+  size_t run = 0;
+  for (size_t k = 1; k <= count; ++k) {
+    if (k < count && depth_order::keyOfEntry(entries[k]) == depth_order::keyOfEntry(entries[run])) {
+      continue;
+    }
+    if (k - run > 1) std::sort(entries + run, entries + k);
+    run = k;
+  }
+}
+
+}  // namespace
+
 // The buckets' places in each object's new order, the units of the third
 // job (about `pieces` of them), and last frame's key ranges replaced by this
 // frame's.
@@ -75,6 +95,7 @@ void planSort(size_t faces, size_t pieces) {
 void sortUnit(Unit& unit, WorkerState& state) {
   const ObjectJob& job = framePlan.jobs[unit.job];
   const size_t base = job.firstFace;
+  const bool inMemory = framePlan.facesInMemoryOrder;
   size_t shown = 0;
   uint32_t* shownAt = &placeArrays.shownList[base + unit.outBegin];
   for (uint32_t bucket = unit.firstBucket; bucket < unit.lastBucket; ++bucket) {
@@ -91,11 +112,14 @@ void sortUnit(Unit& unit, WorkerState& state) {
       count += to - from;
     }
     depth_order::sortBucket(gathered, count, &placeArrays.scratch[base + rank], state.sortWork);
+    if (inMemory) orderEqualKeys(gathered, count);
     for (size_t k = 0; k < count; ++k) {
       const uint64_t entry = gathered[k];
       const uint32_t place = static_cast<uint32_t>(entry) >> 1;
-      job.newOrder[rank + k] = job.lastOrder[place];
-      shownAt[shown] = static_cast<uint32_t>(base + place);
+      const uint32_t face = job.lastOrder[place];
+      job.newOrder[rank + k] = face;
+      // Where the faces job left the face's item.
+      shownAt[shown] = static_cast<uint32_t>(base + (inMemory ? face : place));
       shown += entry & kShown;
     }
   }

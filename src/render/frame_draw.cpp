@@ -7,12 +7,14 @@
 //  1. points: each vertex turned (the automatic run), into camera space and
 //     onto the screen, its vertex normal turned with it and its Gouraud shade
 //     lit; the dots of an object drawn as dots;
-//  2. faces, each object's in the order its last sort left them: the face
-//     normal turned, the depth key, the tests, and the lit item of a face
-//     that passes; each chunk then spreads its entries into its object's
-//     buckets of keys;
+//  2. faces, each object's in the order its last sort left them (in a large
+//     frame: as they lie in memory, each keyed by its place in that order,
+//     which the first job finds): the face normal turned, the depth key, the
+//     tests, and the lit item of a face that passes; each chunk then spreads
+//     its entries into its object's buckets of keys;
 //  3. buckets, a few to a piece of work: each gathered chunk by chunk (so in
-//     the last order), sorted, its faces written into the object's new order,
+//     the last order, or in memory order with equal keys then put in the
+//     last order), sorted, its faces written into the object's new order,
 //     and the items of those that passed copied in that order and listed
 //     band by band;
 //  4. bands of screen rows: every item of the frame in the painter's order,
@@ -79,6 +81,8 @@ bool drawsInParallel(const Scene& scene) {
 
 void setParallelFrom(size_t work) { threadStates.parallelFrom = work; }
 
+void setFacesInMemoryOrderFrom(size_t faces) { threadStates.facesInMemoryOrderFrom = faces; }
+
 void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   threadStates.workers.resize(frame_workers::threadCount());
   ++threadStates.frameNumber;
@@ -96,8 +100,9 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
   planChunks(chunks);
   const simd::LightSet lights = takeSceneLights();
 
-  // 1. The points.
-  if (framePlan.vertexTotal + framePlan.looseTotal > 0) {
+  // 1. The points, and the faces' places in last frame's order when the
+  // faces job goes through them in memory order.
+  if (framePlan.vertexTotal + framePlan.looseTotal > 0 || framePlan.facesInMemoryOrder) {
     std::optional<camera_view::ViewAxes> axes;
     if (currentCamera != nullptr) axes.emplace(*currentCamera);
     const camera_view::ViewAxes* view = axes ? &*axes : nullptr;
@@ -109,6 +114,11 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
       for (size_t p = framePlan.chunkLooseParts[chunk]; p < framePlan.chunkLooseParts[chunk + 1];
            ++p) {
         looseNormalsOfPart(framePlan.looseParts[p]);
+      }
+      if (!framePlan.facesInMemoryOrder) return;
+      for (size_t p = framePlan.chunkFaceParts[chunk]; p < framePlan.chunkFaceParts[chunk + 1];
+           ++p) {
+        placesOfPart(framePlan.faceParts[p]);
       }
     });
   }
@@ -156,6 +166,7 @@ void drawObjectsInParallel(Scene& scene, PointSteps steps) {
 
 void resetFrameDrawing() {
   threadStates.parallelFrom = kDefaultParallelFrom;
+  threadStates.facesInMemoryOrderFrom = kDefaultFacesInMemoryOrderFrom;
   std::vector<WorkerState>().swap(threadStates.workers);
   threadStates.frameNumber = 0;
   framePlan = FramePlan{};

@@ -26,6 +26,16 @@ bool drawsInParallel(const Scene& scene);
 constexpr size_t kDefaultParallelFrom = 3000;
 void setParallelFrom(size_t work);
 
+// The least faces of a threaded frame whose faces job goes through them as
+// they lie in memory, each keyed by its place in last frame's order, rather
+// than in that order: below it last frame's order reads records that are in
+// the caches, and the places in it that the other walk needs cost more than
+// they save (50,000 faces: even; 100,000: 0.96 of the time; 200,000: 0.90;
+// docs/benchmarks.md). Both walks draw the same frame; the tests lower it to
+// draw small scenes both ways.
+constexpr size_t kDefaultFacesInMemoryOrderFrom = 50000;
+void setFacesInMemoryOrderFrom(size_t faces);
+
 // What is done to the objects' points before they are drawn.
 enum class PointSteps {
   kNone,       // they are in camera space already (transformObjects has run)
@@ -43,8 +53,9 @@ enum class PointSteps {
 void drawObjectsInParallel(Scene& scene, PointSteps steps = PointSteps::kNone);
 
 // Gives back everything the threads' frames left behind (their work arrays,
-// plan and states) and the least work of a frame drawn on them to its
-// default, as at start-up. Each object keeps its own sort state.
+// plan and states), and the least work of a frame drawn on them and the least
+// faces of one gone through in memory order to their defaults, as at start-up. Each object keeps
+// its own sort state.
 void resetFrameDrawing();
 
 }  // namespace frame_draw

@@ -84,6 +84,8 @@ struct alignas(64) WorkerState {
 struct ThreadStates {
   // Frames of less work are drawn on the main thread alone.
   size_t parallelFrom = kDefaultParallelFrom;
+  // Frames of fewer faces go through them in last frame's order.
+  size_t facesInMemoryOrderFrom = kDefaultFacesInMemoryOrderFrom;
   std::vector<WorkerState> workers;
   uint64_t frameNumber = 0;
 
@@ -131,6 +133,11 @@ struct FramePlan {
   // Where the chunks begin, and the last one ends: of the points, and of the
   // faces.
   std::vector<size_t> cuts, faceCuts;
+  // Whether the faces job goes through the faces as they lie in memory, each
+  // keyed by its place in last frame's order (lastPlaces, found by the first
+  // job), rather than in last frame's order: in a large frame, whose records
+  // last frame's order scatters beyond the caches.
+  bool facesInMemoryOrder = false;
 };
 
 struct DotPosition {
@@ -148,6 +155,9 @@ struct PlaceArrays {
   std::unique_ptr<DrawItem[]> shownItems;
   std::unique_ptr<const TextureImage*[]> itemTextures;
   std::unique_ptr<uint32_t[]> rows, shownList;
+  // By face: its place in its object's last order, which the sort keeps
+  // faces of equal depth in.
+  std::unique_ptr<uint32_t[]> lastPlaces;
   // By place in the frame's vertices: the projected corners, and the screen
   // positions of the dots each part lists (only those, so that every band
   // reads them one after another and nothing else of the vertex).

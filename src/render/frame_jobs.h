@@ -45,7 +45,10 @@ void keepChunkTimes();
 void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
                   WorkerState& state);
 void looseNormalsOfPart(const Part& part);
-// The second job: a part of the faces, flat ones lit with the lights given.
+// Each face's place in its object's last order, for a part of the places.
+void placesOfPart(const Part& part);
+// The second job: a part of the faces, in memory order, flat ones lit with
+// the lights given.
 void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
                  WorkerState& state);
 

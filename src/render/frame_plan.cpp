@@ -185,6 +185,7 @@ void planFrame(Scene& scene, PointSteps steps) {
   framePlan.vertexTotal = vertices;
   framePlan.looseTotal = loose;
   framePlan.faceTotal = faces;
+  framePlan.facesInMemoryOrder = faces >= threadStates.facesInMemoryOrderFrom;
   if (faces > placeArrays.faceCapacity) {
     placeArrays.faceCapacity = faces;
     grow(placeArrays.entries, faces);
@@ -195,6 +196,7 @@ void planFrame(Scene& scene, PointSteps steps) {
     grow(placeArrays.rows, faces);
     grow(placeArrays.shownList, faces);
     grow(placeArrays.shownItems, faces);
+    grow(placeArrays.lastPlaces, faces);
   }
   if (vertices > placeArrays.vertexCapacity) {
     placeArrays.vertexCapacity = vertices;

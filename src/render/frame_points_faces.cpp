@@ -21,13 +21,7 @@ namespace frame_draw {
 
 PlaceArrays placeArrays;
 
-namespace {
-
-// How far ahead of the pass over the faces their records are asked for.
-constexpr size_t kFaceAhead = 32;
-constexpr size_t kCornersAhead = 16;
-
-}  // namespace
+namespace {}  // namespace
 
 // The first job's work on the vertices begin to end - 1 of one object: their
 // projected corners, and the dots of an object drawn as dots.
@@ -89,16 +83,44 @@ void looseNormalsOfPart(const Part& part) {
                               part.end - part.begin, pivot, object.rotation);
 }
 
-// The second job's work on the faces at places begin to end - 1 of one
-// object's last order.
-void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
-                 WorkerState& state) {
+// The first job's look at last frame's order: each face's place in it, for
+// the faces job, which goes through the faces as they lie in memory and
+// keys each by its place so that the sort keeps faces of equal depth in last
+// frame's order.
+void placesOfPart(const Part& part) {
+  const ObjectJob& job = framePlan.jobs[part.job];
+  const uint32_t* order = job.lastOrder;
+  uint32_t* places = &placeArrays.lastPlaces[job.firstFace];
+  const size_t count = job.faceCount;
+  for (size_t i = part.begin - job.firstFace; i < part.end - job.firstFace; ++i) {
+    const uint32_t face = order[i];
+    if (face < count) places[face] = static_cast<uint32_t>(i);
+  }
+}
+
+namespace {
+
+// How far ahead of the pass over the faces in last frame's order their
+// records are asked for.
+constexpr size_t kFaceAhead = 32;
+constexpr size_t kCornersAhead = 16;
+
+// The second job's work on the faces begin to end - 1 of one object's
+// places: the faces as they lie in memory when kInMemory, each keyed by its
+// place in last frame's order; otherwise the faces of those places in last
+// frame's order. An item lies at its face's place in the job.
+template <bool kInMemory>
+void facesOfPartIn(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                   WorkerState& state) {
   const ObjectJob& job = framePlan.jobs[part.job];
   MeshObject& object = *job.object;
   Face* faces = object.faces.data();
   const ProjectedCorner* corners = &placeArrays.projected[job.firstVertex];
   const uint32_t* order = job.lastOrder;
-  const Vector3 pivot = object.normalOrigin;
+  const uint32_t* lastPlaces = &placeArrays.lastPlaces[job.firstFace];
+  const auto lastPlace = static_cast<uint32_t>(job.faceCount - 1);
+  // The face at place i.
+  const auto faceAt = [order](size_t i) -> size_t { return kInMemory ? i : order[i]; };
   const size_t first = part.begin - job.firstFace, last = part.end - job.firstFace;
   const depth_order::Buckets buckets = job.buckets;
   uint32_t* starts = faceSort.bucketStarts.data() + part.starts;
@@ -123,37 +145,45 @@ void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& light
   const simd::Kernels& kernels = simd::kernels();
   for (size_t blockFirst = first; blockFirst < last; blockFirst += face_depths::kBlock) {
     const size_t blockEnd = std::min(last, blockFirst + face_depths::kBlock);
-    for (size_t i = blockFirst; i < blockEnd; ++i) {
-      if (i + kFaceAhead < last) {
-        // Both lines a face may lie across.
-        const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + sizeof(Face) - 1);
-      }
-      if (i + kCornersAhead < last) {
-        const Face& ahead = faces[order[i + kCornersAhead]];
-        __builtin_prefetch(&corners[ahead.vertexA]);
-        __builtin_prefetch(&corners[ahead.vertexB]);
-        __builtin_prefetch(&corners[ahead.vertexC]);
-      }
+    if constexpr (kInMemory) {
       if (job.turn) {
-        Face& face = faces[order[i]];
-        turnXYZ(face.normalPoint.local, job.pairs);
-        placeAbout(face.normalPoint.world, face.normalPoint.local, pivot);
+        kernels.turnNormals(&faces[blockFirst].normalPoint, sizeof(Face), blockEnd - blockFirst,
+                            object.normalOrigin, object.rotation);
+      }
+    } else {
+      for (size_t i = blockFirst; i < blockEnd; ++i) {
+        if (i + kFaceAhead < last) {
+          // Both lines a face may lie across.
+          const char* ahead = reinterpret_cast<const char*>(&faces[order[i + kFaceAhead]]);
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + sizeof(Face) - 1);
+        }
+        if (i + kCornersAhead < last) {
+          const Face& ahead = faces[order[i + kCornersAhead]];
+          __builtin_prefetch(&corners[ahead.vertexA]);
+          __builtin_prefetch(&corners[ahead.vertexB]);
+          __builtin_prefetch(&corners[ahead.vertexC]);
+        }
+        if (job.turn) {
+          Face& face = faces[order[i]];
+          turnXYZ(face.normalPoint.local, job.pairs);
+          placeAbout(face.normalPoint.world, face.normalPoint.local, object.normalOrigin);
+        }
       }
     }
     face_depths::depthsAndTests(
-        faces, [&](size_t k) { return order[blockFirst + k]; }, blockEnd - blockFirst, tests,
+        faces, [&](size_t k) { return faceAt(blockFirst + k); }, blockEnd - blockFirst, tests,
         job.test, [corners](uint16_t v) { return corners[v].depth; },
         [corners](uint16_t v) -> const Vector3& { return corners[v].world; }, depths, passed);
     size_t flats = 0;
     for (size_t i = blockFirst; i < blockEnd; ++i) {
-      const Face& face = faces[order[i]];
+      const Face& face = faces[faceAt(i)];
       const uint32_t key = depth_order::farFirstKey(depths[i - blockFirst]);
       const size_t at = job.firstFace + i;
       ItemBox box;
       // Places fit in 31 bits: no object holds 2^31 faces.
-      uint32_t payload = static_cast<uint32_t>(i) << 1;
+      uint32_t payload = (kInMemory ? std::min(lastPlaces[i], lastPlace) : static_cast<uint32_t>(i))
+                         << 1;
       if (passed[i - blockFirst] != 0 &&
           itemOfFace(object, corners, face, items[at], box, job.shadesLit, false)) {
         payload |= kShown;
@@ -190,6 +220,17 @@ void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& light
   part.shown = shown;
   depth_order::spreadCounted(&entries[part.begin], part.end - part.begin, buckets, starts,
                              &placeArrays.spread[part.begin]);
+}
+
+}  // namespace
+
+void facesOfPart(Part& part, const FaceTests& tests, const simd::LightSet& lights,
+                 WorkerState& state) {
+  if (framePlan.facesInMemoryOrder) {
+    facesOfPartIn<true>(part, tests, lights, state);
+  } else {
+    facesOfPartIn<false>(part, tests, lights, state);
+  }
 }
 
 }  // namespace frame_draw

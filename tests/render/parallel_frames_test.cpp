@@ -158,7 +158,8 @@ class ParallelFrames : public ::testing::Test {
   }
 
   Frames run(int16_t mode, int16_t shading, unsigned threads, uint16_t vbe = 0x0200,
-             Passes passes = Passes::kEachOnItsOwn) {
+             Passes passes = Passes::kEachOnItsOwn,
+             size_t inMemoryFrom = frame_draw::kDefaultFacesInMemoryOrderFrom) {
     resetProgramState();
     machine_.reset();
     machine_ = std::make_unique<pc::TestMachine>();
@@ -169,6 +170,9 @@ class ParallelFrames : public ::testing::Test {
     // Every frame on the threads, the dots' too (their faces count for a
     // sixth of one).
     frame_draw::setParallelFrom(1);
+    // The faces job's walk: in last frame's order (the scene is smaller than
+    // the default) or, from 1, in memory order.
+    frame_draw::setFacesInMemoryOrderFrom(inMemoryFrom);
     makeTexture();
     std::mt19937 random(20261222);
     makeScene(random, shading);
@@ -236,28 +240,32 @@ TEST_F(ParallelFrames, EveryShadingAndScreenModeDrawsAsOnOneThread) {
         const std::vector<uint8_t>& first = one.frames.front();
         ASSERT_FALSE(std::all_of(first.begin(), first.end(), [](uint8_t b) { return b == 0; }));
       }
-      for (unsigned threads : {3u, 16u}) {
-        SCOPED_TRACE(testing::Message() << threads << " threads");
-        const Frames many = run(mode, shading, threads);
-        for (int frame = 0; frame < kFrames; ++frame) {
-          EXPECT_TRUE(many.frames[frame] == one.frames[frame]) << "frame " << frame;
-          EXPECT_TRUE(many.orders[frame] == one.orders[frame]) << "face order, frame " << frame;
+      for (const size_t inMemoryFrom : {frame_draw::kDefaultFacesInMemoryOrderFrom, size_t{1}}) {
+        SCOPED_TRACE(testing::Message() << "faces in memory order from " << inMemoryFrom);
+        for (unsigned threads : {3u, 16u}) {
+          SCOPED_TRACE(testing::Message() << threads << " threads");
+          const Frames many =
+              run(mode, shading, threads, 0x0200, Passes::kEachOnItsOwn, inMemoryFrom);
+          for (int frame = 0; frame < kFrames; ++frame) {
+            EXPECT_TRUE(many.frames[frame] == one.frames[frame]) << "frame " << frame;
+            EXPECT_TRUE(many.orders[frame] == one.orders[frame]) << "face order, frame " << frame;
+          }
         }
-      }
-      // The automatic run's frame, and the viewer's, on one thread and on
-      // several (the automatic frame draws the objects in file order).
-      for (Passes passes : {Passes::kAutomatic, Passes::kViewer}) {
-        const Frames single = run(mode, shading, 1, 0x0200, passes);
-        if (passes == Passes::kViewer) {
-          EXPECT_TRUE(single.frames == one.frames);
-        }
-        const Frames many = run(mode, shading, 5, 0x0200, passes);
-        for (int frame = 0; frame < kFrames; ++frame) {
-          EXPECT_TRUE(many.frames[frame] == single.frames[frame])
-              << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " frame " << frame;
-          EXPECT_TRUE(many.orders[frame] == single.orders[frame])
-              << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " order, frame "
-              << frame;
+        // The automatic run's frame, and the viewer's, on one thread and on
+        // several (the automatic frame draws the objects in file order).
+        for (Passes passes : {Passes::kAutomatic, Passes::kViewer}) {
+          const Frames single = run(mode, shading, 1, 0x0200, passes);
+          if (passes == Passes::kViewer) {
+            EXPECT_TRUE(single.frames == one.frames);
+          }
+          const Frames many = run(mode, shading, 5, 0x0200, passes, inMemoryFrom);
+          for (int frame = 0; frame < kFrames; ++frame) {
+            EXPECT_TRUE(many.frames[frame] == single.frames[frame])
+                << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " frame " << frame;
+            EXPECT_TRUE(many.orders[frame] == single.orders[frame])
+                << (passes == Passes::kAutomatic ? "automatic" : "viewer") << " order, frame "
+                << frame;
+          }
         }
       }
     }
@@ -285,10 +293,17 @@ TEST_F(ParallelFrames, EveryInstructionSetDrawsAsThePlainCode) {
         for (const simd::InstructionSet set : sets) {
           ASSERT_TRUE(simd::useInstructionSet(set));
           for (unsigned threads : {1u, 4u}) {
-            SCOPED_TRACE(testing::Message() << simd::nameOf(set) << ", " << threads << " threads");
-            const Frames frames = run(mode, shading, threads, 0x0200, passes);
-            EXPECT_TRUE(frames.frames == plain.frames);
-            EXPECT_TRUE(frames.orders == plain.orders);
+            // On threads, the faces job in last frame's order and in memory
+            // order.
+            for (const size_t inMemoryFrom :
+                 {frame_draw::kDefaultFacesInMemoryOrderFrom, size_t{1}}) {
+              if (threads == 1 && inMemoryFrom == 1) continue;
+              SCOPED_TRACE(testing::Message() << simd::nameOf(set) << ", " << threads
+                                              << " threads, in memory order from " << inMemoryFrom);
+              const Frames frames = run(mode, shading, threads, 0x0200, passes, inMemoryFrom);
+              EXPECT_TRUE(frames.frames == plain.frames);
+              EXPECT_TRUE(frames.orders == plain.orders);
+            }
           }
         }
       }
