@@ -21,8 +21,6 @@ namespace frame_draw {
 
 PlaceArrays placeArrays;
 
-namespace {}  // namespace
-
 // The first job's work on the vertices begin to end - 1 of one object: their
 // projected corners, and the dots of an object drawn as dots.
 void pointsOfPart(Part& part, const camera_view::ViewAxes* axes, const simd::LightSet& lights,
