@@ -60,6 +60,38 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
 
 }  // namespace
 
+void FlatBatch::addRun(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                       const int32_t* colours, size_t n) {
+  // Whole lanes at a time: the column the low half, sign-extended, and the
+  // row the high half.
+  const auto column = [](uint32_t corner) {
+    return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(corner)));
+  };
+  const auto row = [](uint32_t corner) {
+    return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(corner >> 16)));
+  };
+  while (n > 0) {
+    const int held = count_;
+    const int take = static_cast<int>(n < static_cast<size_t>(kLanes - held) ? n : kLanes - held);
+    for (int k = 0; k < take; ++k) {
+      ax_[held + k] = column(a[k]);
+      ay_[held + k] = row(a[k]);
+      bx_[held + k] = column(b[k]);
+      by_[held + k] = row(b[k]);
+      cx_[held + k] = column(c[k]);
+      cy_[held + k] = row(c[k]);
+      colour_[held + k] = static_cast<int16_t>(colours[k]);
+    }
+    count_ = held + take;
+    a += take;
+    b += take;
+    c += take;
+    colours += take;
+    n -= static_cast<size_t>(take);
+    if (count_ == kLanes) drawHeld();
+  }
+}
+
 void FlatBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {

@@ -9,6 +9,7 @@
 // drawing threads mark the boxes of their items themselves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -45,6 +46,11 @@ class FlatBatch {
     if (n + 1 == kLanes) flush();
   }
 
+  // Holds the n triangles of corners a[k], b[k] and c[k] (packedCorner's
+  // screen positions) in the colours, one after another as add holds them.
+  void addRun(const uint32_t* a, const uint32_t* b, const uint32_t* c, const int32_t* colours,
+              size_t n);
+
   // Draws the triangles held, in the order they came, and marks what they
   // cover in one box (the union of the boxes each would mark alone).
   void flush() {
@@ -61,6 +67,13 @@ class FlatBatch {
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
 };
+
+// A corner's screen column in the low 16 bits and its row in the high 16, for
+// FlatBatch::addRun.
+[[gnu::always_inline]] inline uint32_t packedCorner(const ScenePoint& point) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(point.screenX)) |
+         static_cast<uint32_t>(static_cast<uint16_t>(point.screenY)) << 16;
+}
 
 // A signed number's bits as unsigned, for numbers and vectors of them alike.
 template <typename Unsigned, typename Signed>
