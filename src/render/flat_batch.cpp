@@ -2,6 +2,8 @@
 // then their spans written one triangle after another in the order they came.
 #include "render/flat_batch.h"
 
+#include <iterator>
+
 #include "display/video.h"
 #include "render/narrow_edges.h"
 #include "render/triangle_setup.h"
@@ -16,11 +18,11 @@ constexpr int kLanes = FlatBatch::kLanes;
 static_assert(kLanes == setup::kLanes);
 
 // Writes the spans the lanes set up, and takes the other triangles through
-// flatShown, in their order; kBanded: only the rows of the window. rowStart(y)
-// is the first byte of row y.
-template <bool kBanded, typename RowStart>
+// flatShown, in their order; kBanded: only the rows of the window.
+// spanStart(k, i) is the first byte of triangle i's span in its row k.
+template <bool kBanded, typename SpanStart>
 void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t* colours,
-                int count, RowWindow window, int32_t* const* tables, RowStart rowStart) {
+                int count, RowWindow window, int32_t* const* tables, SpanStart spanStart) {
   uint8_t scratch = 0;
   for (int i = 0; i < count; ++i) {
     if (s.shown[i] == 0) continue;
@@ -33,7 +35,6 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
       continue;
     }
     const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
-    // Four rows at a time.
     const auto writeRow = [&](int k) {
       if constexpr (kBanded) {
         if (s.row[k][i] < window.first || s.row[k][i] > window.last) return;
@@ -41,8 +42,7 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
       const int32_t bytes = s.bytes[k][i];
       // Up to three bytes (or none, into scratch) as three stores without a
       // branch on the width.
-      uint8_t* start = rowStart(s.row[k][i]) + s.left[k][i];
-      uint8_t* at = bytes > 0 ? start : &scratch;
+      uint8_t* at = bytes > 0 ? spanStart(k, i) : &scratch;
       if (bytes <= 3) {
         const int32_t last = bytes > 0 ? bytes - 1 : 0;
         at[0] = low;
@@ -52,8 +52,12 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
         fillBytes(at, low, static_cast<size_t>(bytes));
       }
     };
-    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
-      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
+    // Only the rows from the first with bytes to the last, two at a time:
+    // the rows between without bytes write none.
+    const int32_t last = s.last[i];
+    for (int k = s.first[i] & ~1; k <= last; k += 2) {
+      writeRow(k);
+      writeRow(k + 1);
     }
   }
 }
@@ -92,6 +96,21 @@ void FlatBatch::addRun(const uint32_t* a, const uint32_t* b, const uint32_t* c,
   }
 }
 
+// The bytes from one row of the FrameBuffer to the next where its rows'
+// offsets are those of rows of maxX + 1 bytes, otherwise 0.
+uint32_t FlatBatch::framePitch(int32_t maxX, int32_t maxY) {
+  if (pitchOf_.maxX != maxX || pitchOf_.maxY != maxY) {
+    const auto pitch = static_cast<uint32_t>(maxX + 1);
+    constexpr auto kRowOffsets = static_cast<int32_t>(std::size(Display.RowOffsets));
+    bool even = maxX >= 0 && maxY >= 0 && maxY < kRowOffsets;
+    for (int32_t y = 0; even && y <= maxY; ++y) {
+      even = Display.RowOffsets[y] == static_cast<uint32_t>(y) * pitch;
+    }
+    pitchOf_ = {maxX, maxY, even ? pitch : 0};
+  }
+  return pitchOf_.pitch;
+}
+
 void FlatBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {
@@ -104,27 +123,44 @@ void FlatBatch::drawHeld() {
   const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
+  // The spans' starts from the lanes where the screen's rows are evenly
+  // spaced (and, on the kit's page, its offsets within 32 bits).
+  uint32_t pitch = 0;
+  if (!banded_) {
+    if (vga) {
+      pitch = framePitch(maxX, maxY);
+    } else if (pageBytes && maxX >= 0 && maxY >= 0 &&
+               static_cast<uint64_t>(maxY + 1) * page.bytesPerLine + static_cast<uint64_t>(maxX) <
+                   (uint64_t{1} << 31)) {
+      pitch = page.bytesPerLine;
+    }
+  }
   const int32_t* corners[6] = {ax_, ay_, bx_, by_, cx_, cy_};
   FlatSetUp s;
-  setup::flat(corners, count, maxX, maxY, pageBytes, s);
+  setup::flat(corners, count, maxX, maxY, pageBytes, pitch, s);
   if (!banded_) s.box.mark();
   const RowWindow window = banded_ ? band_ : screenWindow();
   int32_t* const* const tables = banded_ ? tables_ : Display.EdgeTables;
   // Nowhere to draw, as flatShown finds.
   if (!canFill(tables, 2)) return;
-  const auto write = [&](auto rowStart) {
+  const auto write = [&](uint8_t* base, auto rowStart) {
     if (banded_) {
-      writeBytes<true>(s, corners, colour_, count, window, tables, rowStart);
+      writeBytes<true>(s, corners, colour_, count, window, tables,
+                       [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; });
+    } else if (pitch != 0) {
+      writeBytes<false>(s, corners, colour_, count, window, tables,
+                        [&](int k, int i) { return base + s.start[k][i]; });
     } else {
-      writeBytes<false>(s, corners, colour_, count, window, tables, rowStart);
+      writeBytes<false>(s, corners, colour_, count, window, tables,
+                        [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; });
     }
   };
   if (vga) {
     uint8_t* const frame = Display.FrameBuffer;
     const uint16_t* const rowOffsets = Display.RowOffsets;
-    write([&](int32_t y) { return frame + rowOffsets[y]; });
+    write(frame, [&](int32_t y) { return frame + rowOffsets[y]; });
   } else if (pageBytes) {
-    write([&](int32_t y) { return page.row(y); });
+    write(page.base, [&](int32_t y) { return page.row(y); });
   } else {
     // Pixels of several bytes, or the kit's calls: the lanes' corners, each
     // triangle through flatShown.

@@ -59,6 +59,13 @@ class FlatBatch {
 
  private:
   void drawHeld();
+  uint32_t framePitch(int32_t maxX, int32_t maxY);
+
+  // The FrameBuffer's pitch found for a screen of maxX and maxY.
+  struct PitchOf {
+    int32_t maxX = -1, maxY = -1;
+    uint32_t pitch = 0;
+  };
 
   int32_t ax_[kLanes], ay_[kLanes], bx_[kLanes], by_[kLanes], cx_[kLanes], cy_[kLanes];
   int16_t colour_[kLanes];
@@ -66,6 +73,7 @@ class FlatBatch {
   RowWindow band_{0, 0};
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
+  PitchOf pitchOf_;
 };
 
 // A corner's screen column in the low 16 bits and its row in the high 16, for

@@ -23,13 +23,13 @@
 #if defined(__x86_64__) || defined(__i386__)
 namespace raster::lanes8 {
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          setup::FlatSetUp& out);
+          uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out);
 }  // namespace raster::lanes8
 namespace raster::lanes16 {
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          setup::FlatSetUp& out);
+          uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out);
 }  // namespace raster::lanes16
@@ -62,20 +62,20 @@ void Box::mark() const {
 }
 
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          FlatSetUp& out) {
+          uint32_t pitch, FlatSetUp& out) {
 #if defined(__x86_64__) || defined(__i386__)
   switch (lanesOfSet()) {
     case 16:
-      lanes16::flat(corners, count, maxX, maxY, inclusive, out);
+      lanes16::flat(corners, count, maxX, maxY, inclusive, pitch, out);
       return;
     case 8:
-      lanes8::flat(corners, count, maxX, maxY, inclusive, out);
+      lanes8::flat(corners, count, maxX, maxY, inclusive, pitch, out);
       return;
     default:
       break;
   }
 #endif
-  lanes4::flat(corners, count, maxX, maxY, inclusive, out);
+  lanes4::flat(corners, count, maxX, maxY, inclusive, pitch, out);
 }
 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,

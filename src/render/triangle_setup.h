@@ -24,13 +24,20 @@ struct Box {
 // all, whether its spans were set up here, and for each of its rows from A's
 // the row, the first column and the number of bytes (none for a row off the
 // screen, below C or of no width).
+// The rows of a triangle with bytes to write lie from first to last (first
+// kRows and last -1 when there are none); first rounded down to even, they
+// can be written two at a time, as last + 1 is below rows. start: the row's
+// first byte from the screen's, row * pitch + left, where a pitch was given.
 struct FlatSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
   int32_t rows[kLanes];  // the rows to write, a multiple of kRowGroup
+  int32_t first[kLanes];
+  int32_t last[kLanes];
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];
+  uint32_t start[kRows][kLanes];
   Box box;  // the union of the marked boxes
 };
 
@@ -58,9 +65,10 @@ struct GouraudSetUp {
 // and rows of A, B and C; the lanes beyond count rejected), on a screen of
 // columns 0 to maxX and rows 0 to maxY; inclusive: spans of columns left to
 // right inclusive (the kit's draw page of one byte a pixel), otherwise left
-// to right - 1 (the FrameBuffer).
+// to right - 1 (the FrameBuffer); pitch: the bytes from one row to the next
+// for the spans' starts (0: none wanted).
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          FlatSetUp& out);
+          uint32_t pitch, FlatSetUp& out);
 // The same for Gouraud triangles: nine arrays, the column, row and shade of
 // A, B and C.
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,

@@ -162,8 +162,8 @@ template <typename... Values>
 // page), otherwise left to right - 1 (the FrameBuffer).
 template <bool kInclusive>
 void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
-               const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at,
-               setup::FlatSetUp& out, BoxLanes& box) {
+               const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, uint32_t pitch,
+               int at, setup::FlatSetUp& out, BoxLanes& box) {
   CornerLanes a{load(axs + at), load(ays + at), {}}, b{load(bxs + at), load(bys + at), {}},
       c{load(cxs + at), load(cys + at), {}};
   const Lanes zero{};
@@ -192,6 +192,7 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
   const Unsigned fa = asUnsigned<Unsigned>(ax) << 16, fb = asUnsigned<Unsigned>(bx) << 16;
   const Lanes longLeft = (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
   Unsigned longSide = fa, upperSide = fa;
+  Lanes first = broadcast(kRows), last = broadcast(-1);
   for (int k = 0; k < rows; ++k) {
     const Lanes rowsDown = broadcast(k);
     const Unsigned lowerSide = fb + asUnsigned<Unsigned>(rowsDown - fromAToB) * bc;
@@ -205,9 +206,16 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
     store(out.row[k] + at, drawn ? y : zero);
     store(out.left[k] + at, drawn ? spanLeft : zero);
     store(out.bytes[k] + at, drawn ? (kInclusive ? width + 1 : width) : zero);
+    const Unsigned start =
+        asUnsigned<Unsigned>(drawn) & (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(spanLeft));
+    std::memcpy(out.start[k] + at, &start, sizeof start);
+    first = minOf(first, drawn ? rowsDown : broadcast(kRows));
+    last = drawn ? rowsDown : last;
     longSide += ac;
     upperSide += ab;
   }
+  store(out.first + at, first);
+  store(out.last + at, last);
 }
 
 // kInclusive: spans of columns left to right inclusive (the kit's draw page
@@ -296,15 +304,15 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
 }
 
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          setup::FlatSetUp& out) {
+          uint32_t pitch, setup::FlatSetUp& out) {
   BoxLanes box;
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
       flatLanes<true>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                      maxY, at, out, box);
+                      maxY, pitch, at, out, box);
     } else {
       flatLanes<false>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                       maxY, at, out, box);
+                       maxY, pitch, at, out, box);
     }
   }
   out.box = box.whole();
