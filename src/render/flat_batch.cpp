@@ -2,6 +2,7 @@
 // then their spans written one triangle after another in the order they came.
 #include "render/flat_batch.h"
 
+#include <cstdint>
 #include <iterator>
 
 #include "display/video.h"
@@ -41,8 +42,13 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
       }
       const int32_t bytes = s.bytes[k][i];
       // Up to three bytes (or none, into scratch) as three stores without a
-      // branch on the width.
-      uint8_t* at = bytes > 0 ? spanStart(k, i) : &scratch;
+      // branch on the width, nor on whether there are any: rows without bytes
+      // are frequent and come in no pattern a branch could learn. (A row
+      // without bytes starts at a byte of the screen all the same.)
+      const uintptr_t drawn = 0 - static_cast<uintptr_t>(bytes > 0);
+      uint8_t* at = reinterpret_cast<uint8_t*>(
+          (reinterpret_cast<uintptr_t>(spanStart(k, i)) & drawn) |
+          (reinterpret_cast<uintptr_t>(&scratch) & ~drawn));
       if (bytes <= 3) {
         const int32_t last = bytes > 0 ? bytes - 1 : 0;
         at[0] = low;
