@@ -154,8 +154,25 @@ void FlatBatch::drawHeld() {
       writeBytes<true>(s, corners, colour_, count, window, tables,
                        [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; });
     } else if (pitch != 0) {
-      writeBytes<false>(s, corners, colour_, count, window, tables,
-                        [&](int k, int i) { return base + s.start[k][i]; });
+      // The others' corners from the lanes, through flatShown.
+      struct Others {
+        const int32_t* const* corners;
+        const int16_t* colours;
+        RowWindow window;
+        int32_t* const* tables;
+      } others{corners, colour_, window, tables};
+      const auto other = [](void* context, int i) {
+        const Others& o = *static_cast<const Others*>(context);
+        const auto corner = [&](int c) {
+          return Corner{static_cast<int16_t>(o.corners[2 * c][i]),
+                        static_cast<int16_t>(o.corners[2 * c + 1][i]), 0, 0, 0};
+        };
+        flatShown({corner(0), corner(1), corner(2)}, o.colours[i], o.window, o.tables);
+      };
+      if (!setup::writeFlat(s, colour_, count, base, other, &others)) {
+        writeBytes<false>(s, corners, colour_, count, window, tables,
+                          [&](int k, int i) { return base + s.start[k][i]; });
+      }
     } else {
       writeBytes<false>(s, corners, colour_, count, window, tables,
                         [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; });

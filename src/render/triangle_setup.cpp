@@ -32,6 +32,8 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
           uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out);
+void writeFlat(const setup::FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+               setup::OtherTriangle other, void* context);
 }  // namespace raster::lanes16
 #endif
 
@@ -76,6 +78,23 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
   }
 #endif
   lanes4::flat(corners, count, maxX, maxY, inclusive, pitch, out);
+}
+
+bool writeFlat(const FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+               OtherTriangle other, void* context) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (lanesOfSet() == 16) {
+    lanes16::writeFlat(s, colours, count, base, other, context);
+    return true;
+  }
+#endif
+  static_cast<void>(s);
+  static_cast<void>(colours);
+  static_cast<void>(count);
+  static_cast<void>(base);
+  static_cast<void>(other);
+  static_cast<void>(context);
+  return false;
 }
 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,

@@ -69,6 +69,15 @@ struct GouraudSetUp {
 // for the spans' starts (0: none wanted).
 void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, FlatSetUp& out);
+// Where the instruction set in force has byte-masked stores: writes the spans
+// of the first count triangles that flat (given a pitch) set up, each from
+// base + start in the low byte of its colour, one triangle after another;
+// those shown and not set up through other(context, i) at their place; and
+// gives true. Otherwise writes nothing and gives false.
+using OtherTriangle = void (*)(void* context, int i);
+bool writeFlat(const FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+               OtherTriangle other, void* context);
+
 // The same for Gouraud triangles: nine arrays, the column, row and shade of
 // A, B and C.
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,

@@ -318,6 +318,39 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
   out.box = box.whole();
 }
 
+#if TROVAK_LANES_WIDTH == 16 && defined(__AVX512BW__) && defined(__AVX512VL__)
+// Each row's bytes as one store masked to its width (none for a row without
+// bytes), up to 32; wider rows through memset.
+void writeFlat(const setup::FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+               setup::OtherTriangle other, void* context) {
+  for (int i = 0; i < count; ++i) {
+    if (s.fast[i] == 0) {
+      if (s.shown[i] != 0) other(context, i);
+      continue;
+    }
+    const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
+    const __m256i fill = _mm256_set1_epi8(static_cast<char>(low));
+    const auto writeRow = [&](int k) {
+      const int32_t bytes = s.bytes[k][i];
+      uint8_t* at = base + s.start[k][i];
+      if (bytes <= 32) {
+        const uint64_t ones = (uint64_t{1} << (bytes > 0 ? bytes : 0)) - 1;
+        _mm256_mask_storeu_epi8(at, static_cast<__mmask32>(ones), fill);
+      } else {
+        std::memset(at, low, static_cast<size_t>(bytes));
+      }
+    };
+    // From the first row with bytes to the last, two at a time (see
+    // FlatSetUp).
+    const int32_t last = s.last[i];
+    for (int k = s.first[i] & ~1; k <= last; k += 2) {
+      writeRow(k);
+      writeRow(k + 1);
+    }
+  }
+}
+#endif
+
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out) {
   BoxLanes box;
