@@ -18,21 +18,26 @@ using setup::FlatSetUp;
 constexpr int kLanes = FlatBatch::kLanes;
 static_assert(kLanes == setup::kLanes);
 
+// flatShown of the triangle in lane i of the packed corners.
+void flatShownOf(const uint32_t* const* corners, const int32_t* colours, int i, RowWindow window,
+                 int32_t* const* tables) {
+  const auto corner = [&](int c) {
+    return Corner{columnOf(corners[c][i]), rowOf(corners[c][i]), 0, 0, 0};
+  };
+  flatShown({corner(0), corner(1), corner(2)}, static_cast<int16_t>(colours[i]), window, tables);
+}
+
 // Writes the spans the lanes set up, and takes the other triangles through
 // flatShown, in their order; kBanded: only the rows of the window.
 // spanStart(k, i) is the first byte of triangle i's span in its row k.
 template <bool kBanded, typename SpanStart>
-void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t* colours,
+void writeBytes(const FlatSetUp& s, const uint32_t* const* corners, const int32_t* colours,
                 int count, RowWindow window, int32_t* const* tables, SpanStart spanStart) {
   uint8_t scratch = 0;
   for (int i = 0; i < count; ++i) {
     if (s.shown[i] == 0) continue;
     if (s.fast[i] == 0) {
-      const auto corner = [&](int c) {
-        return Corner{static_cast<int16_t>(corners[2 * c][i]),
-                      static_cast<int16_t>(corners[2 * c + 1][i]), 0, 0, 0};
-      };
-      flatShown({corner(0), corner(1), corner(2)}, colours[i], window, tables);
+      flatShownOf(corners, colours, i, window, tables);
       continue;
     }
     const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
@@ -72,25 +77,24 @@ void writeBytes(const FlatSetUp& s, const int32_t* const* corners, const int16_t
 
 void FlatBatch::addRun(const uint32_t* a, const uint32_t* b, const uint32_t* c,
                        const int32_t* colours, size_t n) {
-  // Whole lanes at a time: the column the low half, sign-extended, and the
-  // row the high half.
-  const auto column = [](uint32_t corner) {
-    return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(corner)));
-  };
-  const auto row = [](uint32_t corner) {
-    return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(corner >> 16)));
-  };
   while (n > 0) {
     const int held = count_;
+    if (held == 0 && n >= static_cast<size_t>(kLanes)) {
+      // A whole batch drawn from where it lies.
+      draw(a, b, c, colours, kLanes);
+      a += kLanes;
+      b += kLanes;
+      c += kLanes;
+      colours += kLanes;
+      n -= kLanes;
+      continue;
+    }
     const int take = static_cast<int>(n < static_cast<size_t>(kLanes - held) ? n : kLanes - held);
     for (int k = 0; k < take; ++k) {
-      ax_[held + k] = column(a[k]);
-      ay_[held + k] = row(a[k]);
-      bx_[held + k] = column(b[k]);
-      by_[held + k] = row(b[k]);
-      cx_[held + k] = column(c[k]);
-      cy_[held + k] = row(c[k]);
-      colour_[held + k] = static_cast<int16_t>(colours[k]);
+      a_[held + k] = a[k];
+      b_[held + k] = b[k];
+      c_[held + k] = c[k];
+      colour_[held + k] = colours[k];
     }
     count_ = held + take;
     a += take;
@@ -120,11 +124,16 @@ uint32_t FlatBatch::framePitch(int32_t maxX, int32_t maxY) {
 void FlatBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {
-    ax_[i] = ay_[i] = bx_[i] = by_[i] = cx_[i] = cy_[i] = -1;
+    a_[i] = b_[i] = c_[i] = packedCorner(-1, -1);
     colour_[i] = 0;
   }
   const int count = count_;
   count_ = 0;
+  draw(a_, b_, c_, colour_, count);
+}
+
+void FlatBatch::draw(const uint32_t* a, const uint32_t* b, const uint32_t* c,
+                     const int32_t* colours, int count) {
   const int32_t maxX = Display.ScreenMaxX, maxY = Display.ScreenMaxY;
   const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
@@ -141,7 +150,7 @@ void FlatBatch::drawHeld() {
       pitch = page.bytesPerLine;
     }
   }
-  const int32_t* corners[6] = {ax_, ay_, bx_, by_, cx_, cy_};
+  const uint32_t* const corners[3] = {a, b, c};
   FlatSetUp s;
   setup::flat(corners, count, maxX, maxY, pageBytes, pitch, s);
   if (!banded_) s.box.mark();
@@ -151,30 +160,26 @@ void FlatBatch::drawHeld() {
   if (!canFill(tables, 2)) return;
   const auto write = [&](uint8_t* base, auto rowStart) {
     if (banded_) {
-      writeBytes<true>(s, corners, colour_, count, window, tables,
+      writeBytes<true>(s, corners, colours, count, window, tables,
                        [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; });
     } else if (pitch != 0) {
       // The others' corners from the lanes, through flatShown.
       struct Others {
-        const int32_t* const* corners;
-        const int16_t* colours;
+        const uint32_t* const* corners;
+        const int32_t* colours;
         RowWindow window;
         int32_t* const* tables;
-      } others{corners, colour_, window, tables};
+      } others{corners, colours, window, tables};
       const auto other = [](void* context, int i) {
         const Others& o = *static_cast<const Others*>(context);
-        const auto corner = [&](int c) {
-          return Corner{static_cast<int16_t>(o.corners[2 * c][i]),
-                        static_cast<int16_t>(o.corners[2 * c + 1][i]), 0, 0, 0};
-        };
-        flatShown({corner(0), corner(1), corner(2)}, o.colours[i], o.window, o.tables);
+        flatShownOf(o.corners, o.colours, i, o.window, o.tables);
       };
-      if (!setup::writeFlat(s, colour_, count, base, other, &others)) {
-        writeBytes<false>(s, corners, colour_, count, window, tables,
+      if (!setup::writeFlat(s, colours, count, base, other, &others)) {
+        writeBytes<false>(s, corners, colours, count, window, tables,
                           [&](int k, int i) { return base + s.start[k][i]; });
       }
     } else {
-      writeBytes<false>(s, corners, colour_, count, window, tables,
+      writeBytes<false>(s, corners, colours, count, window, tables,
                         [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; });
     }
   };
@@ -188,11 +193,7 @@ void FlatBatch::drawHeld() {
     // Pixels of several bytes, or the kit's calls: the lanes' corners, each
     // triangle through flatShown.
     for (int i = 0; i < count; ++i) {
-      if (s.shown[i] == 0) continue;
-      flatShown({{static_cast<int16_t>(ax_[i]), static_cast<int16_t>(ay_[i]), 0, 0, 0},
-                 {static_cast<int16_t>(bx_[i]), static_cast<int16_t>(by_[i]), 0, 0, 0},
-                 {static_cast<int16_t>(cx_[i]), static_cast<int16_t>(cy_[i]), 0, 0, 0}},
-                colour_[i], window, tables);
+      if (s.shown[i] != 0) flatShownOf(corners, colours, i, window, tables);
     }
   }
 }

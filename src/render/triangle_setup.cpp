@@ -22,17 +22,17 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace raster::lanes8 {
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out);
 }  // namespace raster::lanes8
 namespace raster::lanes16 {
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out);
-void writeFlat(const setup::FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
                setup::OtherTriangle other, void* context);
 }  // namespace raster::lanes16
 #endif
@@ -63,7 +63,7 @@ void Box::mark() const {
   }
 }
 
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, FlatSetUp& out) {
 #if defined(__x86_64__) || defined(__i386__)
   switch (lanesOfSet()) {
@@ -80,7 +80,7 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
   lanes4::flat(corners, count, maxX, maxY, inclusive, pitch, out);
 }
 
-bool writeFlat(const FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+bool writeFlat(const FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
                OtherTriangle other, void* context) {
 #if defined(__x86_64__) || defined(__i386__)
   if (lanesOfSet() == 16) {

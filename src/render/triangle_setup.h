@@ -61,13 +61,14 @@ struct GouraudSetUp {
   Box box;  // the union of the marked boxes
 };
 
-// The first count lanes of corners (six arrays of kLanes values: the columns
-// and rows of A, B and C; the lanes beyond count rejected), on a screen of
+// The first count lanes of corners (three arrays of kLanes values: A, B and
+// C, each its column in the low 16 bits and its row in the high 16; the
+// lanes beyond count rejected), on a screen of
 // columns 0 to maxX and rows 0 to maxY; inclusive: spans of columns left to
 // right inclusive (the kit's draw page of one byte a pixel), otherwise left
 // to right - 1 (the FrameBuffer); pitch: the bytes from one row to the next
 // for the spans' starts (0: none wanted).
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, FlatSetUp& out);
 // Where the instruction set in force has byte-masked stores: writes the spans
 // of the first count triangles that flat (given a pitch) set up, each from
@@ -75,11 +76,11 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
 // those shown and not set up through other(context, i) at their place; and
 // gives true. Otherwise writes nothing and gives false.
 using OtherTriangle = void (*)(void* context, int i);
-bool writeFlat(const FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+bool writeFlat(const FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
                OtherTriangle other, void* context);
 
-// The same for Gouraud triangles: nine arrays, the column, row and shade of
-// A, B and C.
+// The same for Gouraud triangles: nine arrays of 32-bit values, the column,
+// row and shade of A, B and C.
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              GouraudSetUp& out);
 

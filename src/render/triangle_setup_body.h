@@ -160,12 +160,19 @@ template <typename... Values>
 
 // kInclusive: spans of columns left to right inclusive (the kit's draw
 // page), otherwise left to right - 1 (the FrameBuffer).
+// The lanes' corners from their packed columns (low 16 bits) and rows (high).
+[[gnu::always_inline]] inline CornerLanes unpacked(const uint32_t* corners) {
+  Unsigned packed;
+  std::memcpy(&packed, corners, sizeof packed);
+  const Lanes x = asSigned(packed << 16) >> 16, y = asSigned(packed) >> 16;
+  return {x, y, Lanes{}};
+}
+
 template <bool kInclusive>
-void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
-               const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, uint32_t pitch,
-               int at, setup::FlatSetUp& out, BoxLanes& box) {
-  CornerLanes a{load(axs + at), load(ays + at), {}}, b{load(bxs + at), load(bys + at), {}},
-      c{load(cxs + at), load(cys + at), {}};
+void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint32_t pitch, int at,
+               setup::FlatSetUp& out, BoxLanes& box) {
+  CornerLanes a = unpacked(corners[0] + at), b = unpacked(corners[1] + at),
+              c = unpacked(corners[2] + at);
   const Lanes zero{};
   const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
   const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, box);
@@ -303,16 +310,14 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
   }
 }
 
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, setup::FlatSetUp& out) {
   BoxLanes box;
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
-      flatLanes<true>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                      maxY, pitch, at, out, box);
+      flatLanes<true>(corners, maxX, maxY, pitch, at, out, box);
     } else {
-      flatLanes<false>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                       maxY, pitch, at, out, box);
+      flatLanes<false>(corners, maxX, maxY, pitch, at, out, box);
     }
   }
   out.box = box.whole();
@@ -321,7 +326,7 @@ void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, 
 #if TROVAK_LANES_WIDTH == 16 && defined(__AVX512BW__) && defined(__AVX512VL__)
 // Each row's bytes as one store masked to its width (none for a row without
 // bytes), up to 32; wider rows through memset.
-void writeFlat(const setup::FlatSetUp& s, const int16_t* colours, int count, uint8_t* base,
+void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
                setup::OtherTriangle other, void* context) {
   for (int i = 0; i < count; ++i) {
     if (s.fast[i] == 0) {
