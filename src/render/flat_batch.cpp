@@ -63,12 +63,9 @@ void writeBytes(const FlatSetUp& s, const uint32_t* const* corners, const int32_
         fillBytes(at, low, static_cast<size_t>(bytes));
       }
     };
-    // Only the rows from the first with bytes to the last, two at a time:
-    // the rows between without bytes write none.
-    const int32_t last = s.last[i];
-    for (int k = s.first[i] & ~1; k <= last; k += 2) {
-      writeRow(k);
-      writeRow(k + 1);
+    // Four rows at a time.
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
     }
   }
 }

@@ -24,16 +24,12 @@ struct Box {
 // all, whether its spans were set up here, and for each of its rows from A's
 // the row, the first column and the number of bytes (none for a row off the
 // screen, below C or of no width).
-// The rows of a triangle with bytes to write lie from first to last (first
-// kRows and last -1 when there are none); first rounded down to even, they
-// can be written two at a time, as last + 1 is below rows. start: the row's
-// first byte from the screen's, row * pitch + left, where a pitch was given.
+// start: the row's first byte from the screen's, row * pitch + left, where a
+// pitch was given (0 for a row without bytes).
 struct FlatSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
   int32_t rows[kLanes];  // the rows to write, a multiple of kRowGroup
-  int32_t first[kLanes];
-  int32_t last[kLanes];
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];

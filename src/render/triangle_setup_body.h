@@ -199,7 +199,6 @@ void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint3
   const Unsigned fa = asUnsigned<Unsigned>(ax) << 16, fb = asUnsigned<Unsigned>(bx) << 16;
   const Lanes longLeft = (asSigned(fa + asUnsigned<Unsigned>(fromAToB) * ac) >> 16) < bx;
   Unsigned longSide = fa, upperSide = fa;
-  Lanes first = broadcast(kRows), last = broadcast(-1);
   for (int k = 0; k < rows; ++k) {
     const Lanes rowsDown = broadcast(k);
     const Unsigned lowerSide = fb + asUnsigned<Unsigned>(rowsDown - fromAToB) * bc;
@@ -216,13 +215,9 @@ void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint3
     const Unsigned start =
         asUnsigned<Unsigned>(drawn) & (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(spanLeft));
     std::memcpy(out.start[k] + at, &start, sizeof start);
-    first = minOf(first, drawn ? rowsDown : broadcast(kRows));
-    last = drawn ? rowsDown : last;
     longSide += ac;
     upperSide += ab;
   }
-  store(out.first + at, first);
-  store(out.last + at, last);
 }
 
 // kInclusive: spans of columns left to right inclusive (the kit's draw page
@@ -325,7 +320,9 @@ void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY,
 
 #if TROVAK_LANES_WIDTH == 16 && defined(__AVX512BW__) && defined(__AVX512VL__)
 // Each row's bytes as one store masked to its width (none for a row without
-// bytes), up to 32; wider rows through memset.
+// bytes), up to 32; wider rows through memset. Four rows at a time without a
+// branch on which have bytes: tiny triangles' rows with and without bytes
+// come in no pattern a branch could learn.
 void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
                setup::OtherTriangle other, void* context) {
   for (int i = 0; i < count; ++i) {
@@ -345,12 +342,8 @@ void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uin
         std::memset(at, low, static_cast<size_t>(bytes));
       }
     };
-    // From the first row with bytes to the last, two at a time (see
-    // FlatSetUp).
-    const int32_t last = s.last[i];
-    for (int k = s.first[i] & ~1; k <= last; k += 2) {
-      writeRow(k);
-      writeRow(k + 1);
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
     }
   }
 }
