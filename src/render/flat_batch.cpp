@@ -51,9 +51,9 @@ void writeBytes(const FlatSetUp& s, const uint32_t* const* corners, const int32_
       // are frequent and come in no pattern a branch could learn. (A row
       // without bytes starts at a byte of the screen all the same.)
       const uintptr_t drawn = 0 - static_cast<uintptr_t>(bytes > 0);
-      uint8_t* at = reinterpret_cast<uint8_t*>(
-          (reinterpret_cast<uintptr_t>(spanStart(k, i)) & drawn) |
-          (reinterpret_cast<uintptr_t>(&scratch) & ~drawn));
+      uint8_t* at =
+          reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(spanStart(k, i)) & drawn) |
+                                     (reinterpret_cast<uintptr_t>(&scratch) & ~drawn));
       if (bytes <= 3) {
         const int32_t last = bytes > 0 ? bytes - 1 : 0;
         at[0] = low;

@@ -212,8 +212,8 @@ void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint3
     store(out.row[k] + at, drawn ? y : zero);
     store(out.left[k] + at, drawn ? spanLeft : zero);
     store(out.bytes[k] + at, drawn ? (kInclusive ? width + 1 : width) : zero);
-    const Unsigned start =
-        asUnsigned<Unsigned>(drawn) & (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(spanLeft));
+    const Unsigned start = asUnsigned<Unsigned>(drawn) &
+                           (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(spanLeft));
     std::memcpy(out.start[k] + at, &start, sizeof start);
     longSide += ac;
     upperSide += ab;

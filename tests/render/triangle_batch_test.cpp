@@ -275,8 +275,7 @@ TEST_P(TriangleBatchTest, DrawsOnRowsAtAnyOffsets) {
           triangles.push_back(triangleOf(random, shape));
           colours.push_back(static_cast<int16_t>(random() % 65536 - 32768));
         }
-        expectSameAsAlone(triangles, colours, random,
-                          random() % 2 == 0 ? Feed::kOne : Feed::kRuns);
+        expectSameAsAlone(triangles, colours, random, random() % 2 == 0 ? Feed::kOne : Feed::kRuns);
         if (HasFatalFailure()) break;
       }
       useMode(kModeVga);
