@@ -210,12 +210,6 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     if (i + kCornersAhead < count) {
       const Face& ahead = faces[order[i + kCornersAhead]];
       __builtin_prefetch(&vertices[ahead.vertexA].world);
-      // A flat face's corners are taken here, the others' in the drawing.
-      if (ahead.shadingMode == 3 || ahead.shadingMode == 4) {
-        __builtin_prefetch(&vertices[ahead.vertexA].screenX);
-        __builtin_prefetch(&vertices[ahead.vertexB].screenX);
-        __builtin_prefetch(&vertices[ahead.vertexC].screenX);
-      }
     }
     const Face& face = faces[order[i]];
     const auto at = static_cast<uint32_t>(i);
