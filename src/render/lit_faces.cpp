@@ -208,8 +208,7 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
-      const Face& ahead = faces[order[i + kCornersAhead]];
-      __builtin_prefetch(&vertices[ahead.vertexA].world);
+      __builtin_prefetch(&vertices[faces[order[i + kCornersAhead]].vertexA].world);
     }
     const Face& face = faces[order[i]];
     const auto at = static_cast<uint32_t>(i);
