@@ -189,8 +189,8 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   const Face* faces = object.faces.data();
   const ScenePoint* vertices = object.vertices.data();
   const simd::LightSet lights = takeSceneLights();
-  if (faceValues.size() < count) {
-    faceValues.resize(count);
+  if (faceValues.size() < count) faceValues.resize(count);
+  if (flatAt.size() < count) {
     flatAt.resize(count);
     for (std::vector<uint32_t>* v : {&flatA, &flatB, &flatC}) v->resize(count);
   }
