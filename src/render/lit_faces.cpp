@@ -190,10 +190,7 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   const ScenePoint* vertices = object.vertices.data();
   const simd::LightSet lights = takeSceneLights();
   if (faceValues.size() < count) faceValues.resize(count);
-  if (flatAt.size() < count) {
-    flatAt.resize(count);
-    for (std::vector<uint32_t>* v : {&flatA, &flatB, &flatC}) v->resize(count);
-  }
+  if (flatAt.size() < count) flatAt.resize(count);
   const bool readsRows = simd::kernels().readsRows;
   flatFaces.start(readsRows ? count : 0);
   colours.start(readsRows ? 0 : count);
@@ -202,9 +199,11 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   // The arrays' starts in locals: the stores through them could otherwise
   // change the vectors' own pointers, as far as the compiler knows.
   uint8_t* const isFlat = flatAt.data();
-  uint32_t* const cornersA = flatA.data();
-  uint32_t* const cornersB = flatB.data();
-  uint32_t* const cornersC = flatC.data();
+  // The corners' arrays are grown at the first flat face.
+  bool anyFlat = false;
+  uint32_t* cornersA = nullptr;
+  uint32_t* cornersB = nullptr;
+  uint32_t* cornersC = nullptr;
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
@@ -216,6 +215,15 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     switch (face.shadingMode) {
       case 3:
       case 4:
+        if (!anyFlat) {
+          anyFlat = true;
+          for (std::vector<uint32_t>* v : {&flatA, &flatB, &flatC}) {
+            if (v->size() < count) v->resize(count);
+          }
+          cornersA = flatA.data();
+          cornersB = flatB.data();
+          cornersC = flatC.data();
+        }
         isFlat[i] = 1;
         cornersA[i] = raster::packedCorner(vertices[face.vertexA]);
         cornersB[i] = raster::packedCorner(vertices[face.vertexB]);
@@ -273,7 +281,7 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   raster::FlatBatch flat;
   raster::GouraudBatch gouraud;
   for (size_t i = 0; i < count; ++i) {
-    if (isFlat[i] != 0) {
+    if (anyFlat && isFlat[i] != 0) {
       // A run of flat faces, from the corners taken above. The triangles
       // held in one batch are drawn before any face after them.
       gouraud.flush();
