@@ -9,6 +9,7 @@
 // drawing threads mark the boxes of their items themselves).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -16,6 +17,23 @@
 #include "scene/scene_point.h"
 
 namespace raster {
+
+// A corner's screen column in the low 16 bits and its row in the high 16: how
+// a batch holds its corners.
+[[gnu::always_inline]] inline uint32_t packedCorner(int16_t x, int16_t y) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+         static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16;
+}
+[[gnu::always_inline]] inline uint32_t packedCorner(const ScenePoint& point) {
+  return packedCorner(point.screenX, point.screenY);
+}
+// The column and the row of a packed corner.
+[[gnu::always_inline]] inline int16_t columnOf(uint32_t corner) {
+  return static_cast<int16_t>(static_cast<uint16_t>(corner));
+}
+[[gnu::always_inline]] inline int16_t rowOf(uint32_t corner) {
+  return static_cast<int16_t>(static_cast<uint16_t>(corner >> 16));
+}
 
 class FlatBatch {
  public:
@@ -34,16 +52,19 @@ class FlatBatch {
   void add(int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy, int16_t colour) {
     // The count in a local: the stores below could otherwise change it.
     const int n = count_;
-    ax_[n] = ax;
-    ay_[n] = ay;
-    bx_[n] = bx;
-    by_[n] = by;
-    cx_[n] = cx;
-    cy_[n] = cy;
+    a_[n] = packedCorner(ax, ay);
+    b_[n] = packedCorner(bx, by);
+    c_[n] = packedCorner(cx, cy);
     colour_[n] = colour;
     count_ = n + 1;
     if (n + 1 == kLanes) flush();
   }
+
+  // Holds the n triangles of corners a[k], b[k] and c[k] (packedCorner's
+  // screen positions) in the colours (their low 16 bits), one after another
+  // as add holds them.
+  void addRun(const uint32_t* a, const uint32_t* b, const uint32_t* c, const int32_t* colours,
+              size_t n);
 
   // Draws the triangles held, in the order they came, and marks what they
   // cover in one box (the union of the boxes each would mark alone).
@@ -53,13 +74,25 @@ class FlatBatch {
 
  private:
   void drawHeld();
+  // Draws and marks the first count triangles of corners a, b and c (kLanes
+  // of each; those beyond count rejected) as drawHeld does those held.
+  void draw(const uint32_t* a, const uint32_t* b, const uint32_t* c, const int32_t* colours,
+            int count);
+  uint32_t framePitch(int32_t maxX, int32_t maxY);
 
-  int32_t ax_[kLanes], ay_[kLanes], bx_[kLanes], by_[kLanes], cx_[kLanes], cy_[kLanes];
-  int16_t colour_[kLanes];
+  // The FrameBuffer's pitch found for a screen of maxX and maxY.
+  struct PitchOf {
+    int32_t maxX = -1, maxY = -1;
+    uint32_t pitch = 0;
+  };
+
+  uint32_t a_[kLanes], b_[kLanes], c_[kLanes];
+  int32_t colour_[kLanes];
   int count_ = 0;
   RowWindow band_{0, 0};
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
+  PitchOf pitchOf_;
 };
 
 // A signed number's bits as unsigned, for numbers and vectors of them alike.

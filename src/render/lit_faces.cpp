@@ -92,6 +92,11 @@ FaceBatch flatFaces;
 LitBatch colours, levels;
 // By place in the faces drawn: the flat colour or the texture level.
 std::vector<int32_t> faceValues;
+// By place in the faces drawn: whether the face is a flat triangle, and then
+// its corners' screen positions, taken while its record is in the cache so
+// that the drawing need not read the face or its corners again.
+std::vector<uint8_t> flatAt;
+std::vector<uint32_t> flatA, flatB, flatC;
 // By vertex: its shade lit with its vertex normal, and the value it is made
 // from.
 std::vector<int16_t> vertexShades;
@@ -185,11 +190,20 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   const ScenePoint* vertices = object.vertices.data();
   const simd::LightSet lights = takeSceneLights();
   if (faceValues.size() < count) faceValues.resize(count);
+  if (flatAt.size() < count) flatAt.resize(count);
   const bool readsRows = simd::kernels().readsRows;
   flatFaces.start(readsRows ? count : 0);
   colours.start(readsRows ? 0 : count);
   levels.start(count);
   bool vertexNormals = false;
+  // The arrays' starts in locals: the stores through them could otherwise
+  // change the vectors' own pointers, as far as the compiler knows.
+  uint8_t* const isFlat = flatAt.data();
+  // The corners' arrays are grown at the first flat face.
+  bool anyFlat = false;
+  uint32_t* cornersA = nullptr;
+  uint32_t* cornersB = nullptr;
+  uint32_t* cornersC = nullptr;
   for (size_t i = 0; i < count; ++i) {
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
@@ -197,9 +211,23 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     }
     const Face& face = faces[order[i]];
     const auto at = static_cast<uint32_t>(i);
+    isFlat[i] = 0;
     switch (face.shadingMode) {
       case 3:
       case 4:
+        if (!anyFlat) {
+          anyFlat = true;
+          for (std::vector<uint32_t>* v : {&flatA, &flatB, &flatC}) {
+            if (v->size() < count) v->resize(count);
+          }
+          cornersA = flatA.data();
+          cornersB = flatB.data();
+          cornersC = flatC.data();
+        }
+        isFlat[i] = 1;
+        cornersA[i] = raster::packedCorner(vertices[face.vertexA]);
+        cornersB[i] = raster::packedCorner(vertices[face.vertexB]);
+        cornersC[i] = raster::packedCorner(vertices[face.vertexC]);
         // The light direction is taken at corner A. Where the kernels read
         // the records' rows, only the face is noted; elsewhere its inputs
         // are gathered here, while its record is in the cache.
@@ -253,6 +281,16 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
   raster::FlatBatch flat;
   raster::GouraudBatch gouraud;
   for (size_t i = 0; i < count; ++i) {
+    if (anyFlat && isFlat[i] != 0) {
+      // A run of flat faces, from the corners taken above. The triangles
+      // held in one batch are drawn before any face after them.
+      gouraud.flush();
+      size_t end = i + 1;
+      while (end < count && isFlat[end] != 0) ++end;
+      flat.addRun(cornersA + i, cornersB + i, cornersC + i, faceValues.data() + i, end - i);
+      i = end - 1;
+      continue;
+    }
     if (i + kFaceAhead < count) __builtin_prefetch(&faces[order[i + kFaceAhead]]);
     if (i + kCornersAhead < count) {
       const Face& ahead = faces[order[i + kCornersAhead]];
@@ -261,13 +299,6 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
       __builtin_prefetch(&vertices[ahead.vertexC].screenX);
     }
     const Face& face = faces[order[i]];
-    // The triangles held in one batch are drawn before any face after them.
-    if (face.shadingMode == 3 || face.shadingMode == 4) {
-      gouraud.flush();
-      flat.add(vertices[face.vertexA], vertices[face.vertexB], vertices[face.vertexC],
-               static_cast<int16_t>(faceValues[i]));
-      continue;
-    }
     if (gouraudLitByVertices(object, face)) {
       flat.flush();
       addGouraudLit(object, face, gouraud);
@@ -306,6 +337,8 @@ void releaseLightingArrays() {
   flatFaces = FaceBatch{};
   for (LitBatch* batch : {&colours, &levels}) *batch = LitBatch{};
   std::vector<int32_t>().swap(faceValues);
+  std::vector<uint8_t>().swap(flatAt);
+  for (std::vector<uint32_t>* v : {&flatA, &flatB, &flatC}) std::vector<uint32_t>().swap(*v);
   std::vector<int16_t>().swap(vertexShades);
   std::vector<int32_t>().swap(vertexValues);
 }

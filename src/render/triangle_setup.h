@@ -24,6 +24,8 @@ struct Box {
 // all, whether its spans were set up here, and for each of its rows from A's
 // the row, the first column and the number of bytes (none for a row off the
 // screen, below C or of no width).
+// start: the row's first byte from the screen's, row * pitch + left, where a
+// pitch was given (0 for a row without bytes).
 struct FlatSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
@@ -31,6 +33,7 @@ struct FlatSetUp {
   int32_t row[kRows][kLanes];
   int32_t left[kRows][kLanes];
   int32_t bytes[kRows][kLanes];
+  uint32_t start[kRows][kLanes];
   Box box;  // the union of the marked boxes
 };
 
@@ -54,15 +57,26 @@ struct GouraudSetUp {
   Box box;  // the union of the marked boxes
 };
 
-// The first count lanes of corners (six arrays of kLanes values: the columns
-// and rows of A, B and C; the lanes beyond count rejected), on a screen of
+// The first count lanes of corners (three arrays of kLanes values: A, B and
+// C, each its column in the low 16 bits and its row in the high 16; the
+// lanes beyond count rejected), on a screen of
 // columns 0 to maxX and rows 0 to maxY; inclusive: spans of columns left to
 // right inclusive (the kit's draw page of one byte a pixel), otherwise left
-// to right - 1 (the FrameBuffer).
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          FlatSetUp& out);
-// The same for Gouraud triangles: nine arrays, the column, row and shade of
-// A, B and C.
+// to right - 1 (the FrameBuffer); pitch: the bytes from one row to the next
+// for the spans' starts (0: none wanted).
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          uint32_t pitch, FlatSetUp& out);
+// Where the instruction set in force has byte-masked stores: writes the spans
+// of the first count triangles that flat (given a pitch) set up, each from
+// base + start in the low byte of its colour, one triangle after another;
+// those shown and not set up through other(context, i) at their place; and
+// gives true. Otherwise writes nothing and gives false.
+using OtherTriangle = void (*)(void* context, int i);
+bool writeFlat(const FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
+               OtherTriangle other, void* context);
+
+// The same for Gouraud triangles: nine arrays of 32-bit values, the column,
+// row and shade of A, B and C.
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              GouraudSetUp& out);
 

@@ -1,5 +1,7 @@
 // The set-up of triangles in lanes of AVX-512's width, for the processors that
 // run it (built with AVX-512F, BW, DQ and VL; only the choice in triangle_setup.cpp calls it).
+#include <immintrin.h>
+
 #include <cstdint>
 #include <cstring>
 

@@ -160,12 +160,19 @@ template <typename... Values>
 
 // kInclusive: spans of columns left to right inclusive (the kit's draw
 // page), otherwise left to right - 1 (the FrameBuffer).
+// The lanes' corners from their packed columns (low 16 bits) and rows (high).
+[[gnu::always_inline]] inline CornerLanes unpacked(const uint32_t* corners) {
+  Unsigned packed;
+  std::memcpy(&packed, corners, sizeof packed);
+  const Lanes x = asSigned(packed << 16) >> 16, y = asSigned(packed) >> 16;
+  return {x, y, Lanes{}};
+}
+
 template <bool kInclusive>
-void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const int32_t* bys,
-               const int32_t* cxs, const int32_t* cys, int32_t maxX, int32_t maxY, int at,
+void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint32_t pitch, int at,
                setup::FlatSetUp& out, BoxLanes& box) {
-  CornerLanes a{load(axs + at), load(ays + at), {}}, b{load(bxs + at), load(bys + at), {}},
-      c{load(cxs + at), load(cys + at), {}};
+  CornerLanes a = unpacked(corners[0] + at), b = unpacked(corners[1] + at),
+              c = unpacked(corners[2] + at);
   const Lanes zero{};
   const Lanes screenX = broadcast(maxX), screenY = broadcast(maxY);
   const Lanes shown = shownAndMarked(a, b, c, maxX, maxY, box);
@@ -205,6 +212,9 @@ void flatLanes(const int32_t* axs, const int32_t* ays, const int32_t* bxs, const
     store(out.row[k] + at, drawn ? y : zero);
     store(out.left[k] + at, drawn ? spanLeft : zero);
     store(out.bytes[k] + at, drawn ? (kInclusive ? width + 1 : width) : zero);
+    const Unsigned start = asUnsigned<Unsigned>(drawn) &
+                           (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(spanLeft));
+    std::memcpy(out.start[k] + at, &start, sizeof start);
     longSide += ac;
     upperSide += ab;
   }
@@ -295,20 +305,49 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
   }
 }
 
-void flat(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-          setup::FlatSetUp& out) {
+void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
+          uint32_t pitch, setup::FlatSetUp& out) {
   BoxLanes box;
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
-      flatLanes<true>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                      maxY, at, out, box);
+      flatLanes<true>(corners, maxX, maxY, pitch, at, out, box);
     } else {
-      flatLanes<false>(corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], maxX,
-                       maxY, at, out, box);
+      flatLanes<false>(corners, maxX, maxY, pitch, at, out, box);
     }
   }
   out.box = box.whole();
 }
+
+#if TROVAK_LANES_WIDTH == 16 && defined(__AVX512BW__) && defined(__AVX512VL__)
+// Each row's bytes as one store masked to its width (none for a row without
+// bytes), up to 32; wider rows through memset. Four rows at a time without a
+// branch on which have bytes: tiny triangles' rows with and without bytes
+// come in no pattern a branch could learn.
+void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
+               setup::OtherTriangle other, void* context) {
+  for (int i = 0; i < count; ++i) {
+    if (s.fast[i] == 0) {
+      if (s.shown[i] != 0) other(context, i);
+      continue;
+    }
+    const auto low = static_cast<uint8_t>(colours[i] & 0xFF);
+    const __m256i fill = _mm256_set1_epi8(static_cast<char>(low));
+    const auto writeRow = [&](int k) {
+      const int32_t bytes = s.bytes[k][i];
+      uint8_t* at = base + s.start[k][i];
+      if (bytes <= 32) {
+        const uint64_t ones = (uint64_t{1} << (bytes > 0 ? bytes : 0)) - 1;
+        _mm256_mask_storeu_epi8(at, static_cast<__mmask32>(ones), fill);
+      } else {
+        std::memset(at, low, static_cast<size_t>(bytes));
+      }
+    };
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
+    }
+  }
+}
+#endif
 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              setup::GouraudSetUp& out) {

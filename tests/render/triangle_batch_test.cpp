@@ -66,6 +66,7 @@ constexpr Shape kShapes[] = {
     {"across the right and bottom edges", 316, 322, 4, 196, 202, 3, 130},
     {"across the page's right and bottom edges", 636, 642, 4, 476, 482, 3, 130},
     {"a few rows, wider", -40, 680, 40, -6, 490, 4, 300},
+    {"rows of about 32 bytes", -20, 660, 18, -6, 490, 2, 128},
     {"rows 1 to 5", -10, 650, 8, -8, 490, 5, 128},
     {"rows 1 to 9, wide", -60, 700, 60, -10, 490, 4, 2000},
     {"rows 1 to 17", -60, 700, 30, -20, 500, 8, 500},
@@ -118,13 +119,52 @@ class TriangleBatchTest : public RenderTest, public ::testing::WithParamInterfac
     return SvgaKit.drawPageContents()->drawn;
   }
 
-  static void drawEachShape();
+  // How the triangles go into a flat batch: one at a time, or in runs of
+  // random lengths from arrays of packed corners (Gouraud ones always one at
+  // a time).
+  enum class Feed { kOne, kRuns };
+
+  static void drawEachShape(Feed feed = Feed::kOne);
+
+  // The triangles through addRun in runs of 0 to 40, now and then one
+  // through add or a flush between them.
+  static void feedRuns(raster::FlatBatch& batch, const std::vector<raster::Triangle>& triangles,
+                       const std::vector<int16_t>& colours, std::mt19937& random) {
+    std::vector<uint32_t> a, b, c;
+    std::vector<int32_t> values;
+    const auto packed = [](const raster::Corner& corner) {
+      ScenePoint point{};
+      point.screenX = corner.screenX;
+      point.screenY = corner.screenY;
+      return raster::packedCorner(point);
+    };
+    for (size_t i = 0; i < triangles.size(); ++i) {
+      a.push_back(packed(triangles[i].a));
+      b.push_back(packed(triangles[i].b));
+      c.push_back(packed(triangles[i].c));
+      values.push_back(colours[i]);
+    }
+    size_t at = 0;
+    while (at < triangles.size()) {
+      if (random() % 5 == 0) {
+        const raster::Triangle& t = triangles[at];
+        batch.add(t.a.screenX, t.a.screenY, t.b.screenX, t.b.screenY, t.c.screenX, t.c.screenY,
+                  colours[at]);
+        ++at;
+      }
+      const size_t n = std::min<size_t>(random() % 41, triangles.size() - at);
+      batch.addRun(a.data() + at, b.data() + at, c.data() + at, values.data() + at, n);
+      at += n;
+      if (random() % 7 == 0) batch.flush();
+    }
+  }
 
   // The triangles drawn and marked one at a time, then through a batch
   // flushed after random counts; the pictures and the marked boxes must
   // agree.
   static void expectSameAsAlone(const std::vector<raster::Triangle>& triangles,
-                                const std::vector<int16_t>& colours, std::mt19937& random) {
+                                const std::vector<int16_t>& colours, std::mt19937& random,
+                                Feed feed = Feed::kOne) {
     const bool flat = GetParam() == Kind::kFlat;
     clearScreen();
     for (size_t i = 0; i < triangles.size(); ++i) {
@@ -143,7 +183,10 @@ class TriangleBatchTest : public RenderTest, public ::testing::WithParamInterfac
     clearScreen();
     raster::FlatBatch flatBatch;
     raster::GouraudBatch gouraudBatch;
-    for (size_t i = 0; i < triangles.size(); ++i) {
+    if (flat && feed == Feed::kRuns) {
+      feedRuns(flatBatch, triangles, colours, random);
+    }
+    for (size_t i = 0; i < triangles.size() && feed == Feed::kOne; ++i) {
       const raster::Triangle& t = triangles[i];
       if (flat) {
         flatBatch.add(t.a.screenX, t.a.screenY, t.b.screenX, t.b.screenY, t.c.screenX, t.c.screenY,
@@ -186,7 +229,64 @@ TEST_P(TriangleBatchTest, DrawsAndMarksAsEachTriangleAlone) {
   }
 }
 
-void TriangleBatchTest::drawEachShape() {
+// The same with the flat triangles in runs from packed corners.
+TEST_P(TriangleBatchTest, DrawsRunsOfPackedCornersAsEachTriangleAlone) {
+  if (GetParam() != Kind::kFlat) GTEST_SKIP() << "runs are for flat triangles";
+  for (const simd::InstructionSet set :
+       {simd::InstructionSet::kScalar, simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2,
+        simd::InstructionSet::kAvx512, simd::InstructionSet::kWasm128}) {
+    if (!simd::supported(set)) continue;
+    SCOPED_TRACE(simd::nameOf(set));
+    ASSERT_TRUE(simd::useInstructionSet(set));
+    drawEachShape(Feed::kRuns);
+    simd::useInstructionSet(simd::bestInstructionSet());
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The FrameBuffer's rows at offsets not evenly spaced (here bottom to top,
+// and the screen's rows fewer than the offsets' rows of 320 bytes): flat
+// batches must still draw each row where its offset says.
+TEST_P(TriangleBatchTest, DrawsOnRowsAtAnyOffsets) {
+  if (GetParam() != Kind::kFlat) GTEST_SKIP() << "the flat spans' starts only";
+  for (const simd::InstructionSet set :
+       {simd::InstructionSet::kScalar, simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2,
+        simd::InstructionSet::kAvx512}) {
+    if (!simd::supported(set)) continue;
+    SCOPED_TRACE(simd::nameOf(set));
+    ASSERT_TRUE(simd::useInstructionSet(set));
+    for (const bool reversed : {true, false}) {
+      SCOPED_TRACE(reversed ? "bottom to top" : "fewer rows");
+      useMode(kModeVga);
+      if (reversed) {
+        for (int32_t y = 0; y <= Display.ScreenMaxY; ++y) {
+          Display.RowOffsets[y] = static_cast<uint16_t>((Display.ScreenMaxY - y) * 320);
+        }
+      } else {
+        Display.ScreenMaxY = 150;
+        Display.ScreenMaxX = 300;
+      }
+      std::mt19937 random(63);
+      for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        std::vector<raster::Triangle> triangles;
+        std::vector<int16_t> colours;
+        for (int i = 0; i < 60; ++i) {
+          triangles.push_back(triangleOf(random, shape));
+          colours.push_back(static_cast<int16_t>(random() % 65536 - 32768));
+        }
+        expectSameAsAlone(triangles, colours, random, random() % 2 == 0 ? Feed::kOne : Feed::kRuns);
+        if (HasFatalFailure()) break;
+      }
+      useMode(kModeVga);
+      if (HasFatalFailure()) break;
+    }
+    simd::useInstructionSet(simd::bestInstructionSet());
+    if (HasFatalFailure()) return;
+  }
+}
+
+void TriangleBatchTest::drawEachShape(Feed feed) {
   for (int16_t mode : {kModeVga, kModeSvga640, kModeSvga320}) {
     SCOPED_TRACE(mode);
     useMode(mode);
@@ -202,7 +302,7 @@ void TriangleBatchTest::drawEachShape() {
           triangles.push_back(triangleOf(random, shape));
           colours.push_back(static_cast<int16_t>(random() % 65536 - 32768));
         }
-        expectSameAsAlone(triangles, colours, random);
+        expectSameAsAlone(triangles, colours, random, feed);
         if (HasFatalFailure()) return;
       }
     }
