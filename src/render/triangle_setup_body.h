@@ -223,7 +223,9 @@ void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint3
 // kInclusive: spans of columns left to right inclusive (the kit's draw page
 // of one byte a pixel), otherwise left to right - 1 (the FrameBuffer, where a
 // single pixel at a span's start takes no step).
-template <bool kInclusive>
+// kPixels: the second and third pixels wanted (not by writeGouraud's masked
+// stores, which build every pixel from the accumulator).
+template <bool kInclusive, bool kPixels>
 void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, uint32_t pitch, int at,
                   setup::GouraudSetUp& out, BoxLanes& box) {
   CornerLanes a{load(corners[0] + at), load(corners[1] + at), load(corners[2] + at)};
@@ -296,8 +298,10 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, uin
     store(out.bytes[k] + at, drawn ? bytes : zero);
     store(out.accumulator[k] + at, accumulator);
     store(out.increment[k] + at, increment);
-    store(out.second[k] + at, pixelAt(one));
-    store(out.third[k] + at, pixelAt(two));
+    if constexpr (kPixels) {
+      store(out.second[k] + at, pixelAt(one));
+      store(out.third[k] + at, pixelAt(two));
+    }
     const Unsigned start = asUnsigned<Unsigned>(drawn) &
                            (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(left + skipped));
     std::memcpy(out.start[k] + at, &start, sizeof start);
@@ -394,11 +398,23 @@ void writeGouraud(const setup::GouraudSetUp& s, int count, uint8_t* base,
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
              uint32_t pitch, setup::GouraudSetUp& out) {
   BoxLanes box;
+  // writeGouraud is used where this width has it and a pitch is given.
+#if TROVAK_LANES_WIDTH == 16 && defined(__AVX512BW__) && defined(__AVX512VL__)
+  const bool pixels = pitch == 0;
+#else
+  const bool pixels = true;
+#endif
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
-      gouraudLanes<true>(corners, maxX, maxY, pitch, at, out, box);
+      if (pixels) {
+        gouraudLanes<true, true>(corners, maxX, maxY, pitch, at, out, box);
+      } else {
+        gouraudLanes<true, false>(corners, maxX, maxY, pitch, at, out, box);
+      }
+    } else if (pixels) {
+      gouraudLanes<false, true>(corners, maxX, maxY, pitch, at, out, box);
     } else {
-      gouraudLanes<false>(corners, maxX, maxY, pitch, at, out, box);
+      gouraudLanes<false, false>(corners, maxX, maxY, pitch, at, out, box);
     }
   }
   out.box = box.whole();
