@@ -46,19 +46,14 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
         if (s.row[k][i] < window.first || s.row[k][i] > window.last) return;
       }
       const int32_t bytes = s.bytes[k][i];
-      // A row without bytes starts at a byte of the screen all the same; its
-      // stores go into scratch, chosen without a branch: such rows are
-      // frequent and come in no pattern a branch could learn.
-      const uintptr_t drawn = 0 - static_cast<uintptr_t>(bytes > 0);
-      uint8_t* start =
-          reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(spanStart(k, i)) & drawn) |
-                                     (reinterpret_cast<uintptr_t>(&scratch) & ~drawn));
+      uint8_t* start = spanStart(k, i);
       const auto accumulator = static_cast<uint16_t>(s.accumulator[k][i]);
       if (bytes <= 3) {
-        // Up to three bytes (or none) as three stores without a branch on
-        // the width, the last first: a shorter span's stores beyond its end
-        // fall on its last byte, then its own pixel.
-        uint8_t* at = start;
+        // Up to three bytes (or none, into scratch) as three stores without
+        // a branch on the width, the last first: a shorter span's stores
+        // beyond its end fall on its last byte, then its own pixel. (Here a
+        // branch on whether there are any pays, unlike the flat writer's.)
+        uint8_t* at = bytes > 0 ? start : &scratch;
         const int32_t last = bytes > 0 ? bytes - 1 : 0;
         at[last < 2 ? last : 2] = static_cast<uint8_t>(s.third[k][i]);
         at[last < 1 ? last : 1] = static_cast<uint8_t>(s.second[k][i]);
