@@ -3,6 +3,8 @@
 // the order they came.
 #include "render/gouraud_batch.h"
 
+#include <iterator>
+
 #include "display/video.h"
 #include "render/narrow_edges.h"
 #include "render/triangle_setup.h"
@@ -27,10 +29,10 @@ Triangle triangleAt(const int32_t* const* corners, int i) {
 
 // Writes the spans the lanes set up, and takes the other triangles through
 // gouraudShown, in their order; kBanded: only the rows of the window.
-// rowStart(y) is the first byte of row y.
-template <bool kBanded, typename RowStart>
+// spanStart(k, i) is the first byte of triangle i's span in its row k.
+template <bool kBanded, typename SpanStart>
 void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count, RowWindow window,
-                int32_t* const* tables, RowStart rowStart) {
+                int32_t* const* tables, SpanStart spanStart) {
   uint8_t scratch = 0;
   for (int i = 0; i < count; ++i) {
     if (s.shown[i] == 0) continue;
@@ -44,12 +46,13 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
         if (s.row[k][i] < window.first || s.row[k][i] > window.last) return;
       }
       const int32_t bytes = s.bytes[k][i];
-      uint8_t* start = rowStart(s.row[k][i]) + s.left[k][i];
+      uint8_t* start = spanStart(k, i);
       const auto accumulator = static_cast<uint16_t>(s.accumulator[k][i]);
       if (bytes <= 3) {
         // Up to three bytes (or none, into scratch) as three stores without
         // a branch on the width, the last first: a shorter span's stores
-        // beyond its end fall on its last byte, then its own pixel.
+        // beyond its end fall on its last byte, then its own pixel. (Here a
+        // branch on whether there are any pays, unlike the flat writer's.)
         uint8_t* at = bytes > 0 ? start : &scratch;
         const int32_t last = bytes > 0 ? bytes - 1 : 0;
         at[last < 2 ? last : 2] = static_cast<uint8_t>(s.third[k][i]);
@@ -68,6 +71,21 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
 
 }  // namespace
 
+// The bytes from one row of the FrameBuffer to the next where its rows'
+// offsets are those of rows of maxX + 1 bytes, otherwise 0.
+uint32_t GouraudBatch::framePitch(int32_t maxX, int32_t maxY) {
+  if (pitchOf_.maxX != maxX || pitchOf_.maxY != maxY) {
+    const auto pitch = static_cast<uint32_t>(maxX + 1);
+    constexpr auto kRowOffsets = static_cast<int32_t>(std::size(Display.RowOffsets));
+    bool even = maxX >= 0 && maxY >= 0 && maxY < kRowOffsets;
+    for (int32_t y = 0; even && y <= maxY; ++y) {
+      even = Display.RowOffsets[y] == static_cast<uint32_t>(y) * pitch;
+    }
+    pitchOf_ = {maxX, maxY, even ? pitch : 0};
+  }
+  return pitchOf_.pitch;
+}
+
 void GouraudBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {
@@ -81,26 +99,54 @@ void GouraudBatch::drawHeld() {
   const bool vga = Display.VideoMode == kModeVga;
   const KitPage page;
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
+  // The spans' starts from the lanes where the screen's rows are evenly
+  // spaced (and, on the kit's page, its offsets within 32 bits).
+  uint32_t pitch = 0;
+  if (!banded_) {
+    if (vga) {
+      pitch = framePitch(maxX, maxY);
+    } else if (pageBytes && maxX >= 0 && maxY >= 0 &&
+               static_cast<uint64_t>(maxY + 1) * page.bytesPerLine + static_cast<uint64_t>(maxX) <
+                   (uint64_t{1} << 31)) {
+      pitch = page.bytesPerLine;
+    }
+  }
   GouraudSetUp s;
-  setup::gouraud(corners, count, maxX, maxY, pageBytes, s);
+  setup::gouraud(corners, count, maxX, maxY, pageBytes, pitch, s);
   if (!banded_) s.box.mark();
   const RowWindow window = banded_ ? band_ : screenWindow();
   int32_t* const* const tables = banded_ ? tables_ : Display.EdgeTables;
   // Nowhere to draw, as gouraudShown finds.
   if (!canFill(tables, 4)) return;
-  const auto write = [&](auto rowStart) {
+  const auto write = [&](uint8_t* base, auto rowStart) {
+    const auto fromRows = [&](int k, int i) { return rowStart(s.row[k][i]) + s.left[k][i]; };
     if (banded_) {
-      writeBytes<true>(s, corners, count, window, tables, rowStart);
+      writeBytes<true>(s, corners, count, window, tables, fromRows);
+    } else if (pitch != 0) {
+      // The others' corners from the lanes, through gouraudShown.
+      struct Others {
+        const int32_t* const* corners;
+        RowWindow window;
+        int32_t* const* tables;
+      } others{corners, window, tables};
+      const auto other = [](void* context, int i) {
+        const Others& o = *static_cast<const Others*>(context);
+        gouraudShown(triangleAt(o.corners, i), o.window, o.tables);
+      };
+      if (!setup::writeGouraud(s, count, base, other, &others)) {
+        writeBytes<false>(s, corners, count, window, tables,
+                          [&](int k, int i) { return base + s.start[k][i]; });
+      }
     } else {
-      writeBytes<false>(s, corners, count, window, tables, rowStart);
+      writeBytes<false>(s, corners, count, window, tables, fromRows);
     }
   };
   if (vga) {
     uint8_t* const frame = Display.FrameBuffer;
     const uint16_t* const rowOffsets = Display.RowOffsets;
-    write([&](int32_t y) { return frame + rowOffsets[y]; });
+    write(frame, [&](int32_t y) { return frame + rowOffsets[y]; });
   } else if (pageBytes) {
-    write([&](int32_t y) { return page.row(y); });
+    write(page.base, [&](int32_t y) { return page.row(y); });
   } else {
     // Pixels of several bytes, or the kit's calls: each triangle through
     // gouraudShown.

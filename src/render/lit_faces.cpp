@@ -97,9 +97,7 @@ std::vector<int32_t> faceValues;
 // that the drawing need not read the face or its corners again.
 std::vector<uint8_t> flatAt;
 std::vector<uint32_t> flatA, flatB, flatC;
-// By vertex: its shade lit with its vertex normal, and the value it is made
-// from.
-std::vector<int16_t> vertexShades;
+// By vertex: the value its shade is made from, lit with its vertex normal.
 std::vector<int32_t> vertexValues;
 
 }  // namespace
@@ -150,7 +148,7 @@ bool litByVertexNormals(const Face& face) {
 }
 
 // Whether a face is a Gouraud triangle whose corners are all lit by their
-// vertex normals, whose shades come from vertexShades.
+// vertex normals, whose shades come from vertexValues.
 bool gouraudLitByVertices(const MeshObject& object, const Face& face) {
   switch (face.shadingMode) {
     case 5:
@@ -170,15 +168,16 @@ bool gouraudLitByVertices(const MeshObject& object, const Face& face) {
 }
 
 // fillGouraudTriangle of such a face, with the shades of its corners set from
-// vertexShades, through the batch.
+// vertexValues, through the batch (the kernel leaves the values of vertices
+// without one of the object's normal points as they were).
 void addGouraudLit(MeshObject& object, const Face& face, raster::GouraudBatch& batch) {
   ScenePoint* v = object.vertices.data();
   ScenePoint& a = v[face.vertexA];
   ScenePoint& b = v[face.vertexB];
   ScenePoint& c = v[face.vertexC];
-  a.shade = vertexShades[face.vertexA];
-  b.shade = vertexShades[face.vertexB];
-  c.shade = vertexShades[face.vertexC];
+  a.shade = static_cast<int16_t>(vertexValues[face.vertexA]);
+  b.shade = static_cast<int16_t>(vertexValues[face.vertexB]);
+  c.shade = static_cast<int16_t>(vertexValues[face.vertexC]);
   batch.add(a.screenX, a.screenY, a.shade, b.screenX, b.screenY, b.shade, c.screenX, c.screenY,
             c.shade);
 }
@@ -264,17 +263,10 @@ void drawFacesLit(MeshObject& object, const uint32_t* order, size_t count) {
     // Each vertex with a normal point lit with it, by a kernel that reads the
     // records.
     const size_t vertexTotal = object.vertices.size();
-    if (vertexShades.size() < vertexTotal) {
-      vertexShades.resize(vertexTotal);
-      vertexValues.resize(vertexTotal);
-    }
-    const size_t normalCount = object.normalPoints.size();
+    if (vertexValues.size() < vertexTotal) vertexValues.resize(vertexTotal);
     simd::kernels().lambertOfVertices(vertices, vertexTotal, object.normalPoints.data(),
-                                      normalCount, lights, kColourScale, vertexValues.data());
-    for (size_t v = 0; v < vertexTotal; ++v) {
-      if (vertices[v].normalPoint < normalCount)
-        vertexShades[v] = static_cast<int16_t>(vertexValues[v]);
-    }
+                                      object.normalPoints.size(), lights, kColourScale,
+                                      vertexValues.data());
   }
 
   // Flat and Gouraud triangles are set up several at once.
@@ -339,6 +331,5 @@ void releaseLightingArrays() {
   std::vector<int32_t>().swap(faceValues);
   std::vector<uint8_t>().swap(flatAt);
   for (std::vector<uint32_t>* v : {&flatA, &flatB, &flatC}) std::vector<uint32_t>().swap(*v);
-  std::vector<int16_t>().swap(vertexShades);
   std::vector<int32_t>().swap(vertexValues);
 }

@@ -25,15 +25,17 @@ namespace raster::lanes8 {
 void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-             setup::GouraudSetUp& out);
+             uint32_t pitch, setup::GouraudSetUp& out);
 }  // namespace raster::lanes8
 namespace raster::lanes16 {
 void flat(const uint32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
           uint32_t pitch, setup::FlatSetUp& out);
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-             setup::GouraudSetUp& out);
+             uint32_t pitch, setup::GouraudSetUp& out);
 void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uint8_t* base,
                setup::OtherTriangle other, void* context);
+void writeGouraud(const setup::GouraudSetUp& s, int count, uint8_t* base,
+                  setup::OtherTriangle other, void* context);
 }  // namespace raster::lanes16
 #endif
 
@@ -97,21 +99,37 @@ bool writeFlat(const FlatSetUp& s, const int32_t* colours, int count, uint8_t* b
   return false;
 }
 
+bool writeGouraud(const GouraudSetUp& s, int count, uint8_t* base, OtherTriangle other,
+                  void* context) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (lanesOfSet() == 16) {
+    lanes16::writeGouraud(s, count, base, other, context);
+    return true;
+  }
+#endif
+  static_cast<void>(s);
+  static_cast<void>(count);
+  static_cast<void>(base);
+  static_cast<void>(other);
+  static_cast<void>(context);
+  return false;
+}
+
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-             GouraudSetUp& out) {
+             uint32_t pitch, GouraudSetUp& out) {
 #if defined(__x86_64__) || defined(__i386__)
   switch (lanesOfSet()) {
     case 16:
-      lanes16::gouraud(corners, count, maxX, maxY, inclusive, out);
+      lanes16::gouraud(corners, count, maxX, maxY, inclusive, pitch, out);
       return;
     case 8:
-      lanes8::gouraud(corners, count, maxX, maxY, inclusive, out);
+      lanes8::gouraud(corners, count, maxX, maxY, inclusive, pitch, out);
       return;
     default:
       break;
   }
 #endif
-  lanes4::gouraud(corners, count, maxX, maxY, inclusive, out);
+  lanes4::gouraud(corners, count, maxX, maxY, inclusive, pitch, out);
 }
 
 }  // namespace raster::setup

@@ -42,7 +42,7 @@ struct FlatSetUp {
 // the row, the first column, the number of bytes (none for a row off the
 // screen, below C or of no width), the 16-bit accumulator and its increment,
 // and the pixels at the second and third of the span's bytes (or its last,
-// when it is shorter).
+// when it is shorter); start as for flat triangles.
 struct GouraudSetUp {
   int32_t shown[kLanes];
   int32_t fast[kLanes];
@@ -54,6 +54,7 @@ struct GouraudSetUp {
   int32_t increment[kRows][kLanes];
   int32_t second[kRows][kLanes];
   int32_t third[kRows][kLanes];
+  uint32_t start[kRows][kLanes];
   Box box;  // the union of the marked boxes
 };
 
@@ -78,6 +79,9 @@ bool writeFlat(const FlatSetUp& s, const int32_t* colours, int count, uint8_t* b
 // The same for Gouraud triangles: nine arrays of 32-bit values, the column,
 // row and shade of A, B and C.
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-             GouraudSetUp& out);
+             uint32_t pitch, GouraudSetUp& out);
+// writeFlat's counterpart for the Gouraud triangles gouraud set up.
+bool writeGouraud(const GouraudSetUp& s, int count, uint8_t* base, OtherTriangle other,
+                  void* context);
 
 }  // namespace raster::setup

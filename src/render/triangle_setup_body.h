@@ -223,8 +223,10 @@ void flatLanes(const uint32_t* const* corners, int32_t maxX, int32_t maxY, uint3
 // kInclusive: spans of columns left to right inclusive (the kit's draw page
 // of one byte a pixel), otherwise left to right - 1 (the FrameBuffer, where a
 // single pixel at a span's start takes no step).
-template <bool kInclusive>
-void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int at,
+// kPixels: the second and third pixels wanted (not by writeGouraud's masked
+// stores, which build every pixel from the accumulator).
+template <bool kInclusive, bool kPixels>
+void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, uint32_t pitch, int at,
                   setup::GouraudSetUp& out, BoxLanes& box) {
   CornerLanes a{load(corners[0] + at), load(corners[1] + at), load(corners[2] + at)};
   CornerLanes b{load(corners[3] + at), load(corners[4] + at), load(corners[5] + at)};
@@ -296,8 +298,13 @@ void gouraudLanes(const int32_t* const* corners, int32_t maxX, int32_t maxY, int
     store(out.bytes[k] + at, drawn ? bytes : zero);
     store(out.accumulator[k] + at, accumulator);
     store(out.increment[k] + at, increment);
-    store(out.second[k] + at, pixelAt(one));
-    store(out.third[k] + at, pixelAt(two));
+    if constexpr (kPixels) {
+      store(out.second[k] + at, pixelAt(one));
+      store(out.third[k] + at, pixelAt(two));
+    }
+    const Unsigned start = asUnsigned<Unsigned>(drawn) &
+                           (asUnsigned<Unsigned>(y) * pitch + asUnsigned<Unsigned>(left + skipped));
+    std::memcpy(out.start[k] + at, &start, sizeof start);
     longColumn += xac;
     upperColumn += xab;
     longShade += sac;
@@ -347,16 +354,67 @@ void writeFlat(const setup::FlatSetUp& s, const int32_t* colours, int count, uin
     }
   }
 }
+
+// Each row's shades as one store masked to its width (none for a row without
+// bytes), 32 at a time: the high bytes of the 16-bit accumulator stepped by
+// the increment from byte to byte, wrapping, built in 32 lanes of 16 bits
+// (the same bytes shadeBytes writes, and the second and third the lanes
+// give). Four rows at a time without a branch on which have bytes.
+void writeGouraud(const setup::GouraudSetUp& s, int count, uint8_t* base,
+                  setup::OtherTriangle other, void* context) {
+  const __m512i index = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                                         16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (int i = 0; i < count; ++i) {
+    if (s.fast[i] == 0) {
+      if (s.shown[i] != 0) other(context, i);
+      continue;
+    }
+    // The high bytes of the lanes' shades (every lane kept, not merged).
+    const auto pixelsOf = [](__m512i shades) {
+      return _mm512_maskz_cvtepi16_epi8(~__mmask32{0}, _mm512_srli_epi16(shades, 8));
+    };
+    const auto writeRow = [&](int k) {
+      int32_t bytes = s.bytes[k][i];
+      uint8_t* at = base + s.start[k][i];
+      const __m512i increment = _mm512_set1_epi16(static_cast<int16_t>(s.increment[k][i]));
+      __m512i shades =
+          _mm512_add_epi16(_mm512_set1_epi16(static_cast<int16_t>(s.accumulator[k][i])),
+                           _mm512_mullo_epi16(index, increment));
+      // Wider rows 32 bytes at a time, each lane 32 increments further on.
+      for (; bytes > 32; bytes -= 32, at += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixelsOf(shades));
+        shades = _mm512_add_epi16(shades, _mm512_slli_epi16(increment, 5));
+      }
+      const uint64_t ones = (uint64_t{1} << (bytes > 0 ? bytes : 0)) - 1;
+      _mm256_mask_storeu_epi8(at, static_cast<__mmask32>(ones), pixelsOf(shades));
+    };
+    for (int group = 0; group < s.rows[i]; group += setup::kRowGroup) {
+      for (int k = group; k < group + setup::kRowGroup; ++k) writeRow(k);
+    }
+  }
+}
 #endif
 
 void gouraud(const int32_t* const* corners, int count, int32_t maxX, int32_t maxY, bool inclusive,
-             setup::GouraudSetUp& out) {
+             uint32_t pitch, setup::GouraudSetUp& out) {
   BoxLanes box;
+  // writeGouraud is used where this width has it and a pitch is given.
+#if TROVAK_LANES_WIDTH == 16 && defined(__AVX512BW__) && defined(__AVX512VL__)
+  const bool pixels = pitch == 0;
+#else
+  const bool pixels = true;
+#endif
   for (int at = 0; at < count; at += kWidth) {
     if (inclusive) {
-      gouraudLanes<true>(corners, maxX, maxY, at, out, box);
+      if (pixels) {
+        gouraudLanes<true, true>(corners, maxX, maxY, pitch, at, out, box);
+      } else {
+        gouraudLanes<true, false>(corners, maxX, maxY, pitch, at, out, box);
+      }
+    } else if (pixels) {
+      gouraudLanes<false, true>(corners, maxX, maxY, pitch, at, out, box);
     } else {
-      gouraudLanes<false>(corners, maxX, maxY, at, out, box);
+      gouraudLanes<false, false>(corners, maxX, maxY, pitch, at, out, box);
     }
   }
   out.box = box.whole();

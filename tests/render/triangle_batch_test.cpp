@@ -67,6 +67,7 @@ constexpr Shape kShapes[] = {
     {"across the page's right and bottom edges", 636, 642, 4, 476, 482, 3, 130},
     {"a few rows, wider", -40, 680, 40, -6, 490, 4, 300},
     {"rows of about 32 bytes", -20, 660, 18, -6, 490, 2, 128},
+    {"rows of 32 to 72 bytes, shades anywhere", -40, 680, 36, -6, 490, 2, 32768},
     {"rows 1 to 5", -10, 650, 8, -8, 490, 5, 128},
     {"rows 1 to 9, wide", -60, 700, 60, -10, 490, 4, 2000},
     {"rows 1 to 17", -60, 700, 30, -20, 500, 8, 500},
@@ -245,10 +246,9 @@ TEST_P(TriangleBatchTest, DrawsRunsOfPackedCornersAsEachTriangleAlone) {
 }
 
 // The FrameBuffer's rows at offsets not evenly spaced (here bottom to top,
-// and the screen's rows fewer than the offsets' rows of 320 bytes): flat
-// batches must still draw each row where its offset says.
+// and the screen's rows fewer than the offsets' rows of 320 bytes): flat and
+// Gouraud batches must still draw each row where its offset says.
 TEST_P(TriangleBatchTest, DrawsOnRowsAtAnyOffsets) {
-  if (GetParam() != Kind::kFlat) GTEST_SKIP() << "the flat spans' starts only";
   for (const simd::InstructionSet set :
        {simd::InstructionSet::kScalar, simd::InstructionSet::kSse2, simd::InstructionSet::kAvx2,
         simd::InstructionSet::kAvx512}) {
@@ -275,7 +275,9 @@ TEST_P(TriangleBatchTest, DrawsOnRowsAtAnyOffsets) {
           triangles.push_back(triangleOf(random, shape));
           colours.push_back(static_cast<int16_t>(random() % 65536 - 32768));
         }
-        expectSameAsAlone(triangles, colours, random, random() % 2 == 0 ? Feed::kOne : Feed::kRuns);
+        // Gouraud triangles are fed one at a time.
+        const bool one = random() % 2 == 0 || GetParam() != Kind::kFlat;
+        expectSameAsAlone(triangles, colours, random, one ? Feed::kOne : Feed::kRuns);
         if (HasFatalFailure()) break;
       }
       useMode(kModeVga);
