@@ -3,7 +3,6 @@
 #include "render/flat_batch.h"
 
 #include <cstdint>
-#include <iterator>
 
 #include "display/video.h"
 #include "render/narrow_edges.h"
@@ -103,21 +102,6 @@ void FlatBatch::addRun(const uint32_t* a, const uint32_t* b, const uint32_t* c,
   }
 }
 
-// The bytes from one row of the FrameBuffer to the next where its rows'
-// offsets are those of rows of maxX + 1 bytes, otherwise 0.
-uint32_t FlatBatch::framePitch(int32_t maxX, int32_t maxY) {
-  if (pitchOf_.maxX != maxX || pitchOf_.maxY != maxY) {
-    const auto pitch = static_cast<uint32_t>(maxX + 1);
-    constexpr auto kRowOffsets = static_cast<int32_t>(std::size(Display.RowOffsets));
-    bool even = maxX >= 0 && maxY >= 0 && maxY < kRowOffsets;
-    for (int32_t y = 0; even && y <= maxY; ++y) {
-      even = Display.RowOffsets[y] == static_cast<uint32_t>(y) * pitch;
-    }
-    pitchOf_ = {maxX, maxY, even ? pitch : 0};
-  }
-  return pitchOf_.pitch;
-}
-
 void FlatBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {
@@ -137,16 +121,7 @@ void FlatBatch::draw(const uint32_t* a, const uint32_t* b, const uint32_t* c,
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
   // The spans' starts from the lanes where the screen's rows are evenly
   // spaced (and, on the kit's page, its offsets within 32 bits).
-  uint32_t pitch = 0;
-  if (!banded_) {
-    if (vga) {
-      pitch = framePitch(maxX, maxY);
-    } else if (pageBytes && maxX >= 0 && maxY >= 0 &&
-               static_cast<uint64_t>(maxY + 1) * page.bytesPerLine + static_cast<uint64_t>(maxX) <
-                   (uint64_t{1} << 31)) {
-      pitch = page.bytesPerLine;
-    }
-  }
+  const uint32_t pitch = banded_ ? 0 : pitch_.of(vga, pageBytes, page, maxX, maxY);
   const uint32_t* const corners[3] = {a, b, c};
   FlatSetUp s;
   setup::flat(corners, count, maxX, maxY, pageBytes, pitch, s);

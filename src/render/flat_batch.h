@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "render/rasterisers_common.h"
+#include "render/span_pitch.h"
 #include "scene/scene_point.h"
 
 namespace raster {
@@ -78,13 +79,6 @@ class FlatBatch {
   // of each; those beyond count rejected) as drawHeld does those held.
   void draw(const uint32_t* a, const uint32_t* b, const uint32_t* c, const int32_t* colours,
             int count);
-  uint32_t framePitch(int32_t maxX, int32_t maxY);
-
-  // The FrameBuffer's pitch found for a screen of maxX and maxY.
-  struct PitchOf {
-    int32_t maxX = -1, maxY = -1;
-    uint32_t pitch = 0;
-  };
 
   uint32_t a_[kLanes], b_[kLanes], c_[kLanes];
   int32_t colour_[kLanes];
@@ -92,7 +86,7 @@ class FlatBatch {
   RowWindow band_{0, 0};
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
-  PitchOf pitchOf_;
+  SpanPitch pitch_;
 };
 
 // A signed number's bits as unsigned, for numbers and vectors of them alike.

@@ -3,8 +3,6 @@
 // the order they came.
 #include "render/gouraud_batch.h"
 
-#include <iterator>
-
 #include "display/video.h"
 #include "render/narrow_edges.h"
 #include "render/triangle_setup.h"
@@ -71,21 +69,6 @@ void writeBytes(const GouraudSetUp& s, const int32_t* const* corners, int count,
 
 }  // namespace
 
-// The bytes from one row of the FrameBuffer to the next where its rows'
-// offsets are those of rows of maxX + 1 bytes, otherwise 0.
-uint32_t GouraudBatch::framePitch(int32_t maxX, int32_t maxY) {
-  if (pitchOf_.maxX != maxX || pitchOf_.maxY != maxY) {
-    const auto pitch = static_cast<uint32_t>(maxX + 1);
-    constexpr auto kRowOffsets = static_cast<int32_t>(std::size(Display.RowOffsets));
-    bool even = maxX >= 0 && maxY >= 0 && maxY < kRowOffsets;
-    for (int32_t y = 0; even && y <= maxY; ++y) {
-      even = Display.RowOffsets[y] == static_cast<uint32_t>(y) * pitch;
-    }
-    pitchOf_ = {maxX, maxY, even ? pitch : 0};
-  }
-  return pitchOf_.pitch;
-}
-
 void GouraudBatch::drawHeld() {
   // Lanes beyond the triangles held hold one left of the screen: rejected.
   for (int i = count_; i < kLanes; ++i) {
@@ -101,16 +84,7 @@ void GouraudBatch::drawHeld() {
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
   // The spans' starts from the lanes where the screen's rows are evenly
   // spaced (and, on the kit's page, its offsets within 32 bits).
-  uint32_t pitch = 0;
-  if (!banded_) {
-    if (vga) {
-      pitch = framePitch(maxX, maxY);
-    } else if (pageBytes && maxX >= 0 && maxY >= 0 &&
-               static_cast<uint64_t>(maxY + 1) * page.bytesPerLine + static_cast<uint64_t>(maxX) <
-                   (uint64_t{1} << 31)) {
-      pitch = page.bytesPerLine;
-    }
-  }
+  const uint32_t pitch = banded_ ? 0 : pitch_.of(vga, pageBytes, page, maxX, maxY);
   GouraudSetUp s;
   setup::gouraud(corners, count, maxX, maxY, pageBytes, pitch, s);
   if (!banded_) s.box.mark();

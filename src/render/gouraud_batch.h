@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "render/flat_batch.h"
+#include "render/span_pitch.h"
 
 namespace raster {
 
@@ -54,11 +55,6 @@ class GouraudBatch {
 
  private:
   void drawHeld();
-  // The bytes from one row of the FrameBuffer to the next where its rows'
-  // offsets are those of rows of maxX + 1 bytes, otherwise 0 (kept for the
-  // screen it was found for).
-  uint32_t framePitch(int32_t maxX, int32_t maxY);
-
   int32_t ax_[kLanes], ay_[kLanes], as_[kLanes];
   int32_t bx_[kLanes], by_[kLanes], bs_[kLanes];
   int32_t cx_[kLanes], cy_[kLanes], cs_[kLanes];
@@ -66,11 +62,7 @@ class GouraudBatch {
   RowWindow band_{0, 0};
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
-  struct PitchOf {
-    int32_t maxX = -1, maxY = -1;
-    uint32_t pitch = 0;
-  };
-  PitchOf pitchOf_;
+  SpanPitch pitch_;
 };
 
 // n / d truncated toward zero for |n| < 2^24 and d > 0, through single
