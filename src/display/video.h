@@ -27,6 +27,9 @@ struct DisplaySurface {
   int16_t ScreenMaxY = 0;
   uint8_t* FrameBuffer = nullptr;  // 64,000 bytes in mode 0x13, nullptr otherwise
   uint16_t RowOffsets[480] = {};
+  // The bytes from one FrameBuffer row to the next where every row's offset
+  // is its row times that many (RowOffsets do not wrap), otherwise 0.
+  uint32_t FramePitch = 0;
   int32_t* EdgeTables[4] = {};  // one entry per screen row, while a mode is set
   size_t edgeTableEntries = 0;  // entries in each of the four blocks
   int16_t shownPage = 0;

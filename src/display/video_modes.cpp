@@ -66,6 +66,7 @@ void setVideoMode(int16_t mode) {
   for (int16_t r = 0; r < 480; ++r) {
     Display.RowOffsets[r] = r < rows ? static_cast<uint16_t>(r * width) : 0;
   }
+  Display.FramePitch = rows * width <= 65536 ? width : 0;
   Display.edgeTableEntries = narrow ? 320 : 480;
   for (int i = 0; i < 4; ++i) {
     Display.edgeTableStorage[i].assign(Display.edgeTableEntries, 0);

@@ -121,7 +121,7 @@ void FlatBatch::draw(const uint32_t* a, const uint32_t* b, const uint32_t* c,
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
   // The spans' starts from the lanes where the screen's rows are evenly
   // spaced (and, on the kit's page, its offsets within 32 bits).
-  const uint32_t pitch = banded_ ? 0 : pitch_.of(vga, pageBytes, page, maxX, maxY);
+  const uint32_t pitch = banded_ ? 0 : spanPitch(vga, pageBytes, page, maxX, maxY);
   const uint32_t* const corners[3] = {a, b, c};
   FlatSetUp s;
   setup::flat(corners, count, maxX, maxY, pageBytes, pitch, s);

@@ -86,7 +86,6 @@ class FlatBatch {
   RowWindow band_{0, 0};
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
-  SpanPitch pitch_;
 };
 
 // A signed number's bits as unsigned, for numbers and vectors of them alike.

@@ -84,7 +84,7 @@ void GouraudBatch::drawHeld() {
   const bool pageBytes = !vga && page.base != nullptr && page.bytesPerPixel == 1;
   // The spans' starts from the lanes where the screen's rows are evenly
   // spaced (and, on the kit's page, its offsets within 32 bits).
-  const uint32_t pitch = banded_ ? 0 : pitch_.of(vga, pageBytes, page, maxX, maxY);
+  const uint32_t pitch = banded_ ? 0 : spanPitch(vga, pageBytes, page, maxX, maxY);
   GouraudSetUp s;
   setup::gouraud(corners, count, maxX, maxY, pageBytes, pitch, s);
   if (!banded_) s.box.mark();

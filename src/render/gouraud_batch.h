@@ -62,7 +62,6 @@ class GouraudBatch {
   RowWindow band_{0, 0};
   int32_t* const* tables_ = nullptr;
   bool banded_ = false;
-  SpanPitch pitch_;
 };
 
 // n / d truncated toward zero for |n| < 2^24 and d > 0, through single

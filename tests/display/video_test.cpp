@@ -94,6 +94,9 @@ TEST_F(VideoTest, EachModeSetsItsConstantsAndSurfaces) {
       const uint16_t expected = r < c.rows ? static_cast<uint16_t>(r * c.width % 65536) : 0;
       ASSERT_EQ(Display.RowOffsets[r], expected) << c.mode << " row " << r;
     }
+    // A pitch only where no row's offset wraps.
+    EXPECT_EQ(Display.FramePitch, c.rows * c.width <= 65536 ? static_cast<uint32_t>(c.width) : 0u)
+        << c.mode;
     EXPECT_EQ(Display.edgeTableEntries, static_cast<size_t>(c.width == 320 ? 320 : 480)) << c.mode;
     for (int32_t* table : Display.EdgeTables) EXPECT_NE(table, nullptr) << c.mode;
   }

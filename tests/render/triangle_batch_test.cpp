@@ -262,6 +262,7 @@ TEST_P(TriangleBatchTest, DrawsOnRowsAtAnyOffsets) {
         for (int32_t y = 0; y <= Display.ScreenMaxY; ++y) {
           Display.RowOffsets[y] = static_cast<uint16_t>((Display.ScreenMaxY - y) * 320);
         }
+        Display.FramePitch = 0;
       } else {
         Display.ScreenMaxY = 150;
         Display.ScreenMaxX = 300;
